@@ -1,0 +1,27 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The program's console: every print of the game goes through it. Release runs mute it; tests tap it.
+class Log {
+ public:
+  void print(std::string_view line);
+  // Logs once per key (a missing asset is reported once, however often it is asked for).
+  void print_once(const std::string& key, std::string_view line);
+
+  void set_muted(bool muted) { muted_ = muted; }
+  bool muted() const { return muted_; }
+  // Every printed line also reaches the tap (the on-screen console, tests); muted lines do not.
+  void set_tap(std::function<void(std::string_view)> tap) { tap_ = std::move(tap); }
+
+ private:
+  bool muted_ = false;
+  std::function<void(std::string_view)> tap_;
+  std::vector<std::string> once_keys_;
+};
+
+}  // namespace engine
