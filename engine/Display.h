@@ -1,0 +1,396 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Group;
+class ImageSheet;
+class Display;
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  bool operator==(const Color&) const = default;
+};
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+struct Bounds {
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  double width() const { return xMax - xMin; }
+  double height() const { return yMax - yMin; }
+  bool contains(double x, double y) const { return x >= xMin && x <= xMax && y >= yMin && y <= yMax; }
+};
+
+enum class BlendMode { Normal, Add, Multiply, Screen };
+
+// A 2D affine transform: content = M * local.
+struct Affine {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx ; y' = b x + d y + ty
+  Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  Affine operator*(const Affine& o) const;
+  Affine inverse() const;
+};
+
+// --- events delivered to display objects ---------------------------------------------------------
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+const char* to_string(TouchPhase phase);
+
+class DisplayObject;
+
+struct TouchEvent {
+  TouchPhase phase = TouchPhase::Began;
+  double x = 0, y = 0;            // content coordinates
+  double xStart = 0, yStart = 0;  // where this touch began
+  int id = 0;                     // one id per finger
+  DisplayObject* target = nullptr;
+};
+
+struct TapEvent {
+  double x = 0, y = 0;
+  int numTaps = 1;
+  DisplayObject* target = nullptr;
+};
+
+// A sprite's playback events: "began", "next", "bounce", "loop", "ended".
+struct SpriteEvent {
+  std::string phase;
+  DisplayObject* target = nullptr;
+};
+
+using TouchListener = std::function<bool(const TouchEvent&)>;  // true: consumed, stop propagating
+using TapListener = std::function<bool(const TapEvent&)>;
+using ListenerId = std::uint64_t;
+
+// --- the display tree ----------------------------------------------------------------------------
+
+// Every node of the tree. Parents own their children (shared_ptr); everything else holds weak
+// references, so a removed object's tweens, timers and listeners end with it.
+class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+ public:
+  enum class Kind { Group, Container, Image, Rect, RoundedRect, Circle, Line, Text, Sprite, Custom };
+
+  explicit DisplayObject(Kind kind) : kind_(kind) {}
+  virtual ~DisplayObject();
+  DisplayObject(const DisplayObject&) = delete;
+  DisplayObject& operator=(const DisplayObject&) = delete;
+
+  Kind kind() const { return kind_; }
+  const char* type_name() const;
+
+  // Transform and look. The anchor is where (x, y) lies on the object, 0..1 across its box; rotation and
+  // scale turn about it. Rotation is in degrees, clockwise (y grows downwards).
+  double x = 0, y = 0;
+  double xScale = 1, yScale = 1;
+  double rotation = 0;
+  double alpha = 1;
+  double anchorX = 0.5, anchorY = 0.5;
+  bool isVisible = true;
+  bool isHitTestable = false;  // touchable while invisible or at alpha 0
+  BlendMode blendMode = BlendMode::Normal;
+  std::string name;
+  // Free-form per-object data the game attaches (an item's kind, an action string, ...).
+  nlohmann::json data;
+
+  // The object's own box size before scaling: for shapes, images, texts and sprites their size; for
+  // groups the bounds of their children.
+  virtual double width() const { return width_; }
+  virtual double height() const { return height_; }
+  virtual void setWidth(double w) { width_ = w; }
+  virtual void setHeight(double h) { height_ = h; }
+
+  void setFillColor(float r, float g, float b, float a = 1) { fill_ = {r, g, b, a}; }
+  void setFillColor(Color c) { fill_ = c; }
+  const Color& fillColor() const { return fill_; }
+  void setStrokeColor(float r, float g, float b, float a = 1) { stroke_ = {r, g, b, a}; }
+  const Color& strokeColor() const { return stroke_; }
+  double strokeWidth = 0;
+
+  // Tree
+  Group* parent() const { return parent_; }
+  // Takes the object out of its parent; idempotent. Ends its tweens, timers and listeners via their
+  // weak references.
+  void removeSelf();
+  bool removed() const { return removed_; }
+  void toFront();
+  void toBack();
+  std::shared_ptr<DisplayObject> ptr() { return shared_from_this(); }
+
+  // Geometry
+  Affine localTransform() const;
+  Affine contentTransform() const;  // local -> content coordinates
+  Point localToContent(double lx, double ly) const;
+  Point contentToLocal(double cx, double cy) const;
+  // The local box of the object: (-anchorX*w, -anchorY*h) .. ((1-anchorX)*w, (1-anchorY)*h).
+  virtual Bounds localBounds() const;
+  Bounds contentBounds() const;
+  // Hit test in content coordinates against this object alone (not its children).
+  virtual bool hitsSelf(double cx, double cy) const;
+  // Visible on screen: itself and every ancestor visible (alpha does not matter).
+  bool visibleInTree() const;
+
+  // Listeners, called front to back until one answers true.
+  ListenerId addTouchListener(TouchListener fn);
+  ListenerId addTapListener(TapListener fn);
+  void removeListener(ListenerId id);
+  bool hasTouchListeners() const { return !touch_listeners_.empty(); }
+  bool hasTapListeners() const { return !tap_listeners_.empty(); }
+  bool dispatchTouch(const TouchEvent& e);
+  bool dispatchTap(const TapEvent& e);
+
+  // Bumped whenever a look-affecting property of a text or drawn texture changes (renderer caches).
+  std::uint64_t revision() const { return revision_; }
+  void touchRevision() { ++revision_; }
+
+ protected:
+  double width_ = 0, height_ = 0;
+  Color fill_{1, 1, 1, 1};
+  Color stroke_{0, 0, 0, 1};
+  std::uint64_t revision_ = 0;
+
+ private:
+  friend class Group;
+  Kind kind_;
+  Group* parent_ = nullptr;
+  bool removed_ = false;
+  template <class F>
+  struct Entry {
+    ListenerId id;
+    F fn;
+  };
+  std::vector<Entry<TouchListener>> touch_listeners_;
+  std::vector<Entry<TapListener>> tap_listeners_;
+};
+
+using ObjectPtr = std::shared_ptr<DisplayObject>;
+using WeakObject = std::weak_ptr<DisplayObject>;
+
+class Group : public DisplayObject {
+ public:
+  Group() : DisplayObject(Kind::Group) {}
+
+  // Appends (on top) or inserts at a 0-based index; an object already in a group moves.
+  void insert(const ObjectPtr& child);
+  void insert(std::size_t index, const ObjectPtr& child);
+  std::size_t numChildren() const { return children_.size(); }
+  const ObjectPtr& child(std::size_t i) const { return children_[i]; }
+  const std::vector<ObjectPtr>& children() const { return children_; }
+  // Removes a child (same as child->removeSelf()).
+  void remove(const DisplayObject* child);
+  // Depth-first search by name.
+  ObjectPtr find(const std::string& name) const;
+
+  // Anchor the children like one box (off by default: the group's origin is at (x, y)).
+  bool anchorChildren = false;
+
+  double width() const override;
+  double height() const override;
+  void setWidth(double) override {}
+  void setHeight(double) override {}
+  Bounds localBounds() const override;  // the children's bounds in the group's coordinates
+  bool hitsSelf(double, double) const override { return false; }
+
+ protected:
+  explicit Group(Kind k) : DisplayObject(k) {}
+
+ private:
+  friend class DisplayObject;
+  std::vector<ObjectPtr> children_;
+};
+
+// A group that clips its children to its width x height box.
+class Container : public Group {
+ public:
+  Container(double w, double h) : Group(Kind::Container) {
+    width_ = w;
+    height_ = h;
+  }
+  double width() const override { return width_; }
+  double height() const override { return height_; }
+  void setWidth(double w) override { width_ = w; }
+  void setHeight(double h) override { height_ = h; }
+  Bounds localBounds() const override { return DisplayObject::localBounds(); }
+  bool hitsSelf(double, double) const override { return false; }
+};
+
+// Corner offsets of an image's quad (x1,y1 top-left, x2,y2 bottom-left, x3,y3 bottom-right, x4,y4 top-right).
+struct QuadPath {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+  bool distorted() const { return x1 || y1 || x2 || y2 || x3 || y3 || x4 || y4; }
+};
+
+// A named filter effect with its parameters, applied when the object's texture is made.
+struct FillEffect {
+  std::string name;
+  nlohmann::json params = nlohmann::json::object();
+};
+
+class Image : public DisplayObject {
+ public:
+  // `path` is the resource path as the game names it; `resolved` the file actually drawn ("-hd" or base),
+  // empty when missing (drawn as a labelled magenta box).
+  Image(std::string path, std::string resolved, double w, double h) : DisplayObject(Kind::Image), path(std::move(path)), resolved(std::move(resolved)) {
+    width_ = w;
+    height_ = h;
+  }
+  std::string path;
+  std::string resolved;
+  QuadPath quad;
+  std::optional<FillEffect> effect;
+  // Whether a missing file is drawn as a placeholder (set by the factory).
+  bool missing() const { return resolved.empty(); }
+};
+
+class Rect : public DisplayObject {
+ public:
+  Rect(double w, double h, double radius = 0) : DisplayObject(radius > 0 ? Kind::RoundedRect : Kind::Rect), cornerRadius(radius) {
+    width_ = w;
+    height_ = h;
+  }
+  double cornerRadius = 0;
+  QuadPath quad;
+  std::optional<FillEffect> effect;
+};
+
+class Circle : public DisplayObject {
+ public:
+  explicit Circle(double r) : DisplayObject(Kind::Circle) { setRadius(r); }
+  double radius() const { return width_ / 2; }
+  void setRadius(double r) { width_ = height_ = 2 * r; }
+  bool hitsSelf(double cx, double cy) const override;
+};
+
+// A polyline in local coordinates, drawn with the stroke colour and width; anchored at its first point.
+class Line : public DisplayObject {
+ public:
+  explicit Line(std::vector<Point> pts);
+  void append(Point p);
+  const std::vector<Point>& points() const { return points_; }
+  Bounds localBounds() const override;
+
+ private:
+  std::vector<Point> points_;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public DisplayObject {
+ public:
+  Text() : DisplayObject(Kind::Text) {}
+  const std::string& text() const { return text_; }
+  void setText(std::string t);
+  const std::string& font() const { return font_; }  // resource path of a .ttf, or "" for the system font
+  void setFont(std::string f);
+  double fontSize() const { return font_size_; }
+  void setFontSize(double s);
+  // 0: one line as wide as it needs; else wrapped to this width.
+  double wrapWidth() const { return wrap_width_; }
+  void setWrapWidth(double w);
+  TextAlign align() const { return align_; }
+  void setAlign(TextAlign a);
+  std::optional<FillEffect> effect;
+  // Bitmap-font texts draw from an atlas instead of a .ttf.
+  std::string bitmapFont;
+
+  // Measured by the display's text metrics when text, font or size change.
+  void setMeasuredSize(double w, double h) {
+    width_ = w;
+    height_ = h;
+  }
+
+ private:
+  std::string text_;
+  std::string font_;
+  double font_size_ = 14;
+  double wrap_width_ = 0;
+  TextAlign align_ = TextAlign::Left;
+  void remeasure();
+  friend class Display;
+  std::weak_ptr<class TextMetrics> metrics_;  // measures the text again on every change
+};
+
+// Measures texts for layout (the renderer's fonts answer it; tests may use a fixed-advance stand-in).
+class TextMetrics {
+ public:
+  virtual ~TextMetrics() = default;
+  virtual Point measure(const Text& text) const = 0;
+};
+
+// --- image sheets and sprites --------------------------------------------------------------------
+
+struct SheetFrame {
+  int x = 0, y = 0, width = 0, height = 0;
+  // Trimmed frames: the untrimmed size and where the trimmed pixels sit in it.
+  bool trimmed = false;
+  int sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
+};
+
+class ImageSheet {
+ public:
+  ImageSheet(std::string path, std::string resolved, std::vector<SheetFrame> frames, int sheetContentWidth, int sheetContentHeight)
+      : path(std::move(path)), resolved(std::move(resolved)), frames(std::move(frames)), sheetContentWidth(sheetContentWidth), sheetContentHeight(sheetContentHeight) {}
+  std::string path;
+  std::string resolved;  // empty when missing
+  std::vector<SheetFrame> frames;
+  int sheetContentWidth = 0, sheetContentHeight = 0;  // frame coordinates are in these units
+};
+
+struct SpriteSequence {
+  std::string name;
+  std::vector<int> frames;  // 1-based frame indices into the sheet
+  double time = 0;          // ms for the whole sequence; 0: one frame per display frame (1000/fps)
+  int loopCount = 0;        // 0: for ever
+  enum class Direction { Forward, Bounce } loopDirection = Direction::Forward;
+  // Sequences may take frames from another sheet.
+  std::shared_ptr<ImageSheet> sheet;
+};
+
+class Sprite : public DisplayObject {
+ public:
+  Sprite(std::shared_ptr<ImageSheet> sheet, std::vector<SpriteSequence> sequences);
+
+  void play();
+  void pause();
+  void setSequence(const std::string& name);  // to frame 1 of that sequence, paused state kept
+  void setFrame(int frame);                    // 1-based within the current sequence
+  bool isPlaying() const { return playing_; }
+  int frame() const { return frame_; }  // 1-based within the sequence
+  int numFrames() const;
+  const std::string& sequence() const;
+  double timeScale = 1;
+
+  // The sheet frame showing now, and its sheet.
+  const SheetFrame* currentFrame() const;
+  const ImageSheet* currentSheet() const;
+
+  ListenerId addSpriteListener(std::function<void(const SpriteEvent&)> fn);
+  void removeSpriteListener(ListenerId id);
+
+  // Advanced by the display once a frame.
+  void advance(double dt_ms, double frame_ms);
+
+ private:
+  void applyFrameSize();
+  void emit(const char* phase);
+  std::shared_ptr<ImageSheet> sheet_;
+  std::vector<SpriteSequence> sequences_;
+  std::size_t seq_ = 0;
+  int frame_ = 1;
+  bool playing_ = false;
+  double elapsed_ = 0;
+  int loops_done_ = 0;
+  int direction_ = 1;
+  std::vector<std::pair<ListenerId, std::function<void(const SpriteEvent&)>>> listeners_;
+  ListenerId next_id_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/System.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <array>
+
+extern char** environ;
+
+namespace engine {
+
+bool device_profile(const std::string& name, DeviceProfile& out) {
+  DeviceProfile p;
+  p.name = name;
+  if (name == "simulator") {
+    out = p;
+    return true;
+  }
+  p.environment = "device";
+  if (name == "android") {
+    p.platform = "android";
+    p.platformVersion = "13";
+    p.androidApiLevel = 33;
+    p.model = "Pixel 7";
+    p.grantedPermissions = {"android.permission.INTERNET"};
+  } else if (name == "ios") {
+    p.platform = "ios";
+    p.platformVersion = "17.2";
+    p.model = "iPhone15,2";
+    p.safeInsets = {0, 44, 21, 44};
+  } else if (name == "windows") {
+    p.platform = "win32";
+    p.platformVersion = "10.0";
+    p.model = "PC";
+  } else if (name == "winphone") {
+    p.platform = "winphone";
+    p.platformVersion = "8.1";
+    p.model = "Lumia";
+  } else {
+    return false;
+  }
+  out = p;
+  return true;
+}
+
+bool is_openable_url(const std::string& url) {
+  static constexpr std::array<std::string_view, 6> kSchemes = {"https://", "market://", "itms-apps://",
+                                                               "amzn://", "appmarket://", "ms-windows-store:"};
+  for (auto s : kSchemes)
+    if (url.size() > s.size() && url.compare(0, s.size(), s) == 0) return true;
+  return false;
+}
+
+bool System::openURL(const std::string& url) {
+  if (!is_openable_url(url)) return false;
+  opened_.push_back(url);
+  if (headless_) return true;
+  // The desktop's opener, started directly: the URL is one argument, never parsed by a shell.
+  pid_t pid = 0;
+  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return true;
+  // Reap it without blocking the loop for long: xdg-open returns once it has handed the URL on.
+  int status = 0;
+  waitpid(pid, &status, WNOHANG);
+  return true;
+}
+
+}  // namespace engine

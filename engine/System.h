@@ -1,0 +1,62 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Screen.h"
+
+namespace engine {
+
+// What the running system reports about itself. The desktop build is the desktop simulator; a device
+// profile makes it report a device of that platform instead.
+struct DeviceProfile {
+  std::string name = "simulator";        // the profile's own name: simulator, android, ios, windows, winphone
+  std::string environment = "simulator";  // "simulator" or "device"
+  std::string platform = "linux";         // "android", "ios", "winphone", "win32", "linux"
+  std::string platformVersion = "";
+  int androidApiLevel = 0;  // 0 off Android
+  std::vector<std::string> grantedPermissions;
+  std::string appVersionString = "1.36";
+  std::string build = "136";
+  std::string model = "Desktop";
+  std::string language = "en";  // ISO 639-1
+  std::string locale = "en_US";
+  std::vector<std::string> preferredLanguages = {"en"};
+  Insets safeInsets;
+  bool isSimulator() const { return environment == "simulator"; }
+};
+
+// The known profiles; false for an unknown name.
+bool device_profile(const std::string& name, DeviceProfile& out);
+
+class System {
+ public:
+  explicit System(DeviceProfile profile) : profile_(std::move(profile)) {}
+  const DeviceProfile& info() const { return profile_; }
+  DeviceProfile& mutable_info() { return profile_; }
+  bool isSimulator() const { return profile_.isSimulator(); }
+  const std::string& platform() const { return profile_.platform; }
+
+  // Opening a URL allows https and the store schemes; the desktop opener starts without a shell, and a
+  // headless run only records the request. Returns whether the URL was accepted.
+  bool openURL(const std::string& url);
+  const std::vector<std::string>& opened_urls() const { return opened_; }
+  void set_headless(bool h) { headless_ = h; }
+
+  // The Android system-UI visibility last asked for ("immersiveSticky", ...) and the iOS badge.
+  void setSystemUiVisibility(const std::string& mode) { ui_visibility_ = mode; }
+  const std::string& systemUiVisibility() const { return ui_visibility_; }
+  void setBadge(int n) { badge_ = n; }
+  int badge() const { return badge_; }
+
+ private:
+  DeviceProfile profile_;
+  bool headless_ = true;
+  std::vector<std::string> opened_;
+  std::string ui_visibility_ = "default";
+  int badge_ = 0;
+};
+
+// The schemes a URL may open with: https and the stores' own.
+bool is_openable_url(const std::string& url);
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Errors;
+
+struct TimerEvent {
+  int count = 0;  // how often this timer has fired, this firing included
+};
+
+namespace detail {
+struct TimerState;
+}
+
+// A handle to a timer. Copies refer to the same timer; a default handle refers to none. Every operation
+// on a finished or cancelled timer is harmless.
+class Timer {
+ public:
+  Timer() = default;
+  bool active() const;  // neither finished nor cancelled
+  bool paused() const;
+  explicit operator bool() const { return state_ != nullptr; }
+  bool operator==(const Timer& other) const { return state_ == other.state_; }
+
+ private:
+  friend class Timers;
+  explicit Timer(std::shared_ptr<detail::TimerState> s) : state_(std::move(s)) {}
+  std::shared_ptr<detail::TimerState> state_;
+};
+
+// Delayed and repeating calls on the loop's clock. A timer fires at most once a frame, on the first frame
+// at or after its due time; a repeating timer's next due time counts from the previous one.
+class Timers {
+ public:
+  using Callback = std::function<void(const TimerEvent&)>;
+
+  explicit Timers(Errors& errors) : errors_(errors) {}
+
+  // iterations: 1 for a one-shot, n for n firings, 0 or -1 for ever.
+  Timer performWithDelay(double delay_ms, Callback fn, int iterations = 1);
+  Timer performWithDelay(double delay_ms, std::function<void()> fn, int iterations = 1);
+
+  // Returns the time that was left, or 0 for a timer that was not running.
+  double cancel(const Timer& t);
+  // Keeps the remaining time; resume() continues from it. Both return the remaining time.
+  double pause(const Timer& t);
+  double resume(const Timer& t);
+  double remaining(const Timer& t) const;
+
+  void cancelAll();
+  void pauseAll();
+  void resumeAll();
+  std::size_t active_count() const;
+
+  // Called by the loop with the clock's time.
+  void update(double now_ms);
+  double now_ms() const { return now_ms_; }
+
+ private:
+  Errors& errors_;
+  double now_ms_ = 0;
+  std::vector<std::shared_ptr<detail::TimerState>> timers_;
+};
+
+}  // namespace engine
