@@ -60,11 +60,11 @@ double bounce_in(double p) { return 1 - bounce_out(1 - p); }
 }  // namespace
 
 double linear(double p) { return p; }
-#define PLANTIVO_EASING_FAMILY(Name, in)                       \
-  double in##Name(double p) { return in(p); }                  \
-  double out##Name(double p) { return out_of<in>(p); }         \
-  double inOut##Name(double p) { return in_out_of<in>(p); }    \
-  double outIn##Name(double p) { return out_in_of<in>(p); }
+#define PLANTIVO_EASING_FAMILY(Name, curve)                       \
+  double in##Name(double p) { return curve(p); }                  \
+  double out##Name(double p) { return out_of<curve>(p); }         \
+  double inOut##Name(double p) { return in_out_of<curve>(p); }    \
+  double outIn##Name(double p) { return out_in_of<curve>(p); }
 PLANTIVO_EASING_FAMILY(Sine, sine_in)
 PLANTIVO_EASING_FAMILY(Quad, quad_in)
 PLANTIVO_EASING_FAMILY(Cubic, cubic_in)

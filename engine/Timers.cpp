@@ -90,7 +90,8 @@ void Timers::update(double now_ms) {
   const std::size_t n = timers_.size();
   for (std::size_t i = 0; i < n; ++i) {
     auto s = timers_[i];
-    if (s->done || s->paused || s->due > now_ms_) continue;
+    // A microsecond of slack: frame times are sums of 1000/60 and drift by rounding.
+    if (s->done || s->paused || s->due > now_ms_ + 1e-3) continue;
     ++s->count;
     const bool last = s->iterations > 0 && s->count >= s->iterations;
     if (last) {

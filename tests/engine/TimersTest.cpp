@@ -1,0 +1,104 @@
+#include "engine/Timers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/Errors.h"
+
+namespace {
+
+// Drives timers frame by frame at 60 fps, as the loop does.
+struct Loop {
+  engine::Errors errors;
+  engine::Timers timers{errors};
+  double now = 0;
+  void run(double ms) {
+    const double end = now + ms;
+    while (now + 1000.0 / 60 <= end + 1e-9) {
+      now += 1000.0 / 60;
+      timers.update(now);
+    }
+  }
+};
+
+TEST(Timers, RepeatingTimerFiresExactlyItsCountAndReportsEachCount) {
+  struct Case {
+    int iterations;
+    double run_ms;
+    int expected;
+  };
+  for (const Case c : {Case{1, 1000, 1}, Case{3, 1000, 3}, Case{5, 450, 4}, Case{-1, 1000, 10}, Case{0, 1000, 10}}) {
+    Loop loop;
+    std::vector<int> counts;
+    loop.timers.performWithDelay(100, engine::Timers::Callback([&](const engine::TimerEvent& e) { counts.push_back(e.count); }), c.iterations);
+    loop.run(c.run_ms);
+    ASSERT_EQ(static_cast<int>(counts.size()), c.expected) << "iterations " << c.iterations;
+    for (std::size_t i = 0; i < counts.size(); ++i) EXPECT_EQ(counts[i], static_cast<int>(i) + 1);
+  }
+}
+
+TEST(Timers, PauseKeepsTheRemainingTimeAndResumeContinuesFromIt) {
+  Loop loop;
+  int fired = 0;
+  auto t = loop.timers.performWithDelay(1000, [&] { ++fired; });
+  loop.run(400);
+  const double left = loop.timers.pause(t);
+  EXPECT_NEAR(left, 600, 17);
+  loop.run(5000);  // paused: time does not count
+  EXPECT_EQ(fired, 0);
+  EXPECT_NEAR(loop.timers.remaining(t), left, 1e-9);
+  loop.timers.resume(t);
+  loop.run(left - 20);
+  EXPECT_EQ(fired, 0);
+  loop.run(40);
+  EXPECT_EQ(fired, 1);
+  EXPECT_FALSE(t.active());
+}
+
+TEST(Timers, CancelIsHarmlessOnFinishedAndCancelledTimersAndNeverFires) {
+  Loop loop;
+  int fired = 0;
+  auto once = loop.timers.performWithDelay(10, [&] { ++fired; });
+  auto later = loop.timers.performWithDelay(500, [&] { ++fired; });
+  loop.run(100);
+  EXPECT_EQ(loop.timers.cancel(once), 0);  // already finished
+  loop.timers.cancel(later);
+  loop.timers.cancel(later);
+  loop.timers.pause(later);
+  loop.timers.resume(later);
+  loop.timers.cancel(engine::Timer{});
+  loop.run(1000);
+  EXPECT_EQ(fired, 1);
+}
+
+TEST(Timers, ATimerMadeOrCancelledInsideACallbackBehaves) {
+  Loop loop;
+  std::vector<std::string> order;
+  engine::Timer victim;
+  loop.timers.performWithDelay(0, [&] {
+    order.push_back("a");
+    loop.timers.cancel(victim);
+    loop.timers.performWithDelay(0, [&] { order.push_back("c"); });
+  });
+  victim = loop.timers.performWithDelay(0, [&] { order.push_back("victim"); });
+  loop.run(17);
+  EXPECT_EQ(order, (std::vector<std::string>{"a"}));  // the new one waits for the next frame
+  loop.run(17);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "c"}));
+}
+
+TEST(Timers, AnExceptionInACallbackReachesTheErrorHandler) {
+  Loop loop;
+  std::string seen;
+  loop.errors.set_handler([&](const engine::ErrorEvent& e) {
+    seen = e.message;
+    return true;
+  });
+  loop.timers.performWithDelay(10, [] { throw std::runtime_error("boom"); });
+  loop.run(100);
+  EXPECT_EQ(seen, "boom");
+  EXPECT_FALSE(loop.errors.fatal());
+}
+
+}  // namespace
