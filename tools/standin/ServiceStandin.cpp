@@ -1,0 +1,202 @@
+#include "ServiceStandin.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+namespace standin {
+namespace {
+
+constexpr const char* kJson = "application/json";
+
+bool is_plain_path(const std::string& path) {
+  if (path.size() < 2 || path[0] != '/' || path.find("..") != std::string::npos) return false;
+  for (char c : path)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '_' || c == '-' || c == '.'))
+      return false;
+  return true;
+}
+
+std::optional<std::string> read_text(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// The keys of the raw query in the order the request gives them.
+std::vector<std::string> query_keys(const std::string& target) {
+  std::vector<std::string> keys;
+  const auto q = target.find('?');
+  if (q == std::string::npos) return keys;
+  std::stringstream s(target.substr(q + 1));
+  for (std::string pair; std::getline(s, pair, '&');) keys.push_back(pair.substr(0, pair.find('=')));
+  return keys;
+}
+
+int to_int(const std::string& text, int fallback) {
+  try {
+    return text.empty() ? fallback : std::stoi(text);
+  } catch (const std::exception&) {
+    return fallback;
+  }
+}
+
+}  // namespace
+
+std::optional<Failure> parse_failure(const std::string& mode, const std::string& arg, int times) {
+  Failure f;
+  f.times = times;
+  if (mode == "status") {
+    f.mode = Failure::Mode::Status;
+    f.status = to_int(arg, 500);
+  } else if (mode == "badjson") {
+    f.mode = Failure::Mode::BadJson;
+  } else if (mode == "delay") {
+    f.mode = Failure::Mode::Delay;
+    f.delay_ms = to_int(arg, 1000);
+  } else if (mode == "drop") {
+    f.mode = Failure::Mode::Drop;
+  } else {
+    return std::nullopt;
+  }
+  return f;
+}
+
+std::optional<std::string> fixture_name(const std::string& path, const std::string& key) {
+  if (!is_plain_path(path)) return std::nullopt;
+  std::string name = path.substr(1);
+  if (name.size() > 4 && name.ends_with(".php")) name.resize(name.size() - 4);
+  for (char& c : name)
+    if (c == '/') c = '_';
+  if (!key.empty()) {
+    for (char c : key)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return std::nullopt;
+    name += "." + key;
+  }
+  return name + ".json";
+}
+
+ServiceStandin::ServiceStandin(std::filesystem::path fixtures, std::ostream& log)
+    : fixtures_(std::move(fixtures)), log_(log), server_(std::make_unique<httplib::Server>()) {
+  server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+    if (req.path != "/_control") log_request(req);
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  server_->set_mount_point("/files", (fixtures_ / "files").string());
+  server_->Get("/_control", [this](const httplib::Request& req, httplib::Response& res) {
+    if (!control(req, res)) {
+      res.status = 400;
+      res.set_content("bad control request\n", "text/plain");
+    }
+  });
+  server_->Get("/_redirect", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_redirect(req.get_param_value("to"), 302);
+  });
+  server_->Get(".*",
+               [this](const httplib::Request& req, httplib::Response& res) { serve_fixture(req, res); });
+}
+
+ServiceStandin::~ServiceStandin() = default;
+
+void ServiceStandin::log_request(const httplib::Request& req) {
+  std::lock_guard lock(mutex_);
+  log_ << req.method << ' ' << req.target << std::endl;
+}
+
+void ServiceStandin::set_failure(const std::string& path, Failure failure) {
+  std::lock_guard lock(mutex_);
+  failures_[path] = failure;
+}
+
+void ServiceStandin::clear_failure(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  failures_.erase(path);
+}
+
+bool ServiceStandin::control(const httplib::Request& req, httplib::Response& res) {
+  if (req.has_param("reset")) {
+    std::lock_guard lock(mutex_);
+    failures_.clear();
+  } else {
+    const std::string path = req.get_param_value("path");
+    const std::string mode = req.get_param_value("fail");
+    if (path.empty() || mode.empty()) return false;
+    if (mode == "none") {
+      clear_failure(path);
+    } else {
+      const std::string arg =
+          req.has_param("status") ? req.get_param_value("status") : req.get_param_value("ms");
+      auto failure = parse_failure(mode, arg, to_int(req.get_param_value("times"), -1));
+      if (!failure) return false;
+      set_failure(path, *failure);
+    }
+  }
+  res.set_content("ok\n", "text/plain");
+  return true;
+}
+
+std::optional<Failure> ServiceStandin::take_failure(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  auto it = failures_.find(path);
+  if (it == failures_.end()) it = failures_.find("*");
+  if (it == failures_.end()) return std::nullopt;
+  Failure f = it->second;
+  if (it->second.times > 0 && --it->second.times == 0) failures_.erase(it);
+  return f;
+}
+
+void ServiceStandin::serve_fixture(const httplib::Request& req, httplib::Response& res) {
+  const auto failure = take_failure(req.path);
+  if (failure) {
+    switch (failure->mode) {
+      case Failure::Mode::Status:
+        res.status = failure->status;
+        res.set_content("<html><body>error " + std::to_string(failure->status) + "</body></html>",
+                        "text/html");
+        return;
+      case Failure::Mode::BadJson:
+        res.set_content("{\"success\": true, \"truncated", kJson);
+        return;
+      case Failure::Mode::Drop:
+        // Promise a body and close the connection before any of it.
+        res.set_content_provider(1024, kJson,
+                                 [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        return;
+      case Failure::Mode::Delay:
+        std::this_thread::sleep_for(std::chrono::milliseconds(failure->delay_ms));
+        break;  // then the fixture as usual
+    }
+  }
+  std::optional<std::string> body;
+  for (const auto& key : query_keys(req.target)) {
+    if (auto name = fixture_name(req.path, key)) body = read_text(fixtures_ / *name);
+    if (body) break;
+  }
+  if (!body)
+    if (auto name = fixture_name(req.path)) body = read_text(fixtures_ / *name);
+  if (!body) {
+    res.status = 404;
+    res.set_content("{\"success\": false, \"info\": \"no fixture\"}", kJson);
+    return;
+  }
+  replace_all(*body, "{{host}}", req.get_header_value("Host"));
+  res.set_content(*body, kJson);
+}
+
+int ServiceStandin::bind(int port) {
+  return port == 0 ? server_->bind_to_any_port("127.0.0.1")
+                   : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+}
+
+void ServiceStandin::run() { server_->listen_after_bind(); }
+
+}  // namespace standin

@@ -1,0 +1,70 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace standin {
+
+// How a service path misbehaves on purpose.
+struct Failure {
+  enum class Mode { Status, BadJson, Delay, Drop };
+  Mode mode = Mode::Status;
+  int status = 500;  // Status
+  int delay_ms = 0;  // Delay: the answer comes this much later
+  int times = -1;    // how many requests fail; -1 for every one
+};
+
+// Parses a failure from its words: mode "status", "badjson", "delay" or "drop" and its number (the
+// status or the delay in ms), e.g. ("status", "503"). Nothing for an unknown mode.
+std::optional<Failure> parse_failure(const std::string& mode, const std::string& arg, int times);
+
+// The fixture file of a service path: "/ads/get_settings_v3.php" -> "ads_get_settings_v3.json"; with a
+// query key, the variant "ads_get_settings_v3.KEY.json". Nothing for a path that is not plain.
+std::optional<std::string> fixture_name(const std::string& path, const std::string& key = "");
+
+// Answers every GET from the fixtures directory:
+//   /some/path.php?...   the fixture of the path, or its variant for the first query key that has one;
+//                        "{{host}}" in a fixture becomes the host and port the request was sent to
+//   /files/...           static files under DIR/files (images for downloads)
+//   /_redirect?to=URL    302 to URL (for tests of redirect handling)
+//   /_control?path=P&fail=MODE[&status=N][&ms=N][&times=N]   make P (or "*": every path) fail;
+//   /_control?path=P&fail=none  and  /_control?reset=1       undo
+// Every request but the control ones is logged as "METHOD TARGET", one line each, flushed.
+class ServiceStandin {
+ public:
+  ServiceStandin(std::filesystem::path fixtures, std::ostream& log);
+  ~ServiceStandin();
+
+  void set_failure(const std::string& path, Failure failure);
+  void clear_failure(const std::string& path);
+
+  // Binds 127.0.0.1 on the port (0: any free one); answers the port, or -1.
+  int bind(int port);
+  // Serves until the process ends.
+  void run();
+
+ private:
+  void log_request(const httplib::Request& req);
+  bool control(const httplib::Request& req, httplib::Response& res);
+  void serve_fixture(const httplib::Request& req, httplib::Response& res);
+  std::optional<Failure> take_failure(const std::string& path);
+
+  std::filesystem::path fixtures_;
+  std::ostream& log_;
+  std::unique_ptr<httplib::Server> server_;
+  std::mutex mutex_;  // the server answers on several threads
+  std::map<std::string, Failure> failures_;
+};
+
+}  // namespace standin

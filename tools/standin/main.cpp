@@ -1,0 +1,77 @@
+// plantivo_standin: the maker's services on 127.0.0.1, answered from fixture files.
+//   plantivo_standin --fixtures DIR [--port N] [--log FILE] [--fail PATH=MODE[:N][xTIMES]]...
+// The first line on standard output is "listening 127.0.0.1:PORT". Request lines go to --log FILE, or
+// to standard output after that first line.
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "ServiceStandin.h"
+
+namespace {
+
+int usage() {
+  std::cerr
+      << "usage: plantivo_standin --fixtures DIR [--port N] [--log FILE] [--fail PATH=MODE[:N][xTIMES]]...\n"
+         "  MODE: status (N = the status), badjson, delay (N = ms), drop\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string fixtures, log_file;
+  int port = 0;
+  std::vector<std::pair<std::string, standin::Failure>> failures;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return usage();
+    const std::string value = argv[++i];
+    if (arg == "--fixtures") {
+      fixtures = value;
+    } else if (arg == "--log") {
+      log_file = value;
+    } else if (arg == "--port") {
+      port = std::atoi(value.c_str());
+    } else if (arg == "--fail") {
+      // PATH=MODE[:N][xTIMES], e.g. /ads/get_settings_v3.php=status:500x2
+      const auto eq = value.find('=');
+      if (eq == std::string::npos) return usage();
+      std::string spec = value.substr(eq + 1);
+      int times = -1;
+      if (const auto x = spec.rfind('x');
+          x != std::string::npos && x > 0 && std::isdigit(spec[x + 1] & 0xff)) {
+        times = std::atoi(spec.c_str() + x + 1);
+        spec.resize(x);
+      }
+      const auto colon = spec.find(':');
+      auto f = standin::parse_failure(spec.substr(0, colon),
+                                      colon == std::string::npos ? "" : spec.substr(colon + 1), times);
+      if (!f) return usage();
+      failures.emplace_back(value.substr(0, eq), *f);
+    } else {
+      return usage();
+    }
+  }
+  if (fixtures.empty()) return usage();
+
+  std::ofstream log_out;
+  if (!log_file.empty()) {
+    log_out.open(log_file, std::ios::app);
+    if (!log_out) {
+      std::cerr << "plantivo_standin: cannot write " << log_file << "\n";
+      return 1;
+    }
+  }
+  standin::ServiceStandin server(fixtures, log_file.empty() ? std::cout : log_out);
+  for (const auto& [path, f] : failures) server.set_failure(path, f);
+  const int bound = server.bind(port);
+  if (bound < 0) {
+    std::cerr << "plantivo_standin: cannot listen on 127.0.0.1:" << port << "\n";
+    return 1;
+  }
+  std::cout << "listening 127.0.0.1:" << bound << std::endl;
+  server.run();
+  return 0;
+}
