@@ -1,4 +1,45 @@
-// The game object: owns every module of the game for one run.
+#include "game/Game.h"
+
+#include "engine/Engine.h"
+#include "game/shell/fields.h"
+#include "game/shell/languages/string_tables.h"
+#include "game/shell/settings.h"
+
 namespace game {
-int game_version() { return 1; }
+
+namespace {
+
+std::string known_edition(engine::Engine& engine, std::string edition) {
+  if (shell::is_edition(edition)) return edition;
+  engine.log().print("unknown edition \"" + edition + "\", running the \"play\" edition");
+  return "play";
+}
+
+shell::Platform platform_of(engine::Engine& e, engine::PluginRegistry& plugins) {
+  return {e.log(), e.clock(), e.files(), e.screen(), e.system(), e.events(), e.errors(), e.alerts(), plugins};
+}
+
+}  // namespace
+
+Game::Game(engine::Engine& engine, std::string edition)
+    : engine(engine),
+      plugins([&engine](const std::string& name, const nlohmann::json& payload) {
+        engine.events().dispatchEvent(name, payload);
+      }),
+      zelmor_settings(shell::build_settings(shell::settings_context(engine, known_edition(engine, edition)))),
+      Str(shell::languages::EN()),
+      console(engine.stage(), engine.screen(), engine.log(), engine.clock()),
+      utils(platform_of(engine, plugins), zelmor_settings, session, console) {}
+
+shell::LibLanguages& Game::load_lib_languages() {
+  if (lib_languages) return *lib_languages;
+  if (shell::is_true(zelmor_settings, "push_notifications") && !lib_notification)
+    lib_notification = std::make_unique<shell::NotificationServiceStandIn>();
+  lib_languages = std::make_unique<shell::LibLanguages>(
+      utils, zelmor_settings, session, curr_lang, engine.system(),
+      shell::DebugLog(engine.log(), engine.clock(), zelmor_settings, "LIB_LANGUAGES"),
+      lib_notification.get());
+  return *lib_languages;
+}
+
 }  // namespace game

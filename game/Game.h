@@ -1,0 +1,51 @@
+#pragma once
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/plugins/Plugins.h"
+#include "game/shell/console.h"
+#include "game/shell/lib_languages.h"
+#include "game/shell/neighbour_services.h"
+#include "game/shell/utils.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+// The game object of one run: every module object of the game and what the game calls its globals.
+// Members are built in the order they are declared; later ones may hold references to earlier ones.
+class Game {
+ public:
+  // edition: one of the store editions ("play" when the name is unknown).
+  Game(engine::Engine& engine, std::string edition = "play");
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  engine::Engine& engine;
+  // The native plugins of this run: none unless installed (a device profile or a test).
+  engine::PluginRegistry plugins;
+
+  nlohmann::json zelmor_settings;
+  nlohmann::json session = nlohmann::json::object();
+  nlohmann::json curr_lang;  // null until a language is chosen
+  nlohmann::json Str;        // the built-in stub string table
+  std::string suffix;
+  bool KEY_EVENT_BLOCKED = false;
+  bool notifications_init_blocked = false;
+
+  shell::Console console;
+  shell::Utils utils;
+  // The local-notification service, when loaded (a stand-in until that service exists).
+  std::unique_ptr<shell::NotificationService> lib_notification;
+  // The localisation module, when loaded.
+  std::unique_ptr<shell::LibLanguages> lib_languages;
+
+  // Loads the localisation module (and, with `push_notifications` on, the notification service first),
+  // which links its text functions into utils.
+  shell::LibLanguages& load_lib_languages();
+};
+
+}  // namespace game
