@@ -2,11 +2,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -123,7 +122,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool removed() const { return removed_; }
   void toFront();
   void toBack();
-  std::shared_ptr<DisplayObject> ptr() { return shared_from_this(); }
+  std::shared_ptr<DisplayObject> ptr() { return shared_from_this(); }  // objects live in shared_ptrs
 
   // Geometry
   Affine localTransform() const;
@@ -133,8 +132,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // The local box of the object: (-anchorX*w, -anchorY*h) .. ((1-anchorX)*w, (1-anchorY)*h).
   virtual Bounds localBounds() const;
   Bounds contentBounds() const;
-  // Hit test in content coordinates against this object alone (not its children).
-  virtual bool hitsSelf(double cx, double cy) const;
+  // Hit test against this object alone (not its children): in its own coordinates, and in content
+  // coordinates. An object with a zero scale hits nothing.
+  virtual bool containsLocal(double lx, double ly) const;
+  bool hitsSelf(double cx, double cy) const;
   // Visible on screen: itself and every ancestor visible (alpha does not matter).
   bool visibleInTree() const;
 
@@ -159,6 +160,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
  private:
   friend class Group;
+  // Sets the removed flag of the object and everything under it.
+  void markTree(bool removed);
   Kind kind_;
   Group* parent_ = nullptr;
   bool removed_ = false;
@@ -169,6 +172,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   };
   std::vector<Entry<TouchListener>> touch_listeners_;
   std::vector<Entry<TapListener>> tap_listeners_;
+  ListenerId next_listener_id_ = 1;
 };
 
 using ObjectPtr = std::shared_ptr<DisplayObject>;
@@ -197,7 +201,8 @@ class Group : public DisplayObject {
   void setWidth(double) override {}
   void setHeight(double) override {}
   Bounds localBounds() const override;  // the children's bounds in the group's coordinates
-  bool hitsSelf(double, double) const override { return false; }
+  bool containsLocal(double, double) const override { return false; }
+  ~Group() override;
 
  protected:
   explicit Group(Kind k) : DisplayObject(k) {}
@@ -219,7 +224,8 @@ class Container : public Group {
   void setWidth(double w) override { width_ = w; }
   void setHeight(double h) override { height_ = h; }
   Bounds localBounds() const override { return DisplayObject::localBounds(); }
-  bool hitsSelf(double, double) const override { return false; }
+  // Whether a point in the container's coordinates lies inside its clipping box.
+  bool clips(double lx, double ly) const { return !DisplayObject::containsLocal(lx, ly); }
 };
 
 // Corner offsets of an image's quad (x1,y1 top-left, x2,y2 bottom-left, x3,y3 bottom-right, x4,y4 top-right).
@@ -238,7 +244,8 @@ class Image : public DisplayObject {
  public:
   // `path` is the resource path as the game names it; `resolved` the file actually drawn ("-hd" or base),
   // empty when missing (drawn as a labelled magenta box).
-  Image(std::string path, std::string resolved, double w, double h) : DisplayObject(Kind::Image), path(std::move(path)), resolved(std::move(resolved)) {
+  Image(std::string path, std::string resolved, double w, double h)
+      : DisplayObject(Kind::Image), path(std::move(path)), resolved(std::move(resolved)) {
     width_ = w;
     height_ = h;
   }
@@ -252,7 +259,8 @@ class Image : public DisplayObject {
 
 class Rect : public DisplayObject {
  public:
-  Rect(double w, double h, double radius = 0) : DisplayObject(radius > 0 ? Kind::RoundedRect : Kind::Rect), cornerRadius(radius) {
+  Rect(double w, double h, double radius = 0)
+      : DisplayObject(radius > 0 ? Kind::RoundedRect : Kind::Rect), cornerRadius(radius) {
     width_ = w;
     height_ = h;
   }
@@ -266,10 +274,11 @@ class Circle : public DisplayObject {
   explicit Circle(double r) : DisplayObject(Kind::Circle) { setRadius(r); }
   double radius() const { return width_ / 2; }
   void setRadius(double r) { width_ = height_ = 2 * r; }
-  bool hitsSelf(double cx, double cy) const override;
+  bool containsLocal(double lx, double ly) const override;
 };
 
-// A polyline in local coordinates, drawn with the stroke colour and width; anchored at its first point.
+// A polyline drawn with the stroke colour and width. Its points are relative to its first point, which
+// lies at (x, y); anchors do not apply.
 class Line : public DisplayObject {
  public:
   explicit Line(std::vector<Point> pts);
@@ -314,15 +323,23 @@ class Text : public DisplayObject {
   double wrap_width_ = 0;
   TextAlign align_ = TextAlign::Left;
   void remeasure();
-  friend class Display;
+  friend class Stage;
   std::weak_ptr<class TextMetrics> metrics_;  // measures the text again on every change
 };
 
-// Measures texts for layout (the renderer's fonts answer it; tests may use a fixed-advance stand-in).
+// Measures texts for layout (the renderer's fonts answer it). A wrapped text is as wide as its wrap
+// width whatever the metrics say.
 class TextMetrics {
  public:
   virtual ~TextMetrics() = default;
   virtual Point measure(const Text& text) const = 0;
+};
+
+// The stand-in used without fonts (headless tests): every character advances 0.6 of the font size, a
+// line is 1.2 font sizes high, wrapped texts break at blanks.
+class FixedAdvanceMetrics : public TextMetrics {
+ public:
+  Point measure(const Text& text) const override;
 };
 
 // --- image sheets and sprites --------------------------------------------------------------------
@@ -336,8 +353,13 @@ struct SheetFrame {
 
 class ImageSheet {
  public:
-  ImageSheet(std::string path, std::string resolved, std::vector<SheetFrame> frames, int sheetContentWidth, int sheetContentHeight)
-      : path(std::move(path)), resolved(std::move(resolved)), frames(std::move(frames)), sheetContentWidth(sheetContentWidth), sheetContentHeight(sheetContentHeight) {}
+  ImageSheet(std::string path, std::string resolved, std::vector<SheetFrame> frames, int sheetContentWidth,
+             int sheetContentHeight)
+      : path(std::move(path)),
+        resolved(std::move(resolved)),
+        frames(std::move(frames)),
+        sheetContentWidth(sheetContentWidth),
+        sheetContentHeight(sheetContentHeight) {}
   std::string path;
   std::string resolved;  // empty when missing
   std::vector<SheetFrame> frames;
@@ -358,10 +380,12 @@ class Sprite : public DisplayObject {
  public:
   Sprite(std::shared_ptr<ImageSheet> sheet, std::vector<SpriteSequence> sequences);
 
+  // Starts (again from frame 1 when the sequence had ended).
   void play();
   void pause();
-  void setSequence(const std::string& name);  // to frame 1 of that sequence, paused state kept
-  void setFrame(int frame);                    // 1-based within the current sequence
+  // To frame 1 of that sequence, playing or paused as before; an unknown name changes nothing.
+  void setSequence(const std::string& name);
+  void setFrame(int frame);  // 1-based within the current sequence, clamped
   bool isPlaying() const { return playing_; }
   int frame() const { return frame_; }  // 1-based within the sequence
   int numFrames() const;
@@ -375,12 +399,17 @@ class Sprite : public DisplayObject {
   ListenerId addSpriteListener(std::function<void(const SpriteEvent&)> fn);
   void removeSpriteListener(ListenerId id);
 
-  // Advanced by the display once a frame.
+  // Advanced by the stage once a frame. Each frame of a sequence shows time / frames ms (frame_ms when
+  // the sequence has no time); a forward loop ends after its last frame has shown, a bouncing one on
+  // its way back at frame 1. Events: "began" on play, "next" on each new frame, "bounce" at the turn,
+  // "loop" when a loop starts again, "ended" when the loop count is spent (playing stops).
   void advance(double dt_ms, double frame_ms);
 
  private:
   void applyFrameSize();
   void emit(const char* phase);
+  void step();  // one frame on, by the sequence's direction
+  const SpriteSequence& seq() const { return sequences_[seq_]; }
   std::shared_ptr<ImageSheet> sheet_;
   std::vector<SpriteSequence> sequences_;
   std::size_t seq_ = 0;
@@ -389,6 +418,7 @@ class Sprite : public DisplayObject {
   double elapsed_ = 0;
   int loops_done_ = 0;
   int direction_ = 1;
+  bool ended_ = false;
   std::vector<std::pair<ListenerId, std::function<void(const SpriteEvent&)>>> listeners_;
   ListenerId next_id_ = 1;
 };

@@ -19,10 +19,15 @@ class Input {
 
   Input(Stage& stage, Errors& errors) : stage_(stage), errors_(errors) {}
 
+  // One phase of a touch. Objects are hit-tested at every phase unless one holds the touch's focus;
+  // a touch that never went further than kTapSlop from its start also sends a tap on its end to the objects
+  // under the end point. The system layer (native alerts) is hit-tested before the stage.
   void touch(TouchPhase phase, double x, double y, int id = 0);
-  // Cancels every open touch (a lost window focus).
+  // Cancels every open touch at its last point (a lost window focus).
   void cancel_all();
 
+  // Sends every later phase of an open touch to obj alone; nullptr releases the focus. Asking for the
+  // focus of a touch that is not open changes nothing.
   void setFocus(DisplayObject* obj, int id = 0);
   DisplayObject* focus(int id = 0) const;
 
@@ -36,10 +41,15 @@ class Input {
  private:
   struct Open {
     double xStart = 0, yStart = 0;
+    double x = 0, y = 0;    // last point
+    bool wandered = false;  // went further than kTapSlop from the start: no tap
     std::weak_ptr<DisplayObject> focus;
-    bool focused = false;
   };
-  bool deliver(const TouchEvent& e);
+  using Wants = bool (DisplayObject::*)() const;
+  // Receivers (objects with the wanted listeners) under a point, front to back, held alive.
+  std::vector<ObjectPtr> receivers(double x, double y, Wants wants) const;
+  bool deliver(TouchEvent e, int id);
+  void tap(double x, double y);
 
   Stage& stage_;
   Errors& errors_;

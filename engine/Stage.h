@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct TextOptions {
 // are inserted on top of it; with none, on top of the stage.
 class Stage {
  public:
+  static constexpr double kMissingSize = 64;
+
   Stage(Files& files, Screen& screen, Log& log);
 
   Group& root() { return *root_; }
@@ -36,7 +39,8 @@ class Stage {
 
   std::shared_ptr<Group> newGroup(Group* parent = nullptr);
   std::shared_ptr<Container> newContainer(Group* parent, double w, double h);
-  // At the image's native size (the base image's pixels in content units).
+  // At the image's native size (the base image's pixels in content units; kMissingSize square for a
+  // missing image).
   std::shared_ptr<Image> newImage(Group* parent, const std::string& path);
   std::shared_ptr<Image> newImageRect(Group* parent, const std::string& path, double w, double h);
   std::shared_ptr<Rect> newRect(Group* parent, double x, double y, double w, double h);
@@ -49,10 +53,11 @@ class Stage {
   std::shared_ptr<Sprite> newSprite(Group* parent, std::shared_ptr<ImageSheet> sheet,
                                     std::vector<SpriteSequence> sequences);
 
-  // The file drawn for a resource path: its "-hd" twin at content scale 1.75 and above when it exists,
-  // else the path itself; "" when neither exists (logged once).
+  // The file drawn for a resource path (relative to the resources, or absolute): its "-hd" twin at
+  // content scale 1.75 and above when it exists, else the path itself; "" when neither exists (logged
+  // once as "missing image: PATH"). The answer is a full file-system path.
   std::string resolve(const std::string& path) const;
-  // Pixel size of the base image, if it can be read.
+  // Pixel size of the base image, read from its PNG header, if it can be read.
   std::optional<std::pair<int, int>> image_size(const std::string& path) const;
 
   void set_text_metrics(std::shared_ptr<TextMetrics> metrics) { metrics_ = std::move(metrics); }
@@ -71,7 +76,8 @@ class Stage {
   std::shared_ptr<Group> system_layer_;
   std::shared_ptr<TextMetrics> metrics_;
   std::vector<std::weak_ptr<Sprite>> sprites_;
-  mutable std::vector<std::pair<std::string, std::optional<std::pair<int, int>>>> size_cache_;
+  mutable std::unordered_map<std::string, std::optional<std::pair<int, int>>> size_cache_;
+  mutable std::unordered_map<std::string, std::string> resolve_cache_;
 };
 
 }  // namespace engine

@@ -1,0 +1,145 @@
+#include "engine/Input.h"
+
+#include <cmath>
+
+#include "engine/Errors.h"
+#include "engine/Stage.h"
+
+namespace engine {
+
+namespace {
+
+// Walks one subtree front to back. Returns whether the point lies on anything touchable in it; objects
+// with the wanted listeners are collected, a group after the children it contains the point through.
+// An object takes part while shown (visible and not fully transparent, its ancestors too) or when it
+// is hit-testable; a hit-testable group lets its subtree take part.
+bool walk(const ObjectPtr& obj, const Affine& parent_to_content, bool parent_shown, Point p,
+          bool (DisplayObject::*wants)() const, std::vector<ObjectPtr>& out) {
+  const bool shown = (parent_shown && obj->isVisible && obj->alpha > 0) || obj->isHitTestable;
+  const Affine to_content = parent_to_content * obj->localTransform();
+  const Point local = to_content.inverse().apply(p);
+  if (auto* group = dynamic_cast<const Group*>(obj.get())) {
+    if (auto* box = dynamic_cast<const Container*>(group); box && box->clips(local.x, local.y)) return false;
+    bool hit = false;
+    const auto children = group->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      hit = walk(*it, to_content, shown, p, wants, out) || hit;
+    }
+    if (hit && shown && ((*obj).*wants)()) out.push_back(obj);
+    return hit;
+  }
+  if (!shown || !obj->containsLocal(local.x, local.y)) return false;
+  if (((*obj).*wants)()) out.push_back(obj);
+  return true;
+}
+
+}  // namespace
+
+std::vector<ObjectPtr> Input::receivers(double x, double y, Wants wants) const {
+  std::vector<ObjectPtr> out;
+  for (const auto& layer : {stage_.system_layer_ptr(), stage_.root_ptr()}) {
+    walk(layer, Affine{}, true, {x, y}, wants, out);
+  }
+  return out;
+}
+
+std::vector<DisplayObject*> Input::hits(double x, double y) const {
+  std::vector<DisplayObject*> out;
+  for (const ObjectPtr& o : receivers(x, y, &DisplayObject::hasTouchListeners)) out.push_back(o.get());
+  return out;
+}
+
+void Input::touch(TouchPhase phase, double x, double y, int id) {
+  if (phase == TouchPhase::Began || !open_.contains(id)) open_[id] = Open{x, y, x, y, false, {}};
+  Open& open = open_[id];
+  open.x = x;
+  open.y = y;
+  if (std::hypot(x - open.xStart, y - open.yStart) > kTapSlop) open.wandered = true;
+  const TouchEvent e{phase, x, y, open.xStart, open.yStart, id, nullptr};
+  const bool ends = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+  deliver(e, id);
+  if (!ends) return;
+  auto it = open_.find(id);
+  const bool is_tap = phase == TouchPhase::Ended && it != open_.end() && !it->second.wandered;
+  if (it != open_.end()) open_.erase(it);
+  if (is_tap) tap(x, y);
+}
+
+bool Input::deliver(TouchEvent e, int id) {
+  bool consumed = false;
+  auto run = [&](const ObjectPtr& target) {
+    e.target = target.get();
+    errors_.guard(std::string("touch listener ") + target->type_name() + " \"" + target->name + "\"",
+                  [&] { consumed = target->dispatchTouch(e); });
+  };
+  auto focused = [&]() -> ObjectPtr {
+    auto it = open_.find(id);
+    if (it == open_.end()) return nullptr;
+    auto f = it->second.focus.lock();
+    return f && !f->removed() ? f : nullptr;
+  };
+  if (ObjectPtr f = focused()) {
+    run(f);
+    return true;
+  }
+  for (const ObjectPtr& target : receivers(e.x, e.y, &DisplayObject::hasTouchListeners)) {
+    if (target->removed()) continue;  // removed by an earlier listener of this event
+    run(target);
+    if (consumed) return true;
+    // A listener that took the focus without consuming still ends the propagation: the touch is its.
+    if (focused()) return true;
+  }
+  e.target = nullptr;
+  const auto runtime = runtime_;
+  for (const auto& [lid, fn] : runtime) {
+    const bool still_there =
+        std::any_of(runtime_.begin(), runtime_.end(), [&](const auto& r) { return r.first == lid; });
+    if (!still_there) continue;
+    errors_.guard("runtime touch listener", [&] { consumed = fn(e); });
+    if (consumed) return true;
+  }
+  return false;
+}
+
+void Input::tap(double x, double y) {
+  const TapEvent base{x, y, 1, nullptr};
+  for (const ObjectPtr& target : receivers(x, y, &DisplayObject::hasTapListeners)) {
+    if (target->removed()) continue;
+    TapEvent e = base;
+    e.target = target.get();
+    bool consumed = false;
+    errors_.guard(std::string("tap listener ") + target->type_name() + " \"" + target->name + "\"",
+                  [&] { consumed = target->dispatchTap(e); });
+    if (consumed) return;
+  }
+}
+
+void Input::cancel_all() {
+  std::vector<std::pair<int, Point>> open;
+  for (const auto& [id, o] : open_) open.emplace_back(id, Point{o.x, o.y});
+  for (const auto& [id, p] : open) touch(TouchPhase::Cancelled, p.x, p.y, id);
+}
+
+void Input::setFocus(DisplayObject* obj, int id) {
+  auto it = open_.find(id);
+  if (it == open_.end()) return;
+  it->second.focus = obj ? obj->weak_from_this() : std::weak_ptr<DisplayObject>{};
+}
+
+DisplayObject* Input::focus(int id) const {
+  auto it = open_.find(id);
+  if (it == open_.end()) return nullptr;
+  auto f = it->second.focus.lock();
+  return f && !f->removed() ? f.get() : nullptr;
+}
+
+ListenerId Input::addRuntimeTouchListener(TouchListener fn) {
+  runtime_.emplace_back(next_id_, std::move(fn));
+  return next_id_++;
+}
+
+void Input::removeRuntimeTouchListener(ListenerId id) {
+  std::erase_if(runtime_, [id](const auto& r) { return r.first == id; });
+}
+
+}  // namespace engine

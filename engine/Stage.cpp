@@ -1,0 +1,176 @@
+#include "engine/Stage.h"
+
+#include <array>
+#include <fstream>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+
+namespace engine {
+
+namespace {
+
+std::uint32_t big_endian(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// Width and height from a PNG's signature and IHDR chunk (the first 24 bytes).
+std::optional<std::pair<int, int>> png_size(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::array<unsigned char, 24> head{};
+  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!std::equal(std::begin(kSignature), std::end(kSignature), head.begin())) return std::nullopt;
+  if (std::string_view(reinterpret_cast<const char*>(head.data() + 12), 4) != "IHDR") return std::nullopt;
+  const std::uint32_t w = big_endian(head.data() + 16), h = big_endian(head.data() + 20);
+  if (w == 0 || h == 0 || w > 1u << 16 || h > 1u << 16) return std::nullopt;
+  return std::pair<int, int>{static_cast<int>(w), static_cast<int>(h)};
+}
+
+// "images/a.png" -> "images/a-hd.png"
+std::string with_suffix(const std::string& path, const std::string& suffix) {
+  const auto slash = path.find_last_of('/');
+  const auto dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + suffix;
+  return path.substr(0, dot) + suffix + path.substr(dot);
+}
+
+}  // namespace
+
+Stage::Stage(Files& files, Screen& screen, Log& log)
+    : files_(files),
+      screen_(screen),
+      log_(log),
+      root_(std::make_shared<Group>()),
+      system_layer_(std::make_shared<Group>()) {
+  root_->name = "stage";
+  system_layer_->name = "system";
+}
+
+void Stage::adopt(Group* parent, const ObjectPtr& obj) { (parent ? *parent : *root_).insert(obj); }
+
+std::shared_ptr<Group> Stage::newGroup(Group* parent) {
+  auto g = std::make_shared<Group>();
+  adopt(parent, g);
+  return g;
+}
+
+std::shared_ptr<Container> Stage::newContainer(Group* parent, double w, double h) {
+  auto c = std::make_shared<Container>(w, h);
+  adopt(parent, c);
+  return c;
+}
+
+std::shared_ptr<Image> Stage::newImage(Group* parent, const std::string& path) {
+  const auto size = image_size(path);
+  const double w = size ? size->first : kMissingSize, h = size ? size->second : kMissingSize;
+  return newImageRect(parent, path, w, h);
+}
+
+std::shared_ptr<Image> Stage::newImageRect(Group* parent, const std::string& path, double w, double h) {
+  auto img = std::make_shared<Image>(path, resolve(path), w, h);
+  adopt(parent, img);
+  return img;
+}
+
+std::shared_ptr<Rect> Stage::newRect(Group* parent, double x, double y, double w, double h) {
+  return newRoundedRect(parent, x, y, w, h, 0);
+}
+
+std::shared_ptr<Rect> Stage::newRoundedRect(Group* parent, double x, double y, double w, double h,
+                                            double radius) {
+  auto r = std::make_shared<Rect>(w, h, radius);
+  r->x = x;
+  r->y = y;
+  adopt(parent, r);
+  return r;
+}
+
+std::shared_ptr<Circle> Stage::newCircle(Group* parent, double x, double y, double radius) {
+  auto c = std::make_shared<Circle>(radius);
+  c->x = x;
+  c->y = y;
+  adopt(parent, c);
+  return c;
+}
+
+std::shared_ptr<Line> Stage::newLine(Group* parent, std::vector<Point> points) {
+  const Point first = points.empty() ? Point{} : points.front();
+  for (Point& p : points) p = {p.x - first.x, p.y - first.y};
+  auto line = std::make_shared<Line>(std::move(points));
+  line->x = first.x;
+  line->y = first.y;
+  line->strokeWidth = 1;
+  adopt(parent, line);
+  return line;
+}
+
+std::shared_ptr<Text> Stage::newText(Group* parent, const TextOptions& opts) {
+  auto t = std::make_shared<Text>();
+  t->metrics_ = metrics_;
+  t->text_ = opts.text;
+  t->font_ = opts.font;
+  t->font_size_ = opts.fontSize;
+  t->wrap_width_ = std::max(0.0, opts.width);
+  t->align_ = opts.align;
+  t->remeasure();
+  t->x = opts.x;
+  t->y = opts.y;
+  adopt(parent, t);
+  return t;
+}
+
+std::shared_ptr<ImageSheet> Stage::newImageSheet(const std::string& path, std::vector<SheetFrame> frames,
+                                                 int sheetContentWidth, int sheetContentHeight) {
+  if (sheetContentWidth <= 0 || sheetContentHeight <= 0) {
+    const auto size = image_size(path);
+    sheetContentWidth = size ? size->first : 0;
+    sheetContentHeight = size ? size->second : 0;
+  }
+  return std::make_shared<ImageSheet>(path, resolve(path), std::move(frames), sheetContentWidth,
+                                      sheetContentHeight);
+}
+
+std::shared_ptr<Sprite> Stage::newSprite(Group* parent, std::shared_ptr<ImageSheet> sheet,
+                                         std::vector<SpriteSequence> sequences) {
+  auto s = std::make_shared<Sprite>(std::move(sheet), std::move(sequences));
+  adopt(parent, s);
+  sprites_.push_back(s);
+  return s;
+}
+
+std::string Stage::resolve(const std::string& path) const {
+  const std::string suffix = screen_.imageSuffix();
+  const std::string key = suffix + '|' + path;
+  if (auto it = resolve_cache_.find(key); it != resolve_cache_.end()) return it->second;
+  std::string found;
+  if (!suffix.empty() && Files::exists(files_.resourcePath(with_suffix(path, suffix)))) {
+    found = files_.resourcePath(with_suffix(path, suffix)).string();
+  } else if (Files::exists(files_.resourcePath(path))) {
+    found = files_.resourcePath(path).string();
+  } else {
+    log_.print_once("missing image: " + path, "missing image: " + path);
+  }
+  resolve_cache_.emplace(key, found);
+  return found;
+}
+
+std::optional<std::pair<int, int>> Stage::image_size(const std::string& path) const {
+  if (auto it = size_cache_.find(path); it != size_cache_.end()) return it->second;
+  auto size = png_size(files_.resourcePath(path));
+  size_cache_.emplace(path, size);
+  return size;
+}
+
+void Stage::advance_sprites(double dt_ms, double frame_ms) {
+  std::erase_if(sprites_, [](const std::weak_ptr<Sprite>& w) { return w.expired(); });
+  // A listener may make new sprites meanwhile: they start on the next frame.
+  const auto live = sprites_;
+  for (const auto& weak : live) {
+    auto sprite = weak.lock();
+    if (sprite && !sprite->removed()) sprite->advance(dt_ms, frame_ms);
+  }
+}
+
+}  // namespace engine
