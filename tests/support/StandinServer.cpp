@@ -46,13 +46,16 @@ std::size_t append_body(char* data, std::size_t size, std::size_t count, void* o
 
 std::filesystem::path standin_binary() { return binary_dir() / "tools" / "standin" / "plantivo_standin"; }
 
-StandinServer::StandinServer(std::filesystem::path fixtures) {
+StandinServer::StandinServer(std::filesystem::path fixtures, std::vector<std::string> extra_args) {
   const std::string binary = standin_binary().string();
   if (::access(binary.c_str(), X_OK) != 0)
     throw std::runtime_error("the stand-in server is not built: " + binary +
                              " (build target plantivo_standin)");
   const std::string log = (dir_.path() / "requests.log").string();
   const std::string fixtures_arg = fixtures.string();
+  std::vector<const char*> argv = {binary.c_str(), "--fixtures", fixtures_arg.c_str(), "--log", log.c_str()};
+  for (const auto& a : extra_args) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   pid_ = ::fork();
@@ -60,8 +63,7 @@ StandinServer::StandinServer(std::filesystem::path fixtures) {
     // The server must not outlive a test program that dies.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::dup2(out[1], STDOUT_FILENO);
-    const char* argv[] = {binary.c_str(), "--fixtures", fixtures_arg.c_str(), "--log", log.c_str(), nullptr};
-    ::execv(binary.c_str(), const_cast<char* const*>(argv));
+    ::execv(binary.c_str(), const_cast<char* const*>(argv.data()));
     ::_exit(127);
   }
   ::close(out[1]);

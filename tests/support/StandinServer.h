@@ -13,7 +13,8 @@ namespace testing_support {
 // throws when the server does not come up; destruction stops it. Every wait is bounded.
 class StandinServer {
  public:
-  explicit StandinServer(std::filesystem::path fixtures = fixtures_dir() / "standin");
+  explicit StandinServer(std::filesystem::path fixtures = fixtures_dir() / "standin",
+                         std::vector<std::string> extra_args = {});
   ~StandinServer();
   StandinServer(const StandinServer&) = delete;
   StandinServer& operator=(const StandinServer&) = delete;

@@ -85,8 +85,16 @@ std::optional<std::string> fixture_name(const std::string& path, const std::stri
   return name + ".json";
 }
 
-ServiceStandin::ServiceStandin(std::filesystem::path fixtures, std::ostream& log)
-    : fixtures_(std::move(fixtures)), log_(log), server_(std::make_unique<httplib::Server>()) {
+namespace {
+std::unique_ptr<httplib::Server> make_server(const std::string& tls_cert, const std::string& tls_key) {
+  if (tls_cert.empty()) return std::make_unique<httplib::Server>();
+  return std::make_unique<httplib::SSLServer>(tls_cert.c_str(), tls_key.c_str());
+}
+}  // namespace
+
+ServiceStandin::ServiceStandin(std::filesystem::path fixtures, std::ostream& log, const std::string& tls_cert,
+                               const std::string& tls_key)
+    : fixtures_(std::move(fixtures)), log_(log), server_(make_server(tls_cert, tls_key)) {
   server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
     if (req.path != "/_control") log_request(req);
     return httplib::Server::HandlerResponse::Unhandled;
@@ -191,6 +199,8 @@ void ServiceStandin::serve_fixture(const httplib::Request& req, httplib::Respons
   replace_all(*body, "{{host}}", req.get_header_value("Host"));
   res.set_content(*body, kJson);
 }
+
+bool ServiceStandin::valid() const { return server_->is_valid(); }
 
 int ServiceStandin::bind(int port) {
   return port == 0 ? server_->bind_to_any_port("127.0.0.1")

@@ -43,12 +43,16 @@ std::optional<std::string> fixture_name(const std::string& path, const std::stri
 // Every request but the control ones is logged as "METHOD TARGET", one line each, flushed.
 class ServiceStandin {
  public:
-  ServiceStandin(std::filesystem::path fixtures, std::ostream& log);
+  // With a certificate and key (PEM files) it speaks https instead of http.
+  ServiceStandin(std::filesystem::path fixtures, std::ostream& log, const std::string& tls_cert = "",
+                 const std::string& tls_key = "");
   ~ServiceStandin();
 
   void set_failure(const std::string& path, Failure failure);
   void clear_failure(const std::string& path);
 
+  // False when the TLS certificate or key could not be loaded.
+  bool valid() const;
   // Binds 127.0.0.1 on the port (0: any free one); answers the port, or -1.
   int bind(int port);
   // Serves until the process ends.

@@ -1,5 +1,6 @@
 // plantivo_standin: the maker's services on 127.0.0.1, answered from fixture files.
 //   plantivo_standin --fixtures DIR [--port N] [--log FILE] [--fail PATH=MODE[:N][xTIMES]]...
+//                    [--tls-cert PEM --tls-key PEM]
 // The first line on standard output is "listening 127.0.0.1:PORT". Request lines go to --log FILE, or
 // to standard output after that first line.
 #include <fstream>
@@ -21,7 +22,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string fixtures, log_file;
+  std::string fixtures, log_file, tls_cert, tls_key;
   int port = 0;
   std::vector<std::pair<std::string, standin::Failure>> failures;
   for (int i = 1; i < argc; ++i) {
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
       fixtures = value;
     } else if (arg == "--log") {
       log_file = value;
+    } else if (arg == "--tls-cert") {
+      tls_cert = value;
+    } else if (arg == "--tls-key") {
+      tls_key = value;
     } else if (arg == "--port") {
       port = std::atoi(value.c_str());
     } else if (arg == "--fail") {
@@ -64,7 +69,12 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  standin::ServiceStandin server(fixtures, log_file.empty() ? std::cout : log_out);
+  if (tls_cert.empty() != tls_key.empty()) return usage();
+  standin::ServiceStandin server(fixtures, log_file.empty() ? std::cout : log_out, tls_cert, tls_key);
+  if (!server.valid()) {
+    std::cerr << "plantivo_standin: cannot use the TLS certificate and key\n";
+    return 1;
+  }
   for (const auto& [path, f] : failures) server.set_failure(path, f);
   const int bound = server.bind(port);
   if (bound < 0) {
