@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,10 +16,14 @@ class Alerts {
   using Listener = std::function<void(int index)>;
   explicit Alerts(Stage& stage) : stage_(stage) {}
 
-  // Returns an id; more than one alert queues behind the first.
+  static constexpr std::size_t kMaxButtons = 5;
+
+  // Returns an id; more than one alert queues behind the first. No buttons get one "OK"; buttons past
+  // the fifth are dropped. The listener runs once, after the alert has closed.
   int show(std::string title, std::string message, std::vector<std::string> buttons, Listener listener);
   // Answers the open alert; false when none is open or the index is out of range.
   bool answer(int index);
+  // Closes an alert, open or queued, answering 0.
   void dismiss(int id);
   bool open() const { return !queue_.empty(); }
   std::optional<std::string> open_title() const;
@@ -34,6 +39,7 @@ class Alerts {
   void draw();
   void close_front(int index);
   Stage& stage_;
+  std::shared_ptr<class Group> drawn_;  // the open alert's objects in the system layer
   std::vector<Alert> queue_;
   int next_id_ = 1;
 };

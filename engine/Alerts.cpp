@@ -1,0 +1,111 @@
+#include "engine/Alerts.h"
+
+#include <algorithm>
+
+#include "engine/Screen.h"
+#include "engine/Stage.h"
+
+namespace engine {
+
+namespace {
+constexpr double kPanelWidth = 300, kPadding = 16, kGap = 10, kButtonHeight = 34;
+constexpr double kCentreX = Screen::kContentWidth / 2, kCentreY = Screen::kContentHeight / 2;
+constexpr double kInner = kPanelWidth - 2 * kPadding;
+}  // namespace
+
+int Alerts::show(std::string title, std::string message, std::vector<std::string> buttons,
+                 Listener listener) {
+  if (buttons.empty()) buttons.emplace_back("OK");
+  if (buttons.size() > kMaxButtons) buttons.resize(kMaxButtons);
+  const int id = next_id_++;
+  queue_.push_back({id, std::move(title), std::move(message), std::move(buttons), std::move(listener)});
+  if (queue_.size() == 1) draw();
+  return id;
+}
+
+// A dimmed screen that swallows every touch, and a rounded panel with the title, the message and the
+// buttons: side by side when there are one or two, else one under the other.
+void Alerts::draw() {
+  const Alert& alert = queue_.front();
+  drawn_ = stage_.newGroup(&stage_.system_layer());
+  drawn_->name = "alert";
+  auto blocker = stage_.newRect(drawn_.get(), kCentreX, kCentreY, 4000, 4000);
+  blocker->setFillColor(0, 0, 0, 0.45f);
+  blocker->addTouchListener([](const TouchEvent&) { return true; });
+  blocker->addTapListener([](const TapEvent&) { return true; });
+
+  auto text = [&](const std::string& s, double size) {
+    auto t = stage_.newText(drawn_.get(),
+                            {.text = s, .width = kInner, .fontSize = size, .align = TextAlign::Center});
+    t->setFillColor(0.15f, 0.15f, 0.2f);
+    return t;
+  };
+  auto title = text(alert.title, 18);
+  auto message = text(alert.message, 14);
+  const std::size_t n = alert.buttons.size();
+  const bool row = n <= 2;
+  const double buttons_height = row ? kButtonHeight : n * kButtonHeight + (n - 1) * kGap / 2;
+  const double height = 2 * kPadding + title->height() + kGap + message->height() + kGap + buttons_height;
+  const double top = kCentreY - height / 2;
+
+  auto panel = stage_.newRoundedRect(drawn_.get(), kCentreX, kCentreY, kPanelWidth, height, 14);
+  panel->setFillColor(1, 1, 1);
+  panel->toBack();
+  blocker->toBack();
+  title->y = top + kPadding + title->height() / 2;
+  title->x = message->x = kCentreX;
+  message->y = top + kPadding + title->height() + kGap + message->height() / 2;
+
+  const double buttons_top = top + height - kPadding - buttons_height;
+  const double row_width = row ? (kInner - (n - 1) * kGap) / n : kInner;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double x = row ? kCentreX - kInner / 2 + row_width / 2 + i * (row_width + kGap) : kCentreX;
+    const double y = buttons_top + kButtonHeight / 2 + (row ? 0 : i * (kButtonHeight + kGap / 2));
+    auto button = stage_.newRoundedRect(drawn_.get(), x, y, row_width, kButtonHeight, 10);
+    button->setFillColor(0.27f, 0.6f, 0.36f);
+    button->name = "alert button " + std::to_string(i + 1);
+    const int index = static_cast<int>(i) + 1;
+    button->addTouchListener([](const TouchEvent&) { return true; });
+    button->addTapListener([this, index](const TapEvent&) {
+      answer(index);
+      return true;
+    });
+    auto label = stage_.newText(drawn_.get(), {.text = alert.buttons[i], .x = x, .y = y, .fontSize = 15});
+    label->setFillColor(1, 1, 1);
+  }
+}
+
+bool Alerts::answer(int index) {
+  if (queue_.empty() || index < 1 || index > static_cast<int>(queue_.front().buttons.size())) return false;
+  close_front(index);
+  return true;
+}
+
+void Alerts::close_front(int index) {
+  Alert closed = std::move(queue_.front());
+  queue_.erase(queue_.begin());
+  if (drawn_) drawn_->removeSelf();
+  drawn_.reset();
+  if (!queue_.empty()) draw();
+  if (closed.listener) closed.listener(index);
+}
+
+void Alerts::dismiss(int id) {
+  if (!queue_.empty() && queue_.front().id == id) return close_front(0);
+  auto it = std::find_if(queue_.begin(), queue_.end(), [id](const Alert& a) { return a.id == id; });
+  if (it == queue_.end()) return;
+  Listener listener = std::move(it->listener);
+  queue_.erase(it);
+  if (listener) listener(0);
+}
+
+std::optional<std::string> Alerts::open_title() const {
+  if (queue_.empty()) return std::nullopt;
+  return queue_.front().title;
+}
+
+const std::vector<std::string>* Alerts::open_buttons() const {
+  return queue_.empty() ? nullptr : &queue_.front().buttons;
+}
+
+}  // namespace engine
