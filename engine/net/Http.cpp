@@ -4,6 +4,7 @@
 #include <cctype>
 #include <system_error>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -39,13 +40,6 @@ std::string HttpHeaders::get(std::string_view name) const {
   return v ? *v : std::string();
 }
 
-bool is_plain_file_name(std::string_view name) {
-  if (name.empty() || name.front() == '.') return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
-  });
-}
-
 Http::Http(std::unique_ptr<HttpTransport> transport, Log& log)
     : transport_(std::move(transport)), log_(log) {}
 
@@ -63,7 +57,7 @@ HttpRequestId Http::download(std::string url, const std::filesystem::path& dir, 
                              Callback on_done, HttpLimits limits) {
   if (!has_http_scheme(url))
     return refuse(std::move(url), "only http and https addresses are allowed", std::move(on_done));
-  if (!is_plain_file_name(file_name)) {
+  if (!Files::is_plain_name(file_name)) {
     return refuse(std::move(url), "refused download file name \"" + std::string(file_name) + "\"",
                   std::move(on_done));
   }

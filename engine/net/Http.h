@@ -117,7 +117,4 @@ class Http {
   std::deque<std::pair<HttpRequestId, HttpResponse>> ready_;
 };
 
-// A plain file name: letters, digits, ".", "_" and "-", not empty and not starting with ".".
-bool is_plain_file_name(std::string_view name);
-
 }  // namespace engine
