@@ -1,0 +1,499 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/Stage.h"
+
+namespace engine {
+
+namespace {
+constexpr SDL_Color kMissingColor{255, 0, 255, 255};
+
+Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+bool axis_aligned(const Affine& m) { return m.b == 0 && m.c == 0; }
+
+// Rotation with a uniform or per-axis scale, no skew: the transform's columns are orthogonal.
+bool orthogonal(const Affine& m) {
+  const double dot = m.a * m.c + m.b * m.d;
+  return std::abs(dot) <= 1e-9 * (m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d);
+}
+
+// Pixels per local unit along each axis.
+double scale_x(const Affine& m) { return std::hypot(m.a, m.b); }
+double scale_y(const Affine& m) { return std::hypot(m.c, m.d); }
+
+SDL_FPoint to_sdl(Point p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+
+Bounds grown(const Bounds& b, double by) { return {b.xMin - by, b.yMin - by, b.xMax + by, b.yMax + by}; }
+
+// The corners top-left, top-right, bottom-right, bottom-left of a local box under m, moved by a quad.
+void corners(const Affine& m, const Bounds& box, const QuadPath* q, SDL_FPoint out[4]) {
+  Point p[4] = {{box.xMin, box.yMin}, {box.xMax, box.yMin}, {box.xMax, box.yMax}, {box.xMin, box.yMax}};
+  if (q) {
+    p[0].x += q->x1, p[0].y += q->y1;
+    p[3].x += q->x2, p[3].y += q->y2;
+    p[2].x += q->x3, p[2].y += q->y3;
+    p[1].x += q->x4, p[1].y += q->y4;
+  }
+  for (int i = 0; i < 4; ++i) out[i] = to_sdl(m.apply(p[i]));
+}
+
+std::string base_name(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+Renderer::Renderer(Screen& screen, const Files& files, Log& log)
+    : screen_(screen), files_(files), log_(log), fonts_(std::make_shared<FontLibrary>(files, log)) {}
+
+Renderer::~Renderer() {
+  // Textures go before the renderer that made them.
+  textures_.reset();
+  renderer_.reset();
+}
+
+bool Renderer::make_offscreen_target() {
+  textures_.reset();
+  renderer_.reset();
+  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, screen_.pixel_width(), screen_.pixel_height(), 32,
+                                                SDL_PIXELFORMAT_RGB888));
+  if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+  if (!renderer_) {
+    log_.print(std::string("RENDER: can't make an offscreen surface: ") + SDL_GetError());
+    return false;
+  }
+  textures_ = std::make_unique<TextureCache>(renderer_.get(), files_, log_);
+  return true;
+}
+
+std::unique_ptr<Renderer> Renderer::offscreen(Screen& screen, const Files& files, Log& log) {
+  std::unique_ptr<Renderer> r(new Renderer(screen, files, log));
+  r->make_offscreen_target();
+  return r;
+}
+
+std::unique_ptr<Renderer> Renderer::for_window(SDL_Window* window, Screen& screen, const Files& files,
+                                               Log& log) {
+  std::unique_ptr<Renderer> r(new Renderer(screen, files, log));
+  r->renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!r->renderer_) r->renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+  if (!r->renderer_) {
+    log.print(std::string("RENDER: can't make a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  r->textures_ = std::make_unique<TextureCache>(r->renderer_.get(), files, log);
+  // Screen blending where the back-end can compose it; add comes closest otherwise.
+  const SDL_BlendMode screen_mode = SDL_ComposeCustomBlendMode(
+      SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
+      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+  if (SDL_SetRenderDrawBlendMode(r->renderer_.get(), screen_mode) == 0) r->screen_blend_ = screen_mode;
+  return r;
+}
+
+SDL_BlendMode Renderer::blend(BlendMode mode) const {
+  switch (mode) {
+    case BlendMode::Add:
+      return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply:
+      return SDL_BLENDMODE_MUL;
+    case BlendMode::Screen:
+      return screen_blend_;
+    case BlendMode::Normal:
+      break;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+Renderer::Look Renderer::look(const Color& c, double alpha, BlendMode mode) const {
+  return {SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)}, blend(mode)};
+}
+
+void Renderer::draw(Stage& stage) {
+  if (surface_ && (surface_->w != screen_.pixel_width() || surface_->h != screen_.pixel_height()))
+    make_offscreen_target();
+  if (!renderer_) return;
+  objects_ = 0;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+  full_ = clip_ = SDL_Rect{0, 0, w, h};
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+
+  // Content coordinates -> pixels: the content area centred, scaled uniformly.
+  const double s = screen_.contentScale();
+  const Affine device{s, 0, 0, s, -screen_.screenOriginX() * s, -screen_.screenOriginY() * s};
+  draw_object(stage.root(), device, 1);
+  draw_object(stage.system_layer(), device, 1);
+
+  textures_->end_frame();
+  // Forget texts whose objects are gone, now and then.
+  if (++frames_ % 600 == 0)
+    std::erase_if(text_memo_, [](const auto& entry) { return entry.second.owner.expired(); });
+}
+
+void Renderer::present() {
+  if (renderer_ && !surface_) SDL_RenderPresent(renderer_.get());
+}
+
+bool Renderer::save_png(const std::filesystem::path& file) {
+  if (!renderer_) return false;
+  sdl::Surface shot;
+  SDL_Surface* source = surface_.get();
+  if (!source) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    shot.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888));
+    if (!shot || SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels,
+                                      shot->pitch) != 0) {
+      log_.print(std::string("RENDER: can't read the frame: ") + SDL_GetError());
+      return false;
+    }
+    source = shot.get();
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (IMG_SavePNG(source, file.c_str()) != 0) {
+    log_.print("RENDER: can't write " + file.string() + ": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+// --- the tree ----------------------------------------------------------------------------------------
+
+void Renderer::draw_object(const DisplayObject& obj, const Affine& parent, double parent_alpha) {
+  if (!obj.isVisible) return;
+  const double alpha = parent_alpha * obj.alpha;
+  // Alpha multiplies down the tree: nothing under an alpha-0 object can show.
+  if (alpha <= 0) return;
+  const Affine m = parent * obj.localTransform();
+  switch (obj.kind()) {
+    case DisplayObject::Kind::Group:
+      draw_children(static_cast<const Group&>(obj), m, alpha);
+      return;
+    case DisplayObject::Kind::Container:
+      draw_container(static_cast<const Container&>(obj), m, alpha);
+      return;
+    case DisplayObject::Kind::Image:
+      draw_image(static_cast<const Image&>(obj), m, alpha);
+      break;
+    case DisplayObject::Kind::Rect:
+    case DisplayObject::Kind::RoundedRect:
+      draw_rect(static_cast<const Rect&>(obj), m, alpha);
+      break;
+    case DisplayObject::Kind::Circle:
+      draw_circle(static_cast<const Circle&>(obj), m, alpha);
+      break;
+    case DisplayObject::Kind::Line:
+      draw_line(static_cast<const Line&>(obj), m, alpha);
+      break;
+    case DisplayObject::Kind::Text:
+      draw_text(static_cast<const Text&>(obj), m, alpha);
+      break;
+    case DisplayObject::Kind::Sprite:
+      draw_sprite(static_cast<const Sprite&>(obj), m, alpha);
+      break;
+    case DisplayObject::Kind::Custom:
+      break;
+  }
+}
+
+void Renderer::draw_children(const Group& group, const Affine& m, double alpha) {
+  for (const auto& child : group.children()) draw_object(*child, m, alpha);
+}
+
+void Renderer::draw_container(const Container& c, const Affine& m, double alpha) {
+  // Clips to the container's box; under rotation to the box's bounds on screen.
+  SDL_FPoint p[4];
+  corners(m, c.localBounds(), nullptr, p);
+  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (const auto& q : p) {
+    x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
+    y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+  }
+  const SDL_Rect box{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                     static_cast<int>(std::lround(x1) - std::lround(x0)),
+                     static_cast<int>(std::lround(y1) - std::lround(y0))};
+  SDL_Rect inside;
+  if (!SDL_IntersectRect(&clip_, &box, &inside)) return;
+  const SDL_Rect saved = clip_;
+  clip_ = inside;
+  SDL_RenderSetClipRect(renderer_.get(), &clip_);
+  draw_children(c, m, alpha);
+  clip_ = saved;
+  if (SDL_RectEquals(&clip_, &full_))
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  else
+    SDL_RenderSetClipRect(renderer_.get(), &clip_);
+}
+
+bool Renderer::culled(const SDL_FPoint* p, int n) const {
+  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (int i = 1; i < n; ++i) {
+    x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x);
+    y0 = std::min(y0, p[i].y), y1 = std::max(y1, p[i].y);
+  }
+  return x1 < clip_.x || y1 < clip_.y || x0 > clip_.x + clip_.w || y0 > clip_.y + clip_.h;
+}
+
+// --- objects ---------------------------------------------------------------------------------------
+
+void Renderer::draw_image(const Image& img, const Affine& m, double alpha) {
+  const Bounds box = img.localBounds();
+  CachedTexture* tex = img.missing() ? nullptr : textures_->image(img.resolved);
+  if (!tex) return draw_missing(img.path, m, box, alpha, img.blendMode);
+  draw_quad(tex, nullptr, m, box, look(img.fillColor(), alpha, img.blendMode), &img.quad);
+}
+
+void Renderer::draw_sprite(const Sprite& s, const Affine& m, double alpha) {
+  const Bounds box = s.localBounds();
+  const ImageSheet* sheet = s.currentSheet();
+  const SheetFrame* frame = s.currentFrame();
+  CachedTexture* tex =
+      sheet && frame && !sheet->resolved.empty() ? textures_->image(sheet->resolved) : nullptr;
+  if (!tex) return draw_missing(sheet ? sheet->path : "sprite", m, box, alpha, s.blendMode);
+
+  // Frame coordinates are in the sheet's content units; an "-hd" sheet has more pixels per unit.
+  const double k = sheet->sheetContentWidth > 0 ? double(tex->w) / sheet->sheetContentWidth : 1.0;
+  const SDL_Rect src{static_cast<int>(std::lround(frame->x * k)), static_cast<int>(std::lround(frame->y * k)),
+                     static_cast<int>(std::lround(frame->width * k)),
+                     static_cast<int>(std::lround(frame->height * k))};
+  Bounds dst = box;
+  if (frame->trimmed && frame->sourceWidth > 0 && frame->sourceHeight > 0) {
+    // The trimmed pixels sit at their place within the full frame.
+    const double sx = box.width() / frame->sourceWidth, sy = box.height() / frame->sourceHeight;
+    dst.xMin = box.xMin + frame->sourceX * sx;
+    dst.yMin = box.yMin + frame->sourceY * sy;
+    dst.xMax = dst.xMin + frame->width * sx;
+    dst.yMax = dst.yMin + frame->height * sy;
+  }
+  draw_quad(tex, &src, m, dst, look(s.fillColor(), alpha, s.blendMode));
+}
+
+void Renderer::draw_rect(const Rect& r, const Affine& m, double alpha) {
+  const Bounds box = r.localBounds();
+  if (r.fillColor().a > 0) {
+    const Look fill = look(r.fillColor(), alpha, r.blendMode);
+    if (r.cornerRadius > 0 && !r.quad.distorted())
+      draw_shape(m, box, r.cornerRadius, 0, fill);
+    else
+      draw_quad(nullptr, nullptr, m, box, fill, &r.quad);
+  }
+  if (r.strokeWidth > 0 && r.strokeColor().a > 0) {
+    const Look stroke = look(r.strokeColor(), alpha, r.blendMode);
+    if (r.cornerRadius > 0)
+      draw_shape(m, box, r.cornerRadius, r.strokeWidth, stroke);
+    else
+      draw_stroke_ring(m, box, r.strokeWidth, stroke);
+  }
+}
+
+void Renderer::draw_circle(const Circle& c, const Affine& m, double alpha) {
+  const Bounds box = c.localBounds();
+  if (c.fillColor().a > 0) draw_shape(m, box, c.radius(), 0, look(c.fillColor(), alpha, c.blendMode));
+  if (c.strokeWidth > 0 && c.strokeColor().a > 0)
+    draw_shape(m, box, c.radius(), c.strokeWidth, look(c.strokeColor(), alpha, c.blendMode));
+}
+
+void Renderer::draw_line(const Line& l, const Affine& m, double alpha) {
+  const auto& pts = l.points();
+  if (pts.size() < 2 || l.strokeColor().a <= 0) return;
+  const Look lk = look(l.strokeColor(), alpha, l.blendMode);
+  std::vector<SDL_FPoint> p;
+  p.reserve(pts.size());
+  for (const auto& q : pts) p.push_back(to_sdl(m.apply(q)));
+  if (culled(p.data(), static_cast<int>(p.size()))) return;
+  ++objects_;
+
+  const double width = std::max(l.strokeWidth, 1.0) * std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+  if (width <= 1.5) {
+    SDL_SetRenderDrawBlendMode(renderer_.get(), lk.blend);
+    SDL_SetRenderDrawColor(renderer_.get(), lk.color.r, lk.color.g, lk.color.b, lk.color.a);
+    SDL_RenderDrawLinesF(renderer_.get(), p.data(), static_cast<int>(p.size()));
+    return;
+  }
+  // Thick lines: one quad per segment, all in one batch.
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+    const float dx = p[i + 1].x - p[i].x, dy = p[i + 1].y - p[i].y;
+    const float len = std::hypot(dx, dy);
+    if (len <= 0) continue;
+    const float nx = -dy / len * float(width / 2), ny = dx / len * float(width / 2);
+    const int base = static_cast<int>(v.size());
+    for (const SDL_FPoint q :
+         {SDL_FPoint{p[i].x + nx, p[i].y + ny}, SDL_FPoint{p[i + 1].x + nx, p[i + 1].y + ny},
+          SDL_FPoint{p[i + 1].x - nx, p[i + 1].y - ny}, SDL_FPoint{p[i].x - nx, p[i].y - ny}})
+      v.push_back({q, lk.color, {0, 0}});
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  SDL_SetRenderDrawBlendMode(renderer_.get(), lk.blend);
+  draw_triangles(v, idx, nullptr);
+}
+
+void Renderer::draw_text(const Text& t, const Affine& m, double alpha) {
+  if (t.text().empty()) return;
+  const double scale = screen_.contentScale();
+  const int px = std::max(1, static_cast<int>(std::lround(t.fontSize() * scale)));
+  const Bounds box = t.localBounds();
+
+  TextMemo& memo = text_memo_[&t];
+  const bool same = !memo.owner.expired() && memo.owner.lock().get() == &t && memo.revision == t.revision() &&
+                    memo.px == px && memo.wrap == t.wrapWidth() && memo.align == t.align() &&
+                    memo.text == t.text() && memo.font == t.font();
+  if (!same) {
+    memo = TextMemo{t.weak_from_this(), t.revision(), px, t.text(), t.font(), "", t.wrapWidth(), t.align()};
+    memo.key = t.font() + '\n' + std::to_string(px) + '\n' + std::to_string(t.wrapWidth()) + '\n' +
+               std::to_string(static_cast<int>(t.align())) + '\n' + std::to_string(t.fontSize()) + '\n' +
+               t.text();
+  }
+  CachedTexture* tex = textures_->text(memo.key, [&] {
+    const auto layout = fonts_->layout(t.text(), t.font(), t.fontSize(), t.wrapWidth());
+    return fonts_->render(layout, t.font(), px, static_cast<int>(std::lround(box.width() * scale)),
+                          t.align());
+  });
+  if (tex) draw_quad(tex, nullptr, m, box, look(t.fillColor(), alpha, t.blendMode));
+}
+
+void Renderer::draw_missing(const std::string& path, const Affine& m, const Bounds& box, double alpha,
+                            BlendMode mode) {
+  Look lk{kMissingColor, blend(mode)};
+  lk.color.a = channel(alpha);
+  draw_quad(nullptr, nullptr, m, box, lk);
+  draw_label(base_name(path), m, box, alpha);
+}
+
+void Renderer::draw_label(const std::string& label, const Affine& m, const Bounds& box, double alpha) {
+  const double size = std::clamp(box.height() / 4, 5.0, 12.0);
+  if (label.empty() || box.width() < 8 || box.height() < size) return;
+  const double scale = screen_.contentScale();
+  const int px = std::max(1, static_cast<int>(std::lround(size * scale)));
+  const std::string key = "label\n" + std::to_string(px) + '\n' + std::to_string(box.width()) + '\n' + label;
+  CachedTexture* tex = textures_->text(key, [&] {
+    const auto layout = fonts_->layout(label, "", size, box.width());
+    return fonts_->render(layout, "", px, static_cast<int>(std::lround(box.width() * scale)),
+                          TextAlign::Center);
+  });
+  if (!tex) return;
+  // Centred in the box at the texture's own size.
+  const double w = tex->w / scale, h = std::min<double>(tex->h / scale, box.height());
+  const double cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
+  draw_quad(tex, nullptr, m, {cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2},
+            {SDL_Color{255, 255, 255, channel(alpha)}, SDL_BLENDMODE_BLEND});
+}
+
+// --- primitives ------------------------------------------------------------------------------------
+
+void Renderer::draw_shape(const Affine& m, const Bounds& box, double radius, double stroke,
+                          const Look& look) {
+  const double sx = scale_x(m), sy = scale_y(m);
+  const double k = std::min(sx, sy);
+  const int w = static_cast<int>(std::lround(box.width() * sx));
+  const int h = static_cast<int>(std::lround(box.height() * sy));
+  const int spx = stroke > 0 ? std::max(1, static_cast<int>(std::lround(stroke * k))) : 0;
+  if (w <= 0 || h <= 0) return;
+  CachedTexture* tex = textures_->rounded_box(w, h, static_cast<int>(std::lround(radius * k)), spx);
+  if (!tex) return;
+  // A ring's texture reaches half the stroke beyond the box.
+  draw_quad(tex, nullptr, m, stroke > 0 ? grown(box, spx / 2.0 / k) : box, look);
+}
+
+void Renderer::draw_stroke_ring(const Affine& m, const Bounds& box, double stroke, const Look& look) {
+  SDL_FPoint outer[4], inner[4];
+  corners(m, grown(box, stroke / 2), nullptr, outer);
+  corners(m, grown(box, -stroke / 2), nullptr, inner);
+  if (culled(outer, 4)) return;
+  std::vector<SDL_Vertex> v;
+  for (const auto& p : outer) v.push_back({p, look.color, {0, 0}});
+  for (const auto& p : inner) v.push_back({p, look.color, {0, 0}});
+  std::vector<int> idx;
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    idx.insert(idx.end(), {i, j, 4 + j, i, 4 + j, 4 + i});
+  }
+  SDL_SetRenderDrawBlendMode(renderer_.get(), look.blend);
+  draw_triangles(v, idx, nullptr);
+}
+
+void Renderer::draw_triangles(const std::vector<SDL_Vertex>& v, const std::vector<int>& idx,
+                              SDL_Texture* tex) {
+  if (v.empty()) return;
+  SDL_RenderGeometry(renderer_.get(), tex, v.data(), static_cast<int>(v.size()), idx.data(),
+                     static_cast<int>(idx.size()));
+}
+
+void Renderer::draw_quad(CachedTexture* tex, const SDL_Rect* src, const Affine& m, const Bounds& box,
+                         const Look& look, const QuadPath* quad) {
+  if (look.color.a == 0) return;
+  const bool distorted = quad && quad->distorted();
+  SDL_FPoint p[4];
+  corners(m, box, distorted ? quad : nullptr, p);
+  if (culled(p, 4)) return;
+  ++objects_;
+  SDL_Renderer* r = renderer_.get();
+  SDL_Texture* t = tex ? tex->texture.get() : nullptr;
+  if (t) {
+    SDL_SetTextureBlendMode(t, look.blend);
+    SDL_SetTextureColorMod(t, look.color.r, look.color.g, look.color.b);
+    SDL_SetTextureAlphaMod(t, look.color.a);
+  } else {
+    SDL_SetRenderDrawBlendMode(r, look.blend);
+    SDL_SetRenderDrawColor(r, look.color.r, look.color.g, look.color.b, look.color.a);
+  }
+
+  if (!distorted && axis_aligned(m)) {
+    const SDL_FRect dst{std::min(p[0].x, p[2].x), std::min(p[0].y, p[2].y), std::abs(p[2].x - p[0].x),
+                        std::abs(p[2].y - p[0].y)};
+    if (!t) {
+      SDL_RenderFillRectF(r, &dst);
+      return;
+    }
+    const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
+    if (flip)
+      SDL_RenderCopyExF(r, t, src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else
+      SDL_RenderCopyF(r, t, src, &dst);
+    return;
+  }
+  if (!distorted && t && orthogonal(m)) {
+    // m = rotation x scale (x flip on y): one rotated copy about the box's centre.
+    const double angle = std::atan2(m.b, m.a);
+    const double sx = scale_x(m);
+    const double sy = -std::sin(angle) * m.c + std::cos(angle) * m.d;
+    const Point c = m.apply({(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2});
+    const double w = box.width() * sx, h = box.height() * std::abs(sy);
+    const SDL_FRect dst{static_cast<float>(c.x - w / 2), static_cast<float>(c.y - h / 2),
+                        static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyExF(r, t, src, &dst, angle * 180 / std::numbers::pi, nullptr,
+                      sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    return;
+  }
+  // Skew or moved corners: two triangles. Vertex colours carry the tint here.
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  if (t && src && tex->w > 0 && tex->h > 0) {
+    u0 = float(src->x) / tex->w, v0 = float(src->y) / tex->h;
+    u1 = float(src->x + src->w) / tex->w, v1 = float(src->y + src->h) / tex->h;
+  }
+  if (t) {
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+  }
+  const std::vector<SDL_Vertex> v = {{p[0], look.color, {u0, v0}},
+                                     {p[1], look.color, {u1, v0}},
+                                     {p[2], look.color, {u1, v1}},
+                                     {p[3], look.color, {u0, v1}}};
+  draw_triangles(v, {0, 1, 2, 0, 2, 3}, t);
+}
+
+}  // namespace engine

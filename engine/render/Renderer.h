@@ -1,0 +1,108 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Display.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/SdlHandles.h"
+#include "engine/render/Textures.h"
+
+namespace engine {
+
+class Files;
+class Log;
+class Screen;
+class Stage;
+
+// Draws the display tree with SDL2: the stage's root, then its system layer, letterboxed as the screen
+// says (uniform content scale, content area centred, black where nothing is drawn). Every object goes
+// through the cheapest SDL call that draws it right: a plain copy or fill when it is axis-aligned, a
+// rotated copy when it is rotated, triangles only for skew and distorted corners.
+class Renderer {
+ public:
+  // Into a software surface of the screen's pixel size; needs no window and no display server.
+  static std::unique_ptr<Renderer> offscreen(Screen& screen, const Files& files, Log& log);
+  // Into a window, accelerated where the system offers it, else in software. Null when neither works.
+  static std::unique_ptr<Renderer> for_window(SDL_Window* window, Screen& screen, const Files& files,
+                                              Log& log);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Clears the frame and draws the stage into it.
+  void draw(Stage& stage);
+  // Shows the drawn frame in the window (nothing offscreen).
+  void present();
+  // The last drawn frame as a PNG file; false (logged) when it can't be written.
+  bool save_png(const std::filesystem::path& file);
+
+  // The fonts: the stage's text metrics should be these, so layout and drawing agree.
+  const std::shared_ptr<FontLibrary>& fonts() const { return fonts_; }
+
+  struct Stats {
+    std::size_t objects = 0;    // objects drawn in the last frame
+    std::uint64_t uploads = 0;  // textures made since the start
+  };
+  Stats stats() const { return {objects_, textures_ ? textures_->uploads() : 0}; }
+
+ private:
+  struct Look {
+    SDL_Color color{255, 255, 255, 255};
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  };
+
+  Renderer(Screen& screen, const Files& files, Log& log);
+  bool make_offscreen_target();
+  void draw_object(const DisplayObject& obj, const Affine& parent, double parent_alpha);
+  void draw_children(const Group& group, const Affine& m, double alpha);
+  void draw_container(const Container& c, const Affine& m, double alpha);
+  void draw_image(const Image& img, const Affine& m, double alpha);
+  void draw_rect(const Rect& r, const Affine& m, double alpha);
+  void draw_circle(const Circle& c, const Affine& m, double alpha);
+  void draw_line(const Line& l, const Affine& m, double alpha);
+  void draw_text(const Text& t, const Affine& m, double alpha);
+  void draw_sprite(const Sprite& s, const Affine& m, double alpha);
+  void draw_missing(const std::string& path, const Affine& m, const Bounds& box, double alpha,
+                    BlendMode mode);
+  void draw_label(const std::string& label, const Affine& m, const Bounds& box, double alpha);
+  // A textured (tex) or solid (tex null) box in local coordinates, the corners moved by `quad` if given.
+  void draw_quad(CachedTexture* tex, const SDL_Rect* src, const Affine& m, const Bounds& box,
+                 const Look& look, const QuadPath* quad = nullptr);
+  // A shape mask (rounded box, circle, ring) of pixel size matching the box under m.
+  void draw_shape(const Affine& m, const Bounds& box, double radius, double stroke, const Look& look);
+  void draw_stroke_ring(const Affine& m, const Bounds& box, double stroke, const Look& look);
+  void draw_triangles(const std::vector<SDL_Vertex>& v, const std::vector<int>& idx, SDL_Texture* tex);
+  Look look(const Color& c, double alpha, BlendMode mode) const;
+  SDL_BlendMode blend(BlendMode mode) const;
+  bool culled(const SDL_FPoint* p, int n) const;
+
+  Screen& screen_;
+  const Files& files_;
+  Log& log_;
+  sdl::Surface surface_;  // the offscreen target; null for a window
+  sdl::Renderer renderer_;
+  std::unique_ptr<TextureCache> textures_;
+  std::shared_ptr<FontLibrary> fonts_;
+  SDL_BlendMode screen_blend_ = SDL_BLENDMODE_ADD;
+  SDL_Rect clip_{};
+  SDL_Rect full_{};
+  std::size_t objects_ = 0;
+  std::uint64_t frames_ = 0;
+
+  // What each text object showed last, so an unchanged text finds its texture without building a key.
+  struct TextMemo {
+    std::weak_ptr<const DisplayObject> owner;
+    std::uint64_t revision = 0;
+    int px = 0;
+    std::string text, font, key;
+    double wrap = 0;
+    TextAlign align = TextAlign::Left;
+  };
+  std::unordered_map<const DisplayObject*, TextMemo> text_memo_;
+};
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include "engine/render/Textures.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+// Frames a texture may go unused before it is released: generated ones soon, image files after a minute.
+constexpr std::uint64_t kShapeIdleFrames = 300;
+constexpr std::uint64_t kImageIdleFrames = 3600;
+constexpr int kMaxShapeSide = 2048;
+
+template <class Map>
+void evict_idle(Map& map, std::uint64_t frame, std::uint64_t idle) {
+  for (auto it = map.begin(); it != map.end();) {
+    if (frame - it->second.last_used > idle)
+      it = map.erase(it);
+    else
+      ++it;
+  }
+}
+
+// Coverage (0..1) of a pixel at signed distance d from a shape's edge (negative inside).
+float coverage(double d) { return static_cast<float>(std::clamp(0.5 - d, 0.0, 1.0)); }
+}  // namespace
+
+CachedTexture* TextureCache::use(CachedTexture& t) {
+  t.last_used = frame_;
+  return t.texture ? &t : nullptr;
+}
+
+CachedTexture TextureCache::upload(sdl::Surface surface) {
+  CachedTexture t;
+  if (!surface) return t;
+  t.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (!t.texture) {
+    log_.print(std::string("RENDER: can't make a texture: ") + SDL_GetError());
+    return t;
+  }
+  ++uploads_;
+  t.w = surface->w;
+  t.h = surface->h;
+  return t;
+}
+
+CachedTexture* TextureCache::image(const std::string& resolved) {
+  auto it = images_.find(resolved);
+  if (it == images_.end()) {
+    std::filesystem::path file = resolved;
+    if (file.is_relative()) file = files_.resourcePath(resolved);
+    sdl::Surface surface(IMG_Load(file.c_str()));
+    if (!surface)
+      log_.print_once("image:" + resolved,
+                      "RENDER: can't load image \"" + resolved + "\": " + IMG_GetError());
+    it = images_.emplace(resolved, upload(std::move(surface))).first;
+  }
+  return use(it->second);
+}
+
+CachedTexture* TextureCache::rounded_box(int w, int h, int r, int stroke) {
+  w = std::clamp(w, 1, kMaxShapeSide);
+  h = std::clamp(h, 1, kMaxShapeSide);
+  r = std::clamp(r, 0, std::min(w, h) / 2);
+  stroke = std::clamp(stroke, 0, kMaxShapeSide);
+  const std::uint64_t key =
+      (std::uint64_t(w) << 48) | (std::uint64_t(h) << 32) | (std::uint64_t(r) << 16) | std::uint64_t(stroke);
+  auto it = shapes_.find(key);
+  if (it != shapes_.end()) return use(it->second);
+
+  const int tw = w + stroke, th = h + stroke;
+  sdl::Surface s(SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (s) {
+    SDL_LockSurface(s.get());
+    const double hw = w / 2.0, hh = h / 2.0;
+    for (int y = 0; y < th; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < tw; ++x) {
+        // Signed distance from the rounded box's edge, with the box centred in the texture.
+        const double qx = std::abs(x + 0.5 - tw / 2.0) - (hw - r);
+        const double qy = std::abs(y + 0.5 - th / 2.0) - (hh - r);
+        const double d =
+            std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - r;
+        const float a = stroke > 0 ? coverage(d - stroke / 2.0) * coverage(-d - stroke / 2.0) : coverage(d);
+        row[x] = SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(std::lround(a * 255)));
+      }
+    }
+    SDL_UnlockSurface(s.get());
+  }
+  it = shapes_.emplace(key, upload(std::move(s))).first;
+  return use(it->second);
+}
+
+void TextureCache::end_frame() {
+  // Idle textures are looked for once a second, not every frame.
+  if (++frame_ % 60 != 0) return;
+  evict_idle(shapes_, frame_, kShapeIdleFrames);
+  evict_idle(texts_, frame_, kShapeIdleFrames);
+  evict_idle(images_, frame_, kImageIdleFrames);
+}
+
+}  // namespace engine

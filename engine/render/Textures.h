@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/SdlHandles.h"
+
+namespace engine {
+
+class Files;
+class Log;
+
+struct CachedTexture {
+  sdl::Texture texture;
+  int w = 0, h = 0;
+  std::uint64_t last_used = 0;
+};
+
+// Every texture a renderer draws from: image files (keyed by resolved path, loaded once), generated shape
+// masks and rendered texts. Textures unused for a while are released; an image file is never decoded or
+// uploaded twice while it stays in use.
+class TextureCache {
+ public:
+  TextureCache(SDL_Renderer* renderer, const Files& files, Log& log)
+      : renderer_(renderer), files_(files), log_(log) {}
+
+  // An image file by resource path (or absolute path); null when it can't be loaded (logged once).
+  CachedTexture* image(const std::string& resolved);
+  // A white mask of a w x h pixel box with corner radius r, antialiased: filled, or when stroke > 0 a ring
+  // `stroke` pixels wide centred on the edge (the texture is then stroke pixels larger each way).
+  CachedTexture* rounded_box(int w, int h, int r, int stroke);
+  // A rendered text by its content key; `make` renders it when it is not cached.
+  template <class Make>
+  CachedTexture* text(const std::string& key, Make&& make) {
+    auto it = texts_.find(key);
+    if (it == texts_.end()) it = texts_.emplace(key, upload(make())).first;
+    return use(it->second);
+  }
+
+  // Called once a drawn frame: advances the frame counter and releases what has gone unused.
+  void end_frame();
+  std::uint64_t uploads() const { return uploads_; }
+  std::size_t size() const { return images_.size() + shapes_.size() + texts_.size(); }
+
+ private:
+  CachedTexture upload(sdl::Surface surface);
+  CachedTexture* use(CachedTexture& t);
+
+  SDL_Renderer* renderer_;
+  const Files& files_;
+  Log& log_;
+  std::uint64_t frame_ = 1;
+  std::uint64_t uploads_ = 0;
+  std::unordered_map<std::string, CachedTexture> images_;
+  std::unordered_map<std::uint64_t, CachedTexture> shapes_;
+  std::unordered_map<std::string, CachedTexture> texts_;
+};
+
+}  // namespace engine

@@ -1,0 +1,218 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/Stage.h"
+#include "engine/render/Renderer.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+using engine::BlendMode;
+
+struct Rgb {
+  int r, g, b;
+};
+
+// A stage drawn offscreen at one pixel per content unit (480 x 320, no margins) unless resized.
+class RendererTest : public ::testing::Test {
+ protected:
+  RendererTest() : files(docs.path(), resources.path(), log), stage(files, screen, log) {
+    screen.set_pixel_size(480, 320);
+    renderer = engine::Renderer::offscreen(screen, files, log);
+    stage.set_text_metrics(renderer->fonts());
+  }
+
+  // A w x h PNG in the resources: the left half `left`, the right half `right`.
+  std::string make_png(const std::string& name, int w, int h, Rgb left, Rgb right) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect l{0, 0, w / 2, h}, r{w / 2, 0, w - w / 2, h};
+    SDL_FillRect(s, &l, SDL_MapRGBA(s->format, left.r, left.g, left.b, 255));
+    SDL_FillRect(s, &r, SDL_MapRGBA(s->format, right.r, right.g, right.b, 255));
+    EXPECT_EQ(IMG_SavePNG(s, (resources.path() / name).c_str()), 0);
+    SDL_FreeSurface(s);
+    return name;
+  }
+
+  // Draws the stage and reads one pixel of the frame back from its PNG.
+  Rgb pixel(int x, int y) {
+    if (!drawn) draw();
+    SDL_Surface* s = IMG_Load(shot.c_str());
+    EXPECT_NE(s, nullptr);
+    if (!s) return {-1, -1, -1};
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    const Uint32 v = static_cast<Uint32*>(rgb->pixels)[y * rgb->pitch / 4 + x];
+    Uint8 r, g, b;
+    SDL_GetRGB(v, rgb->format, &r, &g, &b);
+    SDL_FreeSurface(rgb);
+    return {r, g, b};
+  }
+  void draw() {
+    renderer->draw(stage);
+    ASSERT_TRUE(renderer->save_png(shot));
+    drawn = true;
+  }
+
+  testing_support::TempDir docs, resources, out;
+  engine::Log log;
+  engine::Screen screen;
+  engine::Files files;
+  engine::Stage stage;
+  std::unique_ptr<engine::Renderer> renderer;
+  std::filesystem::path shot = out.path() / "frame.png";
+  bool drawn = false;
+};
+
+void expect_near(Rgb actual, Rgb expected, int tolerance = 3) {
+  EXPECT_NEAR(actual.r, expected.r, tolerance);
+  EXPECT_NEAR(actual.g, expected.g, tolerance);
+  EXPECT_NEAR(actual.b, expected.b, tolerance);
+}
+
+TEST_F(RendererTest, FillsShapesWhereTheyLieAndLeavesTheRestBlack) {
+  auto r = stage.newRect(nullptr, 100, 100, 40, 20);
+  r->setFillColor(1, 0, 0);
+  auto c = stage.newCircle(nullptr, 300, 200, 30);
+  c->setFillColor(0, 1, 0);
+  expect_near(pixel(100, 100), {255, 0, 0});
+  expect_near(pixel(82, 92), {255, 0, 0});
+  expect_near(pixel(125, 100), {0, 0, 0});
+  expect_near(pixel(300, 200), {0, 255, 0});
+  expect_near(pixel(300, 226), {0, 255, 0});
+  expect_near(pixel(325, 225), {0, 0, 0});  // outside the circle, inside its box
+}
+
+TEST_F(RendererTest, AlphaMultipliesDownTheTreeAndTintsImages) {
+  auto group = stage.newGroup();
+  group->alpha = 0.5;
+  auto r = stage.newRect(group.get(), 100, 100, 40, 40);
+  r->setFillColor(1, 1, 1);
+  r->alpha = 0.5;
+  auto img = stage.newImage(nullptr, make_png("white.png", 8, 8, {255, 255, 255}, {255, 255, 255}));
+  img->x = 300, img->y = 100;
+  img->setFillColor(0, 0, 1);
+  expect_near(pixel(100, 100), {64, 64, 64});
+  expect_near(pixel(300, 100), {0, 0, 255});
+}
+
+TEST_F(RendererTest, BlendModesCombineWithWhatIsBeneath) {
+  auto base = stage.newRect(nullptr, 240, 160, 480, 320);
+  base->setFillColor(0.5f, 0.5f, 0.5f);
+  auto add = stage.newRect(nullptr, 100, 100, 20, 20);
+  add->setFillColor(0.25f, 0.25f, 0.25f);
+  add->blendMode = BlendMode::Add;
+  auto mul = stage.newRect(nullptr, 200, 100, 20, 20);
+  mul->setFillColor(0.5f, 1, 1);
+  mul->blendMode = BlendMode::Multiply;
+  expect_near(pixel(100, 100), {191, 191, 191});
+  expect_near(pixel(200, 100), {64, 128, 128});
+}
+
+TEST_F(RendererTest, TurnsFlipsAndDistortsImages) {
+  const auto path = make_png("halves.png", 40, 20, {255, 0, 0}, {0, 0, 255});
+  auto turned = stage.newImage(nullptr, path);
+  turned->x = 100, turned->y = 100, turned->rotation = 90;  // red half now on top
+  auto flipped = stage.newImage(nullptr, path);
+  flipped->x = 300, flipped->y = 100, flipped->xScale = -1;  // red half now on the right
+  auto skewed = stage.newGroup();
+  skewed->x = 240, skewed->y = 250, skewed->rotation = 45;
+  skewed->xScale = 2;  // a non-uniform scale under a turn skews the child
+  auto child = stage.newImage(skewed.get(), path);
+  child->rotation = 30;
+  expect_near(pixel(100, 90), {255, 0, 0}, 8);
+  expect_near(pixel(100, 110), {0, 0, 255}, 8);
+  expect_near(pixel(310, 100), {255, 0, 0}, 8);
+  expect_near(pixel(290, 100), {0, 0, 255}, 8);
+  const Rgb centre_left = pixel(240 - 3, 250 - 3);
+  EXPECT_GT(centre_left.r + centre_left.b, 200);  // something of the skewed image lies at its centre
+}
+
+TEST_F(RendererTest, ContainersClipTheirChildren) {
+  auto box = stage.newContainer(nullptr, 40, 40);
+  box->x = 100, box->y = 100;
+  auto big = stage.newRect(box.get(), 0, 0, 200, 200);
+  big->setFillColor(1, 1, 0);
+  expect_near(pixel(100, 100), {255, 255, 0});
+  expect_near(pixel(115, 115), {255, 255, 0});
+  expect_near(pixel(125, 100), {0, 0, 0});
+  expect_near(pixel(100, 70), {0, 0, 0});
+}
+
+TEST_F(RendererTest, SkipsInvisibleAndTransparentSubtreesEntirely) {
+  auto hidden = stage.newGroup();
+  hidden->isVisible = false;
+  auto faded = stage.newGroup();
+  faded->alpha = 0;
+  for (int i = 0; i < 10; ++i) {
+    stage.newRect(hidden.get(), 10, 10, 5, 5);
+    stage.newRect(faded.get(), 10, 10, 5, 5);
+  }
+  stage.newRect(nullptr, 10, 10, 5, 5);
+  auto off = stage.newRect(nullptr, -500, 10, 5, 5);  // off screen
+  renderer->draw(stage);
+  EXPECT_EQ(renderer->stats().objects, 1u);
+}
+
+TEST_F(RendererTest, MakesEachTextureOnceWhileItStaysInUse) {
+  const auto path = make_png("once.png", 8, 8, {255, 0, 0}, {0, 255, 0});
+  stage.newImage(nullptr, path);
+  stage.newImage(nullptr, path)->x = 50;
+  stage.newRoundedRect(nullptr, 100, 100, 50, 30, 8);
+  auto text = stage.newText(nullptr, {.text = "Hello", .x = 200, .y = 200, .fontSize = 20});
+  renderer->draw(stage);
+  const auto first = renderer->stats().uploads;
+  EXPECT_EQ(first, 3u);  // the image, the rounded box, the text
+  for (int i = 0; i < 5; ++i) renderer->draw(stage);
+  EXPECT_EQ(renderer->stats().uploads, first);
+  text->setText("Hello!");
+  renderer->draw(stage);
+  EXPECT_EQ(renderer->stats().uploads, first + 1);
+}
+
+TEST_F(RendererTest, DrawsMissingImagesAsMagentaBoxes) {
+  auto img = stage.newImageRect(nullptr, "images/nowhere.png", 100, 60);
+  img->x = 200, img->y = 150;
+  EXPECT_TRUE(img->missing());
+  expect_near(pixel(160, 125), {255, 0, 255});
+}
+
+TEST_F(RendererTest, DrawsSpriteFramesTrimmedInTheirPlace) {
+  // Frame 1 is the left half of the sheet; frame 2 the right half, trimmed into a 40 x 20 frame.
+  const auto path = make_png("sheet.png", 40, 20, {255, 0, 0}, {0, 255, 0});
+  std::vector<engine::SheetFrame> frames(2);
+  frames[0] = {0, 0, 20, 20};
+  frames[1] = {20, 0, 20, 20, true, 20, 0, 40, 20};
+  auto sheet = stage.newImageSheet(path, frames);
+  auto sprite = stage.newSprite(nullptr, sheet, {{.name = "all", .frames = {1, 2}}});
+  sprite->x = 200, sprite->y = 100;
+  sprite->setFrame(2);
+  expect_near(pixel(190, 100), {0, 0, 0});
+  expect_near(pixel(210, 100), {0, 255, 0});
+}
+
+TEST_F(RendererTest, ShowsTheContentAreaCentredInAWiderSurface) {
+  screen.set_pixel_size(960, 320);  // scale 1, 240 pixels to each side
+  auto r = stage.newRect(nullptr, 0, 0, 10, 10);
+  r->anchorX = r->anchorY = 0;
+  r->setFillColor(1, 1, 1);
+  expect_near(pixel(245, 5), {255, 255, 255});
+  expect_near(pixel(235, 5), {0, 0, 0});
+}
+
+TEST_F(RendererTest, TextMetricsWrapToTheWidth) {
+  auto one = stage.newText(nullptr, {.text = "A garden of carrots", .fontSize = 20});
+  auto wrapped = stage.newText(nullptr, {.text = "A garden of carrots", .width = 80, .fontSize = 20});
+  EXPECT_GT(one->width(), 100);
+  EXPECT_DOUBLE_EQ(wrapped->width(), 80);
+  EXPECT_GT(wrapped->height(), 2.5 * one->height());
+  const auto layout = renderer->fonts()->layout("Supercalifragilistic", "", 20, 50);
+  ASSERT_GT(layout.lines.size(), 1u);  // a word wider than the line is broken
+  std::string joined;
+  for (const auto& l : layout.lines) joined += l;
+  EXPECT_EQ(joined, "Supercalifragilistic");
+}
+
+}  // namespace
