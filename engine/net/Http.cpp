@@ -63,8 +63,9 @@ HttpRequestId Http::download(std::string url, const std::filesystem::path& dir, 
   }
   const HttpRequestId id = next_id_++;
   // A leading "." keeps the temporary name apart from every plain name.
-  Entry entry{std::move(on_done), dir / ("." + std::string(file_name) + "." + std::to_string(id) + ".part"),
-              dir / std::string(file_name)};
+  std::string temp_name = ".";
+  temp_name.append(file_name).append(".").append(std::to_string(id)).append(".part");
+  Entry entry{std::move(on_done), dir / temp_name, dir / std::string(file_name)};
   HttpRequest request{std::move(url), limits, entry.temp_file};
   launch(id, std::move(request), std::move(entry));
   return id;
