@@ -43,16 +43,15 @@ int main(int argc, char** argv) {
       // PATH=MODE[:N][xTIMES], e.g. /ads/get_settings_v3.php=status:500x2
       const auto eq = value.find('=');
       if (eq == std::string::npos) return usage();
-      std::string spec = value.substr(eq + 1);
+      std::string how = value.substr(eq + 1);
       int times = -1;
-      if (const auto x = spec.rfind('x');
-          x != std::string::npos && x > 0 && std::isdigit(spec[x + 1] & 0xff)) {
-        times = std::atoi(spec.c_str() + x + 1);
-        spec.resize(x);
+      if (const auto x = how.rfind('x'); x != std::string::npos && x > 0 && std::isdigit(how[x + 1] & 0xff)) {
+        times = std::atoi(how.c_str() + x + 1);
+        how.resize(x);
       }
-      const auto colon = spec.find(':');
-      auto f = standin::parse_failure(spec.substr(0, colon),
-                                      colon == std::string::npos ? "" : spec.substr(colon + 1), times);
+      const auto colon = how.find(':');
+      auto f = standin::parse_failure(how.substr(0, colon),
+                                      colon == std::string::npos ? "" : how.substr(colon + 1), times);
       if (!f) return usage();
       failures.emplace_back(value.substr(0, eq), *f);
     } else {
