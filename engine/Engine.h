@@ -21,6 +21,9 @@
 #include "engine/System.h"
 #include "engine/Timers.h"
 #include "engine/Tweens.h"
+#include "engine/audio/Audio.h"
+#include "engine/net/Http.h"
+#include "engine/plugins/Plugins.h"
 
 namespace engine {
 
@@ -35,10 +38,15 @@ struct EngineConfig {
   std::string services;               // "" or the maker services' override URL
   double scale = 0;                   // window/surface = design area x scale; 0: 2 in a window, 1 headless
   int fps = 60;
+  // Tests swap the network for a scripted transport; default: libcurl.
+  std::function<std::unique_ptr<HttpTransport>()> make_http_transport;
+  // Default: a null audio backend headless, the sound device in a window.
+  std::optional<Audio::Backend> audio_backend;
 };
 
 // One run of the platform: the clock and everything that runs on it. Everything happens on the thread
-// that calls frame(); work finishing elsewhere is posted and delivered at the start of a frame.
+// that calls frame(); work finishing elsewhere (network answers, finished sounds, posted calls) is
+// delivered during a frame.
 class Engine {
  public:
   static constexpr int kDesignWidth = 704;
@@ -64,6 +72,9 @@ class Engine {
   System& system() { return system_; }
   Alerts& alerts() { return alerts_; }
   std::mt19937& random() { return random_; }
+  PluginRegistry& plugins() { return plugins_; }
+  Http& http() { return http_; }
+  Audio& audio() { return audio_; }
 
   // Runs fn at the start of the next frame.
   void post(std::function<void()> fn);
@@ -96,6 +107,9 @@ class Engine {
   Stage stage_;
   Input input_;
   Alerts alerts_;
+  PluginRegistry plugins_;
+  Http http_;
+  Audio audio_;
   std::unique_ptr<SceneManager> scenes_;
   std::mt19937 random_;
   std::vector<std::function<void()>> posted_;
