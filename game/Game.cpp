@@ -42,4 +42,22 @@ shell::LibLanguages& Game::load_lib_languages() {
   return *lib_languages;
 }
 
+TrunelLib::Helper& Game::load_helper(engine::Audio& audio) {
+  if (!helper)
+    helper = std::make_unique<TrunelLib::Helper>(engine, audio, global, [this] { return global.soundOn; });
+  return *helper;
+}
+
+void Game::saveAttribute(const std::string& key, const nlohmann::json& value) {
+  if (!helper) {
+    engine.log().print("saveAttribute before the toolkit is loaded: " + key + " is not saved");
+    return;
+  }
+  helper->saveAttribute(key, value);
+}
+
+nlohmann::json Game::loadAttribute(std::string_view key, const nlohmann::json& fallback) const {
+  return helper ? helper->loadAttribute(key, fallback) : fallback;
+}
+
 }  // namespace game

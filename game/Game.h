@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/plugins/Plugins.h"
+#include "game/TrunelLib/Helper.h"
+#include "game/scripts/Global.h"
 #include "game/shell/console.h"
 #include "game/shell/lib_languages.h"
 #include "game/shell/neighbour_services.h"
@@ -46,6 +48,17 @@ class Game {
   // Loads the localisation module (and, with `push_notifications` on, the notification service first),
   // which links its text functions into utils.
   shell::LibLanguages& load_lib_languages();
+
+  // The game state.
+  scripts::Global global;
+  // The toolkit's start-up module and what it publishes (geometry, AudioUtils, GraphicsHelper, the
+  // profile), once start-up has loaded it.
+  std::unique_ptr<TrunelLib::Helper> helper;
+  // Runs the toolkit's start-up once: reads the profile, loads `global`, saves it on suspend and exit.
+  TrunelLib::Helper& load_helper(engine::Audio& audio);
+  // The profile's attributes; before the toolkit is loaded there is no profile (a log line, the default).
+  void saveAttribute(const std::string& key, const nlohmann::json& value);
+  nlohmann::json loadAttribute(std::string_view key, const nlohmann::json& fallback) const;
 };
 
 }  // namespace game

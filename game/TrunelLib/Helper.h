@@ -1,0 +1,63 @@
+// The toolkit's start-up: the screen geometry, the sound and image helpers, the player's profile with
+// saveAttribute and loadAttribute over it, and the game state loaded from it and saved on every suspend
+// and at exit.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/Events.h"
+#include "game/TrunelLib/AudioUtils.h"
+#include "game/TrunelLib/Data.h"
+#include "game/TrunelLib/GraphicsHelper.h"
+#include "game/TrunelLib/Profile.h"
+#include "game/TrunelLib/ScreenGeometry.h"
+
+namespace engine {
+class Audio;
+class Engine;
+}  // namespace engine
+
+namespace TrunelLib {
+
+// What the start-up asks of the game state.
+class GameState {
+ public:
+  virtual ~GameState() = default;
+  // Once, when the profile has been read: takes the stored fields through loadAttribute.
+  virtual void load() = 0;
+  // On every suspend and at exit: writes the stored fields through saveAttribute.
+  virtual void save() = 0;
+};
+
+class Helper {
+ public:
+  // Runs the start-up in its fixed order; soundOn is the game state's sound switch, which the sound
+  // helper asks at every play. The run's random generator is already seeded (by --seed or the time).
+  Helper(engine::Engine& engine, engine::Audio& audio, GameState& global, std::function<bool()> soundOn);
+  ~Helper();
+  Helper(const Helper&) = delete;
+  Helper& operator=(const Helper&) = delete;
+
+  void saveAttribute(const std::string& key, const nlohmann::json& value) {
+    profile.saveAttribute(key, value);
+  }
+  nlohmann::json loadAttribute(std::string_view key, const nlohmann::json& fallback) const {
+    return profile.loadAttribute(key, fallback);
+  }
+
+  // Declared in the order the start-up makes them.
+  const ScreenGeometry geometry;
+  TrunelLib::AudioUtils AudioUtils;
+  TrunelLib::GraphicsHelper GraphicsHelper;
+  const Data data;
+  Profile profile;
+
+ private:
+  engine::Engine& engine_;
+  engine::ListenerId lifeCycle_ = 0;
+};
+
+}  // namespace TrunelLib
