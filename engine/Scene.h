@@ -1,9 +1,9 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/Display.h"
 
@@ -56,10 +56,19 @@ class SceneManager {
   Scene* getScene(const std::string& name) const;
   bool has(const std::string& name) const { return getScene(name) != nullptr; }
 
-  // Hide "will" of the old scene, create (when the view is new) and show "will" of the new one, the
-  // cross-fade, then hide "did" of the old (its view discarded) and show "did" of the new.
+  // In this order: hide "will" of the old scene, create of the new one (when it has no view) and its
+  // show "will", the fade, hide "did" of the old scene, its view discarded (destroy, then the view is
+  // removed and reset), show "did" of the new scene. With an effect and a time the fade runs on the
+  // clock, both views on screen and touches blocked ("crossFade": both at once; "fade": the old view
+  // out, then the new one in); otherwise the whole change happens inside this call. An overlay is
+  // hidden first; a fade still running ends at once. Asked for while a change runs its phases, the
+  // next change follows when it is done. Going to the current scene changes nothing.
   void gotoScene(const std::string& name, const SceneOptions& opts = {});
+  // One overlay over the current scene (another one showing is hidden first): create when needed,
+  // show "will", the fade in, show "did"; its events carry the current scene as parent. A modal
+  // overlay keeps touches from the scene beneath.
   void showOverlay(const std::string& name, const SceneOptions& opts = {});
+  // hide "will", the fade out, hide "did", then its view is discarded.
   void hideOverlay(const std::string& effect = "", double time = 0);
 
   // "current", "overlay" or "previous"; "" when there is none.
@@ -67,11 +76,16 @@ class SceneManager {
   Scene* current() const { return current_; }
   Scene* overlay() const { return overlay_; }
   bool transitioning() const { return transitioning_; }
+  // The group of the stage root that holds the scene views (and overlays above the current one).
+  Group& layer();
   // Views are discarded whenever the scene changes (on by default).
   bool removeOnSceneChange = true;
 
  private:
   struct Impl;
+  void start_fade(double time, std::function<void()> finish);
+  void finish_fade();  // ends a running fade now: its tweens stop, the rest of its change runs
+  void run_pending();
   std::unique_ptr<Impl> impl_;
   Engine& engine_;
   Scene* current_ = nullptr;

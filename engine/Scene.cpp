@@ -1,0 +1,239 @@
+#include "engine/Scene.h"
+
+#include <functional>
+#include <optional>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+struct SceneManager::Impl {
+  std::map<std::string, std::unique_ptr<Scene>> scenes;
+  std::shared_ptr<Group> layer;
+  ObjectPtr fade_blocker, modal_blocker;
+  // A running fade: its timer and tweens, and what happens when it ends.
+  Timer timer;
+  std::vector<Tween> tweens;
+  std::function<void()> finish;
+  // Inside the phases of a scene change: another change waits for it.
+  int busy = 0;
+  std::optional<std::pair<std::string, SceneOptions>> pending;
+};
+
+namespace {
+bool fades(const std::string& effect, double time) { return !effect.empty() && time > 0; }
+}  // namespace
+
+SceneManager::SceneManager(Engine& engine) : impl_(std::make_unique<Impl>()), engine_(engine) {
+  impl_->layer = std::make_shared<Group>();
+  impl_->layer->name = "scenes";
+  engine_.stage().root().insert(0, impl_->layer);
+}
+
+SceneManager::~SceneManager() {
+  impl_->finish = nullptr;
+  engine_.timers().cancel(impl_->timer);
+  for (const Tween& t : impl_->tweens) engine_.tweens().cancel(t);
+}
+
+Group& SceneManager::layer() { return *impl_->layer; }
+
+void SceneManager::add(const std::string& name, std::unique_ptr<Scene> scene) {
+  if (!scene || impl_->scenes.contains(name)) {
+    engine_.log().print("scene manager: cannot add scene " + name);
+    return;
+  }
+  scene->name_ = name;
+  scene->engine_ = &engine_;
+  impl_->scenes.emplace(name, std::move(scene));
+}
+
+Scene* SceneManager::getScene(const std::string& name) const {
+  auto it = impl_->scenes.find(name);
+  return it == impl_->scenes.end() ? nullptr : it->second.get();
+}
+
+std::string SceneManager::getSceneName(const std::string& which) const {
+  if (which == "current") return current_ ? current_->name_ : "";
+  if (which == "overlay") return overlay_ ? overlay_->name_ : "";
+  if (which == "previous") return previous_;
+  return "";
+}
+
+namespace {
+
+using Hook = void (Scene::*)(const SceneEvent&);
+
+// A transparent screen-wide object that swallows touches (fades, modal overlays).
+ObjectPtr make_blocker(Stage& stage, Group& parent, const char* name) {
+  auto r = stage.newRect(&parent, Screen::kContentWidth / 2, Screen::kContentHeight / 2, 8000, 8000);
+  r->name = name;
+  r->alpha = 0;
+  r->isHitTestable = true;
+  r->addTouchListener([](const TouchEvent&) { return true; });
+  r->addTapListener([](const TapEvent&) { return true; });
+  return r;
+}
+
+void drop(ObjectPtr& o) {
+  if (o) o->removeSelf();
+  o.reset();
+}
+
+// Runs one phase of a scene; an exception is reported and the change goes on.
+void run_phase(Engine& engine, Scene& scene, Hook hook, const char* what, const SceneEvent& e) {
+  engine.errors().guard("scene " + scene.sceneName() + " " + what, [&] { (scene.*hook)(e); });
+}
+
+// The scene's view on top of the layer, built by create when it has none.
+void bring_view(Engine& engine, Group& layer, Scene& scene, const SceneEvent& e) {
+  if (scene.view) {
+    layer.insert(scene.view);
+    scene.view->isVisible = true;
+    scene.view->alpha = 1;
+    return;
+  }
+  scene.view = engine.stage().newGroup(&layer);
+  scene.view->name = scene.sceneName();
+  run_phase(engine, scene, &Scene::create, "create", e);
+}
+
+void discard_view(Engine& engine, Scene& scene) {
+  if (!scene.view) return;
+  run_phase(engine, scene, &Scene::destroy, "destroy",
+            SceneEvent{ScenePhase::Did, nlohmann::json::object(), nullptr});
+  if (scene.view) scene.view->removeSelf();
+  scene.view.reset();
+}
+}  // namespace
+
+void SceneManager::gotoScene(const std::string& name, const SceneOptions& opts) {
+  Scene* next = getScene(name);
+  if (!next) {
+    engine_.log().print("scene manager: no scene " + name);
+    return;
+  }
+  if (impl_->busy > 0) {
+    impl_->pending.emplace(name, opts);
+    return;
+  }
+  finish_fade();
+  if (overlay_) hideOverlay();
+  if (next == current_) return;
+
+  Scene* old = current_;
+  const SceneEvent will_hide{ScenePhase::Will, nlohmann::json::object(), nullptr};
+  const SceneEvent will_show{ScenePhase::Will, opts.params, nullptr};
+  ++impl_->busy;
+  if (old) run_phase(engine_, *old, &Scene::hide, "hide", will_hide);
+  if (old) previous_ = old->name_;
+  current_ = next;
+  bring_view(engine_, *impl_->layer, *next, will_show);
+  run_phase(engine_, *next, &Scene::show, "show", will_show);
+  --impl_->busy;
+
+  auto tail = [this, old, next, params = opts.params] {
+    ++impl_->busy;
+    if (old) {
+      run_phase(engine_, *old, &Scene::hide, "hide", {ScenePhase::Did, nlohmann::json::object(), nullptr});
+      if (removeOnSceneChange) {
+        discard_view(engine_, *old);
+      } else if (old->view) {
+        old->view->isVisible = false;
+        old->view->alpha = 1;
+      }
+    }
+    if (next->view) next->view->alpha = 1;
+    run_phase(engine_, *next, &Scene::show, "show", {ScenePhase::Did, params, nullptr});
+    --impl_->busy;
+    run_pending();
+  };
+  if (!fades(opts.effect, opts.time)) return tail();
+
+  const bool sequential = opts.effect == "fade";
+  TweenOptions out{.time = sequential ? opts.time / 2 : opts.time};
+  TweenOptions in{.time = sequential ? opts.time / 2 : opts.time, .delay = sequential ? opts.time / 2 : 0};
+  TweenProps to_clear, to_full;
+  to_clear.alpha = 0;
+  to_full.alpha = 1;
+  if (old && old->view) impl_->tweens.push_back(engine_.tweens().to(old->view, to_clear, out));
+  if (next->view) {
+    next->view->alpha = 0;
+    impl_->tweens.push_back(engine_.tweens().to(next->view, to_full, in));
+  }
+  start_fade(opts.time, tail);
+  // A change asked for during the phases above ends this fade at once.
+  if (impl_->pending) finish_fade();
+}
+
+void SceneManager::start_fade(double time, std::function<void()> finish) {
+  transitioning_ = true;
+  impl_->fade_blocker = make_blocker(engine_.stage(), *impl_->layer, "scene fade");
+  impl_->finish = std::move(finish);
+  impl_->timer = engine_.timers().performWithDelay(time, [this] { finish_fade(); });
+}
+
+void SceneManager::finish_fade() {
+  if (!impl_->finish) return;
+  auto finish = std::move(impl_->finish);
+  impl_->finish = nullptr;
+  engine_.timers().cancel(impl_->timer);
+  for (const Tween& t : impl_->tweens) engine_.tweens().cancel(t);
+  impl_->tweens.clear();
+  drop(impl_->fade_blocker);
+  transitioning_ = false;
+  finish();
+}
+
+void SceneManager::run_pending() {
+  if (impl_->busy > 0 || !impl_->pending) return;
+  auto [name, opts] = std::move(*impl_->pending);
+  impl_->pending.reset();
+  gotoScene(name, opts);
+}
+
+void SceneManager::showOverlay(const std::string& name, const SceneOptions& opts) {
+  Scene* scene = getScene(name);
+  if (!scene || scene == current_) {
+    engine_.log().print("scene manager: cannot show overlay " + name);
+    return;
+  }
+  finish_fade();
+  if (overlay_) hideOverlay();
+  overlay_ = scene;
+  if (opts.isModal) impl_->modal_blocker = make_blocker(engine_.stage(), *impl_->layer, "modal overlay");
+  const SceneEvent will{ScenePhase::Will, opts.params, current_};
+  bring_view(engine_, *impl_->layer, *scene, will);
+  run_phase(engine_, *scene, &Scene::show, "show", will);
+  auto tail = [this, scene, did = SceneEvent{ScenePhase::Did, opts.params, current_}] {
+    if (scene->view) scene->view->alpha = 1;
+    run_phase(engine_, *scene, &Scene::show, "show", did);
+  };
+  if (!fades(opts.effect, opts.time) || !scene->view) return tail();
+  scene->view->alpha = 0;
+  TweenProps to_full;
+  to_full.alpha = 1;
+  impl_->tweens.push_back(engine_.tweens().to(scene->view, to_full, TweenOptions{.time = opts.time}));
+  start_fade(opts.time, tail);
+}
+
+void SceneManager::hideOverlay(const std::string& effect, double time) {
+  if (!overlay_) return;
+  finish_fade();
+  if (!overlay_) return;  // the fade's end may have hidden it
+  Scene* scene = overlay_;
+  run_phase(engine_, *scene, &Scene::hide, "hide", {ScenePhase::Will, nlohmann::json::object(), current_});
+  auto tail = [this, scene] {
+    run_phase(engine_, *scene, &Scene::hide, "hide", {ScenePhase::Did, nlohmann::json::object(), current_});
+    discard_view(engine_, *scene);
+    drop(impl_->modal_blocker);
+    if (overlay_ == scene) overlay_ = nullptr;
+  };
+  if (!fades(effect, time) || !scene->view) return tail();
+  TweenProps to_clear;
+  to_clear.alpha = 0;
+  impl_->tweens.push_back(engine_.tweens().to(scene->view, to_clear, TweenOptions{.time = time}));
+  start_fade(time, tail);
+}
+
+}  // namespace engine
