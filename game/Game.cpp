@@ -29,7 +29,10 @@ Game::Game(engine::Engine& engine, std::string edition)
       zelmor_settings(shell::build_settings(shell::settings_context(engine, known_edition(engine, edition)))),
       Str(shell::languages::EN()),
       console(engine.stage(), engine.screen(), engine.log(), engine.clock()),
-      utils(platform_of(engine, plugins), zelmor_settings, session, console) {}
+      utils(platform_of(engine, plugins), zelmor_settings, session, console) {
+  // Release runs print nothing at all, the game's plain lines included.
+  engine.log().set_muted(!shell::is_true(zelmor_settings, "debug"));
+}
 
 shell::LibLanguages& Game::load_lib_languages() {
   if (lib_languages) return *lib_languages;

@@ -52,9 +52,9 @@ bool RateDialog::rateDialog() {
   }
 
   platform_.log.print("show vote dialog");
-  platform_.alerts.show(text_or(settings_, "rate_dialog_title", ""),
-                        text_or(settings_, "rate_dialog_message", ""), {"Rate", "Remind me later"},
-                        [this](int button) { answered(button); });
+  alert_id_ = platform_.alerts.show(text_or(settings_, "rate_dialog_title", ""),
+                                    text_or(settings_, "rate_dialog_message", ""),
+                                    {"Rate", "Remind me later"}, [this](int button) { answered(button); });
   return true;
 }
 

@@ -20,6 +20,8 @@ class RateDialog {
   bool showRateDialog = false;
 
   Database& database() { return database_; }
+  // The id of the last alert shown (0 before the first).
+  int alert_id() const { return alert_id_; }
 
  private:
   void answered(int button);
@@ -29,6 +31,7 @@ class RateDialog {
   nlohmann::json& session_;
   Utils& utils_;
   Database database_;
+  int alert_id_ = 0;
 };
 
 }  // namespace shell
