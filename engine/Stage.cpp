@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 
+#include "engine/Errors.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
@@ -169,7 +170,17 @@ void Stage::advance_sprites(double dt_ms, double frame_ms) {
   const auto live = sprites_;
   for (const auto& weak : live) {
     auto sprite = weak.lock();
-    if (sprite && !sprite->removed()) sprite->advance(dt_ms, frame_ms);
+    if (!sprite || sprite->removed()) continue;
+    const std::string where = "sprite listener \"" + sprite->name + "\"";
+    if (errors_) {
+      errors_->guard(where, [&] { sprite->advance(dt_ms, frame_ms); });
+      continue;
+    }
+    try {
+      sprite->advance(dt_ms, frame_ms);
+    } catch (const std::exception& e) {
+      log_.print(where + ": " + e.what());
+    }
   }
 }
 

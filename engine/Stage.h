@@ -13,6 +13,7 @@ namespace engine {
 class Files;
 class Screen;
 class Log;
+class Errors;
 
 struct TextOptions {
   std::string text;
@@ -63,8 +64,10 @@ class Stage {
   void set_text_metrics(std::shared_ptr<TextMetrics> metrics) { metrics_ = std::move(metrics); }
   const std::shared_ptr<TextMetrics>& text_metrics() const { return metrics_; }
 
-  // Plays every live sprite forward; called once a frame.
+  // Plays every live sprite forward; called once a frame. An exception from a sprite listener goes to
+  // the errors set here (or the log when none is) and the other sprites play on.
   void advance_sprites(double dt_ms, double frame_ms);
+  void set_errors(Errors* errors) { errors_ = errors; }
 
  private:
   void adopt(Group* parent, const ObjectPtr& obj);
@@ -75,6 +78,7 @@ class Stage {
   std::shared_ptr<Group> root_;
   std::shared_ptr<Group> system_layer_;
   std::shared_ptr<TextMetrics> metrics_;
+  Errors* errors_ = nullptr;
   std::vector<std::weak_ptr<Sprite>> sprites_;
   mutable std::unordered_map<std::string, std::optional<std::pair<int, int>>> size_cache_;
   mutable std::unordered_map<std::string, std::string> resolve_cache_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "StageHarness.h"
 #include "engine/Display.h"
 
@@ -313,4 +315,29 @@ TEST(Sprite, PauseSequenceAndFrameControlAndTrimmedSizes) {
   EXPECT_EQ(ended.sprite->frame(), 1);
 }
 
+}  // namespace
+
+namespace {
+TEST(Sprite, AListenerErrorIsReportedAndOtherSpritesPlayOn) {
+  SpriteRun run({"a", {1, 2, 3}, 300, 0});
+  auto sheet = run.h.stage.newImageSheet("other.png", {{0, 0, 5, 5}, {5, 0, 5, 5}, {10, 0, 5, 5}}, 15, 5);
+  auto other = run.h.stage.newSprite(nullptr, sheet, {{"b", {}, 300, 0}});
+  other->play();
+  std::vector<std::string> errors;
+  run.h.errors.set_handler([&](const ErrorEvent& e) {
+    errors.push_back(e.message);
+    return true;
+  });
+  run.h.stage.set_errors(&run.h.errors);
+  run.sprite->addSpriteListener([](const SpriteEvent& e) {
+    if (e.phase == "next") throw std::runtime_error("bad frame");
+  });
+  run.sprite->play();
+  run.frames(1);
+  EXPECT_EQ(errors, (std::vector<std::string>{"bad frame"}));
+  run.h.stage.set_errors(nullptr);
+  run.frames(1);  // logged instead
+  EXPECT_EQ(run.sprite->frame(), 3);
+  EXPECT_EQ(other->frame(), 3);
+}
 }  // namespace
