@@ -105,10 +105,10 @@ void pathLeaf(cairo_t* cr, double x, double y, double len, double wid, double an
   double nx = -dy, ny = dx;
   double tx = x + dx * len, ty = y + dy * len;
   cairo_move_to(cr, x, y);
-  cairo_curve_to(cr, x + dx * len * 0.3 + nx * wid, y + dy * len * 0.3 + ny * wid, x + dx * len * 0.8 + nx * wid,
-                 y + dy * len * 0.8 + ny * wid, tx, ty);
-  cairo_curve_to(cr, x + dx * len * 0.8 - nx * wid, y + dy * len * 0.8 - ny * wid, x + dx * len * 0.3 - nx * wid,
-                 y + dy * len * 0.3 - ny * wid, x, y);
+  cairo_curve_to(cr, x + dx * len * 0.3 + nx * wid, y + dy * len * 0.3 + ny * wid,
+                 x + dx * len * 0.8 + nx * wid, y + dy * len * 0.8 + ny * wid, tx, ty);
+  cairo_curve_to(cr, x + dx * len * 0.8 - nx * wid, y + dy * len * 0.8 - ny * wid,
+                 x + dx * len * 0.3 - nx * wid, y + dy * len * 0.3 - ny * wid, x, y);
   cairo_close_path(cr);
 }
 

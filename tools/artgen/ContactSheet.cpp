@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
   const int perPage = kCols * kRows;
   int pages = 0;
   for (size_t start = 0; start < images.size(); start += perPage, ++pages) {
-    cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kCols * kCell, kRows * (kCell + kLabel));
+    cairo_surface_t* page =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, kCols * kCell, kRows * (kCell + kLabel));
     cairo_t* cr = cairo_create(page);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);

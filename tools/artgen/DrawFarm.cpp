@@ -24,7 +24,8 @@ void quadruped(cairo_t* cr, double w, double h, const Rgba& body, const std::str
     fillOutline(cr, legs, lw);
   }
   if (kind == "sheep") {
-    for (int i = 0; i < 7; ++i) pathEllipse(cr, w * (0.35 + 0.07 * i), h * (0.45 + (i % 2) * 0.1), w * 0.14, h * 0.18);
+    for (int i = 0; i < 7; ++i)
+      pathEllipse(cr, w * (0.35 + 0.07 * i), h * (0.45 + (i % 2) * 0.1), w * 0.14, h * 0.18);
     fillOutline(cr, {1, 1, 1, 1}, lw);
   } else {
     pathEllipse(cr, w * 0.56, h * 0.5, w * 0.33, h * 0.22);
@@ -67,7 +68,9 @@ void quadruped(cairo_t* cr, double w, double h, const Rgba& body, const std::str
     fillOutline(cr, {1, 0.7, 0.72, 1}, lw);
   }
   if (kind == "cow") {
-    for (int s : {-1, 1}) pathPolygon(cr, {hx + s * w * 0.06, hy - h * 0.12, hx + s * w * 0.1, hy - h * 0.22, hx + s * w * 0.02, hy - h * 0.13});
+    for (int s : {-1, 1})
+      pathPolygon(cr, {hx + s * w * 0.06, hy - h * 0.12, hx + s * w * 0.1, hy - h * 0.22, hx + s * w * 0.02,
+                       hy - h * 0.13});
     fillOutline(cr, {0.95, 0.9, 0.75, 1}, lw);
   }
   for (int s : {-1, 1}) pathEllipse(cr, hx + s * w * 0.1, hy - h * 0.1, w * 0.04, h * 0.06);
@@ -79,7 +82,9 @@ void quadruped(cairo_t* cr, double w, double h, const Rgba& body, const std::str
 // A bird standing, facing left: chicken, rooster (with comb and tail) or duck.
 void bird(cairo_t* cr, double w, double h, const std::string& kind, double beakOpen) {
   double lw = lineOf(w, h);
-  Rgba body = kind == "duck" ? Rgba{1, 0.93, 0.4, 1} : kind == "rooster" ? Rgba{0.95, 0.55, 0.2, 1} : Rgba{1, 1, 1, 1};
+  Rgba body = kind == "duck"      ? Rgba{1, 0.93, 0.4, 1}
+              : kind == "rooster" ? Rgba{0.95, 0.55, 0.2, 1}
+                                  : Rgba{1, 1, 1, 1};
   if (kind == "rooster") {
     const Rgba tail[] = {{0.2, 0.5, 0.3, 1}, {0.15, 0.3, 0.6, 1}, {0.6, 0.15, 0.15, 1}};
     for (int i = 0; i < 3; ++i) {
@@ -143,7 +148,8 @@ void house(cairo_t* cr, double w, double h, const Rgba& wall, const Rgba& roof, 
 void farmThing(cairo_t* cr, const std::string& kind, double w, double h, int variant) {
   double lw = lineOf(w, h);
   if (kind == "cow" || kind == "pig" || kind == "sheep" || kind == "horse" || kind == "cat") {
-    const Rgba colors[] = {{1, 1, 1, 1}, {1, 0.75, 0.78, 1}, {1, 1, 1, 1}, {0.7, 0.45, 0.25, 1}, {1, 0.65, 0.3, 1}};
+    const Rgba colors[] = {
+        {1, 1, 1, 1}, {1, 0.75, 0.78, 1}, {1, 1, 1, 1}, {0.7, 0.45, 0.25, 1}, {1, 0.65, 0.3, 1}};
     int i = kind == "cow" ? 0 : kind == "pig" ? 1 : kind == "sheep" ? 2 : kind == "horse" ? 3 : 4;
     if (kind == "cat") {
       cairo_move_to(cr, w * 0.8, h * 0.6);
@@ -156,7 +162,9 @@ void farmThing(cairo_t* cr, const std::string& kind, double w, double h, int var
       fillOutline(cr, colors[4], lw);
       pathEllipse(cr, w * 0.35, h * 0.38, w * 0.22, h * 0.22);
       fillOutline(cr, colors[4], lw);
-      for (int s : {-1, 1}) pathPolygon(cr, {w * 0.35 + s * w * 0.18, h * 0.3, w * 0.35 + s * w * 0.16, h * 0.08, w * 0.35 + s * w * 0.04, h * 0.2});
+      for (int s : {-1, 1})
+        pathPolygon(cr, {w * 0.35 + s * w * 0.18, h * 0.3, w * 0.35 + s * w * 0.16, h * 0.08,
+                         w * 0.35 + s * w * 0.04, h * 0.2});
       fillOutline(cr, colors[4], lw);
       eye(cr, w * 0.28, h * 0.36, h * 0.035);
       eye(cr, w * 0.42, h * 0.36, h * 0.035);
@@ -179,7 +187,8 @@ void farmThing(cairo_t* cr, const std::string& kind, double w, double h, int var
     pathEllipse(cr, w / 2, h * 0.75, w * 0.28, h * 0.18);
     fillOutline(cr, {1, 0.72, 0.74, 1}, lw);
     for (int s : {-1, 1}) {
-      pathPolygon(cr, {w / 2 + s * w * 0.2, h * 0.22, w / 2 + s * w * 0.35, h * 0.02, w / 2 + s * w * 0.1, h * 0.2});
+      pathPolygon(
+          cr, {w / 2 + s * w * 0.2, h * 0.22, w / 2 + s * w * 0.35, h * 0.02, w / 2 + s * w * 0.1, h * 0.2});
       fillOutline(cr, {0.95, 0.9, 0.75, 1}, lw);
       pathEllipse(cr, w / 2 + s * w * 0.42, h * 0.4, w * 0.1, h * 0.07);
       fillOutline(cr, {1, 1, 1, 1}, lw);
@@ -211,7 +220,8 @@ void farmThing(cairo_t* cr, const std::string& kind, double w, double h, int var
     fillOutline(cr, {0.6, 0.4, 0.2, 1}, lw);
     cairo_save(cr);
     cairo_scale(cr, 1, 0.78);
-    house(cr, w, h, kind == "duckhouse" ? Rgba{0.55, 0.75, 0.95, 1} : Rgba{1, 0.85, 0.5, 1}, {0.85, 0.4, 0.2, 1}, false, false);
+    house(cr, w, h, kind == "duckhouse" ? Rgba{0.55, 0.75, 0.95, 1} : Rgba{1, 0.85, 0.5, 1},
+          {0.85, 0.4, 0.2, 1}, false, false);
     cairo_restore(cr);
   } else if (kind == "doghouse") {
     house(cr, w * 0.75, h, {0.95, 0.7, 0.35, 1}, {0.8, 0.25, 0.2, 1}, false, false);
@@ -236,7 +246,8 @@ void farmThing(cairo_t* cr, const std::string& kind, double w, double h, int var
     pathEllipse(cr, w * 0.62, h * 0.7, w * 0.025, h * 0.02);
     fillOnly(cr, {0.1, 0.1, 0.1, 1});
   } else if (kind == "greenhouse") {
-    pathPolygon(cr, {w * 0.05, h * 0.98, w * 0.05, h * 0.45, w * 0.5, h * 0.08, w * 0.95, h * 0.45, w * 0.95, h * 0.98});
+    pathPolygon(cr, {w * 0.05, h * 0.98, w * 0.05, h * 0.45, w * 0.5, h * 0.08, w * 0.95, h * 0.45, w * 0.95,
+                     h * 0.98});
     fillOutline(cr, {0.75, 0.93, 0.95, 0.9}, lw);
     setColor(cr, {1, 1, 1, 1});
     cairo_set_line_width(cr, lw * 1.5);
@@ -261,12 +272,14 @@ void farmThing(cairo_t* cr, const std::string& kind, double w, double h, int var
     cairo_stroke(cr);
   } else if (kind == "fruitbox") {
     const char* fruits[] = {"apple", "orange", "pear"};
-    for (int i = 0; i < 3; ++i) drawProduce(cr, fruits[i], w * (0.25 + 0.25 * i), h * 0.35, std::min(w * 0.3, h * 0.5), Params());
+    for (int i = 0; i < 3; ++i)
+      drawProduce(cr, fruits[i], w * (0.25 + 0.25 * i), h * 0.35, std::min(w * 0.3, h * 0.5), Params());
     pathRoundRect(cr, w * 0.05, h * 0.4, w * 0.9, h * 0.55, 3);
     fillOutline(cr, {0.8, 0.55, 0.3, 1}, lw);
   } else if (kind == "flowers") {
     const char* kinds[] = {"tulip", "daisy", "rose", "violet"};
-    for (int i = 0; i < 4; ++i) drawProduce(cr, kinds[i], w * (0.15 + 0.23 * i), h * 0.5, std::min(w * 0.3, h * 0.8), Params());
+    for (int i = 0; i < 4; ++i)
+      drawProduce(cr, kinds[i], w * (0.15 + 0.23 * i), h * 0.5, std::min(w * 0.3, h * 0.8), Params());
   } else if (kind == "wheelbarrow") {
     pathPolygon(cr, {w * 0.05, h * 0.3, w * 0.75, h * 0.3, w * 0.65, h * 0.7, w * 0.15, h * 0.7});
     fillOutline(cr, {0.3, 0.6, 0.9, 1}, lw);
@@ -318,7 +331,9 @@ void farmThing(cairo_t* cr, const std::string& kind, double w, double h, int var
   }
 }
 
-void farm(cairo_t* cr, const Params& p, double w, double h) { farmThing(cr, p.str("kind", "cow"), w, h, p.integer("variant", 1)); }
+void farm(cairo_t* cr, const Params& p, double w, double h) {
+  farmThing(cr, p.str("kind", "cow"), w, h, p.integer("variant", 1));
+}
 
 // The animated stickers' sheet: frame n shows the n-th pose (doghouse, ducks, horse, rooster, two each).
 void farmSheet(cairo_t* cr, const Params& p, double w, double h) {

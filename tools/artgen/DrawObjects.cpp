@@ -72,7 +72,9 @@ void seedBag(cairo_t* cr, const Params& p, double w, double h) {
   double lw = lineOf(w, h);
   pathPolygon(cr, {w * 0.1, h * 0.12, w * 0.9, h * 0.12, w * 0.86, h * 0.97, w * 0.14, h * 0.97});
   fillOutline(cr, c, lw);
-  for (int i = 0; i < 6; ++i) pathPolygon(cr, {w * (0.1 + i * 0.133), h * 0.12, w * (0.167 + i * 0.133), h * 0.03, w * (0.233 + i * 0.133), h * 0.12});
+  for (int i = 0; i < 6; ++i)
+    pathPolygon(cr, {w * (0.1 + i * 0.133), h * 0.12, w * (0.167 + i * 0.133), h * 0.03,
+                     w * (0.233 + i * 0.133), h * 0.12});
   fillOutline(cr, c.darker(0.9), lw * 0.7);
   pathRoundRect(cr, w * 0.2, h * 0.32, w * 0.6, h * 0.5, w * 0.08);
   fillOnly(cr, {1, 1, 1, 0.9});
@@ -84,7 +86,8 @@ void seedBag(cairo_t* cr, const Params& p, double w, double h) {
 void seeds(cairo_t* cr, const Params& p, double w, double h) {
   Rgba c = p.color("color", "#c9a05a");
   int n = p.integer("count", 5);
-  const double spots[][2] = {{0.5, 0.5}, {0.3, 0.62}, {0.7, 0.62}, {0.4, 0.35}, {0.62, 0.38}, {0.5, 0.75}, {0.22, 0.42}};
+  const double spots[][2] = {{0.5, 0.5},   {0.3, 0.62}, {0.7, 0.62}, {0.4, 0.35},
+                             {0.62, 0.38}, {0.5, 0.75}, {0.22, 0.42}};
   for (int i = 0; i < n && i < 7; ++i) {
     cairo_save(cr);
     cairo_translate(cr, w * spots[i][0], h * spots[i][1]);
@@ -124,7 +127,8 @@ void sprayBottle(cairo_t* cr, const Params& p, double w, double h) {
   fillOutline(cr, {1, 0.45, 0.35, 1}, lw);
   pathRoundRect(cr, w * 0.02, h * 0.1, w * 0.25, h * 0.07, 2);
   fillOutline(cr, {1, 0.45, 0.35, 1}, lw);
-  pathPolygon(cr, {w * 0.35, h * 0.22, w * (squeezed ? 0.3 : 0.2), h * 0.38, w * (squeezed ? 0.36 : 0.26), h * 0.4, w * 0.45, h * 0.24});
+  pathPolygon(cr, {w * 0.35, h * 0.22, w * (squeezed ? 0.3 : 0.2), h * 0.38, w * (squeezed ? 0.36 : 0.26),
+                   h * 0.4, w * 0.45, h * 0.24});
   fillOutline(cr, {1, 0.45, 0.35, 1}, lw);
 }
 
@@ -132,7 +136,8 @@ void sprayBottle(cairo_t* cr, const Params& p, double w, double h) {
 void mist(cairo_t* cr, const Params& p, double w, double h) {
   for (int i = 0; i < 9; ++i) {
     double a = i * 2.4;
-    pathEllipse(cr, w * (0.5 + 0.3 * std::cos(a) * (i % 3) / 2), h * (0.5 + 0.3 * std::sin(a) * (i % 3) / 2), w * 0.12, h * 0.12);
+    pathEllipse(cr, w * (0.5 + 0.3 * std::cos(a) * (i % 3) / 2), h * (0.5 + 0.3 * std::sin(a) * (i % 3) / 2),
+                w * 0.12, h * 0.12);
   }
   fillOnly(cr, p.color("color", "#d8f2ffcc"));
 }
@@ -337,7 +342,8 @@ void jet(cairo_t* cr, const Params& p, double w, double h) {
   double k = 0.6 + 0.2 * frame;
   for (int i = -2; i <= 2; ++i) {
     cairo_move_to(cr, w / 2, h);
-    cairo_curve_to(cr, w / 2 + i * w * 0.05, h * (1 - k), w / 2 + i * w * 0.2, h * (1 - k), w / 2 + i * w * 0.22 * k, h * 0.6);
+    cairo_curve_to(cr, w / 2 + i * w * 0.05, h * (1 - k), w / 2 + i * w * 0.2, h * (1 - k),
+                   w / 2 + i * w * 0.22 * k, h * 0.6);
   }
   setColor(cr, p.color("color", "#7fd0ffdd"));
   cairo_set_line_width(cr, std::max(1.5, w * 0.05));
@@ -497,8 +503,9 @@ void decor(cairo_t* cr, const Params& p, double w, double h) {
     cairo_rectangle(cr, w * 0.25, h * 0.55, w * 0.5, h * 0.1);
     fillOnly(cr, c.darker(0.7));
   } else if (kind == "shirt") {
-    pathPolygon(cr, {w * 0.3, lw, w * 0.7, lw, w - lw, h * 0.25, w * 0.85, h * 0.4, w * 0.78, h * 0.32, w * 0.78, h - lw,
-                     w * 0.22, h - lw, w * 0.22, h * 0.32, w * 0.15, h * 0.4, lw, h * 0.25});
+    pathPolygon(
+        cr, {w * 0.3,  lw,     w * 0.7,  lw,     w - lw,   h * 0.25, w * 0.85, h * 0.4, w * 0.78, h * 0.32,
+             w * 0.78, h - lw, w * 0.22, h - lw, w * 0.22, h * 0.32, w * 0.15, h * 0.4, lw,       h * 0.25});
     fillOutline(cr, c, lw);
     for (int i = 0; i < 3; ++i) {
       cairo_rectangle(cr, w * 0.22, h * (0.35 + 0.2 * i), w * 0.56, h * 0.05);
@@ -533,7 +540,8 @@ void scarecrow(cairo_t* cr, const Params&, double w, double h) {
   cairo_set_line_width(cr, lw);
   cairo_stroke(cr);
   for (double x : {0.05, 0.95}) {
-    for (int i = 0; i < 3; ++i) pathLeaf(cr, w * x, h * 0.41, w * 0.06, w * 0.015, (x < 0.5 ? M_PI : 0) + (i - 1) * 0.5);
+    for (int i = 0; i < 3; ++i)
+      pathLeaf(cr, w * x, h * 0.41, w * 0.06, w * 0.015, (x < 0.5 ? M_PI : 0) + (i - 1) * 0.5);
     fillOnly(cr, {0.95, 0.82, 0.35, 1});
   }
 }
@@ -556,7 +564,8 @@ void tool(cairo_t* cr, const Params& p, double w, double h) {
   cairo_translate(cr, w / 2, h / 2);
   int i = 0;
   std::vector<std::string> colors;
-  for (const auto& c : p.json().value("colors", nlohmann::json::array())) colors.push_back(c.get<std::string>());
+  for (const auto& c : p.json().value("colors", nlohmann::json::array()))
+    colors.push_back(c.get<std::string>());
   if (colors.empty()) colors = {"#b07a45", "#9aa6b4"};
   for (const auto& poly : fixtures) {
     std::vector<double> xy = poly.get<std::vector<double>>();

@@ -40,7 +40,11 @@ void crop(cairo_t* cr, const Params& p, double w, double h) {
       cairo_translate(cr, w / 2, base - s * 0.4 * k);
       Params q = p;
       if (stage == 2 && kind != "lettuce") q = Params(nlohmann::json{{"color", "#6fbf3a"}});
-      drawProduce(cr, stage == 2 ? "lettuce" : kind == "cabbage" ? "red_cabbage" : kind, 0, 0, s * 0.8 * k, q);
+      drawProduce(cr,
+                  stage == 2          ? "lettuce"
+                  : kind == "cabbage" ? "red_cabbage"
+                                      : kind,
+                  0, 0, s * 0.8 * k, q);
       cairo_restore(cr);
       return;
     }
@@ -50,7 +54,8 @@ void crop(cairo_t* cr, const Params& p, double w, double h) {
       double ps = kind == "pumpkin" ? s * 0.55 : s * 0.3;
       int count = kind == "pumpkin" ? 1 : 3;
       for (int i = 0; i < count; ++i)
-        drawProduce(cr, kind, w / 2 + spots[i][0] * s * (count == 1 ? 0 : 1), base - ps * 0.5 + spots[i][1] * s * (count == 1 ? 0 : 0.5), ps, p);
+        drawProduce(cr, kind, w / 2 + spots[i][0] * s * (count == 1 ? 0 : 1),
+                    base - ps * 0.5 + spots[i][1] * s * (count == 1 ? 0 : 0.5), ps, p);
     }
     return;
   }
@@ -65,7 +70,8 @@ void crop(cairo_t* cr, const Params& p, double w, double h) {
   // A staked plant with leaves; fruit appear green at stage 3 and coloured at stage 4.
   double height = h * (stage == 2 ? 0.6 : 0.95);
   cairo_move_to(cr, w / 2, base);
-  cairo_curve_to(cr, w / 2 - s * 0.05, base - height * 0.4, w / 2 + s * 0.05, base - height * 0.7, w / 2, base - height);
+  cairo_curve_to(cr, w / 2 - s * 0.05, base - height * 0.4, w / 2 + s * 0.05, base - height * 0.7, w / 2,
+                 base - height);
   setColor(cr, kDarkLeaf);
   cairo_set_line_width(cr, std::max(1.5, s * 0.05));
   cairo_stroke(cr);
@@ -84,7 +90,8 @@ void crop(cairo_t* cr, const Params& p, double w, double h) {
     for (int i = 0; i < count; ++i) {
       Params q = p;
       if (stage == 3) q = Params(nlohmann::json{{"color", "#8fd14f"}});
-      drawProduce(cr, fruitKind, w / 2 + spots[i][0] * s, base - height * spots[i][1] - fs * 0.2, stage == 3 ? fs * 0.75 : fs, q);
+      drawProduce(cr, fruitKind, w / 2 + spots[i][0] * s, base - height * spots[i][1] - fs * 0.2,
+                  stage == 3 ? fs * 0.75 : fs, q);
     }
   }
 }
@@ -96,18 +103,21 @@ void fruitTree(cairo_t* cr, const Params& p, double w, double h) {
   double s = std::min(w, h);
   double k = phase == 1 ? 0.45 : phase == 2 ? 0.7 : 1.0;
   double trunkW = s * 0.07 * k + 2, trunkTop = base - h * 0.55 * k;
-  pathPolygon(cr, {w / 2 - trunkW, base, w / 2 + trunkW, base, w / 2 + trunkW * 0.6, trunkTop, w / 2 - trunkW * 0.6, trunkTop});
+  pathPolygon(cr, {w / 2 - trunkW, base, w / 2 + trunkW, base, w / 2 + trunkW * 0.6, trunkTop,
+                   w / 2 - trunkW * 0.6, trunkTop});
   fillOutline(cr, kWood, lineOf(s));
   double crownR = w * 0.42 * k;
-  const double blobs[][3] = {{0, -0.55, 0.65}, {-0.45, -0.25, 0.55}, {0.45, -0.25, 0.55}, {-0.2, 0.05, 0.5}, {0.25, 0.05, 0.5}};
+  const double blobs[][3] = {
+      {0, -0.55, 0.65}, {-0.45, -0.25, 0.55}, {0.45, -0.25, 0.55}, {-0.2, 0.05, 0.5}, {0.25, 0.05, 0.5}};
   Rgba green = p.color("color", "#4caf3a");
   for (const auto& b : blobs) {
-    pathEllipse(cr, w / 2 + b[0] * crownR, trunkTop - crownR * 0.35 + b[1] * crownR, crownR * b[2], crownR * b[2] * 0.9);
+    pathEllipse(cr, w / 2 + b[0] * crownR, trunkTop - crownR * 0.35 + b[1] * crownR, crownR * b[2],
+                crownR * b[2] * 0.9);
     fillOutline(cr, green, lineOf(s));
   }
   for (const auto& b : blobs) {
-    pathEllipse(cr, w / 2 + b[0] * crownR - crownR * 0.1, trunkTop - crownR * 0.45 + b[1] * crownR, crownR * b[2] * 0.5,
-                crownR * b[2] * 0.4);
+    pathEllipse(cr, w / 2 + b[0] * crownR - crownR * 0.1, trunkTop - crownR * 0.45 + b[1] * crownR,
+                crownR * b[2] * 0.5, crownR * b[2] * 0.4);
     fillOnly(cr, green.lighter(0.25));
   }
   if (phase == 1) {

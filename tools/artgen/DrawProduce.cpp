@@ -22,14 +22,17 @@ void stemAndLeaf(cairo_t* cr, double cx, double top, double s) {
   fillOutline(cr, kLeaf, lineOf(s) * 0.7);
 }
 
-void roundFruit(cairo_t* cr, double cx, double cy, double s, const Rgba& c, double rx = 0.42, double ry = 0.4) {
+void roundFruit(cairo_t* cr, double cx, double cy, double s, const Rgba& c, double rx = 0.42,
+                double ry = 0.4) {
   cairo_move_to(cr, cx, cy - s * ry * 0.8);
   cairo_curve_to(cr, cx + s * rx * 0.5, cy - s * ry * 1.15, cx + s * rx * 1.1, cy - s * ry * 0.7, cx + s * rx,
                  cy + s * ry * 0.1);
-  cairo_curve_to(cr, cx + s * rx * 0.9, cy + s * ry * 0.9, cx + s * rx * 0.3, cy + s * ry * 1.05, cx, cy + s * ry * 0.9);
+  cairo_curve_to(cr, cx + s * rx * 0.9, cy + s * ry * 0.9, cx + s * rx * 0.3, cy + s * ry * 1.05, cx,
+                 cy + s * ry * 0.9);
   cairo_curve_to(cr, cx - s * rx * 0.3, cy + s * ry * 1.05, cx - s * rx * 0.9, cy + s * ry * 0.9, cx - s * rx,
                  cy + s * ry * 0.1);
-  cairo_curve_to(cr, cx - s * rx * 1.1, cy - s * ry * 0.7, cx - s * rx * 0.5, cy - s * ry * 1.15, cx, cy - s * ry * 0.8);
+  cairo_curve_to(cr, cx - s * rx * 1.1, cy - s * ry * 0.7, cx - s * rx * 0.5, cy - s * ry * 1.15, cx,
+                 cy - s * ry * 0.8);
   cairo_close_path(cr);
   fillOutline(cr, c, lineOf(s));
   shine(cr, cx, cy, s * rx, s * ry);
@@ -39,8 +42,8 @@ void flowerHead(cairo_t* cr, double cx, double cy, double s, const Rgba& petal, 
                 double petalLen) {
   for (int i = 0; i < petals; ++i) {
     double a = 2 * M_PI * i / petals;
-    pathEllipse(cr, cx + std::cos(a) * s * petalLen * 0.55, cy + std::sin(a) * s * petalLen * 0.55, s * petalLen * 0.5,
-                s * petalLen * 0.5);
+    pathEllipse(cr, cx + std::cos(a) * s * petalLen * 0.55, cy + std::sin(a) * s * petalLen * 0.55,
+                s * petalLen * 0.5, s * petalLen * 0.5);
     fillOutline(cr, petal, lineOf(s) * 0.7);
   }
   pathEllipse(cr, cx, cy, s * 0.12, s * 0.12);
@@ -68,9 +71,11 @@ void drawProduce(cairo_t* cr, const std::string& kind, double cx, double cy, dou
   } else if (kind == "pear") {
     const Rgba c = p.color("color", "#b8d53a");
     cairo_move_to(cr, cx, cy - s * 0.38);
-    cairo_curve_to(cr, cx + s * 0.16, cy - s * 0.38, cx + s * 0.14, cy - s * 0.08, cx + s * 0.3, cy + s * 0.12);
+    cairo_curve_to(cr, cx + s * 0.16, cy - s * 0.38, cx + s * 0.14, cy - s * 0.08, cx + s * 0.3,
+                   cy + s * 0.12);
     cairo_curve_to(cr, cx + s * 0.45, cy + s * 0.35, cx + s * 0.2, cy + s * 0.46, cx, cy + s * 0.46);
-    cairo_curve_to(cr, cx - s * 0.2, cy + s * 0.46, cx - s * 0.45, cy + s * 0.35, cx - s * 0.3, cy + s * 0.12);
+    cairo_curve_to(cr, cx - s * 0.2, cy + s * 0.46, cx - s * 0.45, cy + s * 0.35, cx - s * 0.3,
+                   cy + s * 0.12);
     cairo_curve_to(cr, cx - s * 0.14, cy - s * 0.08, cx - s * 0.16, cy - s * 0.38, cx, cy - s * 0.38);
     cairo_close_path(cr);
     fillOutline(cr, c, lw);
@@ -101,7 +106,8 @@ void drawProduce(cairo_t* cr, const std::string& kind, double cx, double cy, dou
     pathEllipse(cr, cx, cy + s * 0.03, s * 0.42, s * 0.42);
     fillOutline(cr, p.color("color", "#ff9a1f"), lw);
     for (int i = 0; i < 6; ++i) {
-      pathEllipse(cr, cx + std::cos(i * 1.1) * s * 0.22, cy + std::sin(i * 1.1) * s * 0.2, s * 0.02, s * 0.02);
+      pathEllipse(cr, cx + std::cos(i * 1.1) * s * 0.22, cy + std::sin(i * 1.1) * s * 0.2, s * 0.02,
+                  s * 0.02);
       fillOnly(cr, {0.85, 0.5, 0.05, 0.7});
     }
     shine(cr, cx, cy, s * 0.42, s * 0.42);
@@ -114,7 +120,8 @@ void drawProduce(cairo_t* cr, const std::string& kind, double cx, double cy, dou
     cairo_close_path(cr);
     fillOutline(cr, c, lw);
     for (int i = 0; i < 9; ++i) {
-      double x = cx + ((i % 3) - 1) * s * 0.17 + (i / 3 == 1 ? s * 0.08 : 0), y = cy - s * 0.1 + (i / 3) * s * 0.16;
+      double x = cx + ((i % 3) - 1) * s * 0.17 + (i / 3 == 1 ? s * 0.08 : 0),
+             y = cy - s * 0.1 + (i / 3) * s * 0.16;
       pathEllipse(cr, x, y, s * 0.025, s * 0.035);
     }
     fillOnly(cr, {1, 0.92, 0.4, 1});
@@ -124,7 +131,8 @@ void drawProduce(cairo_t* cr, const std::string& kind, double cx, double cy, dou
     pathEllipse(cr, cx, cy + s * 0.05, s * 0.45, s * 0.38);
     fillOutline(cr, p.color("color", "#ee3524"), lw);
     shine(cr, cx, cy + s * 0.05, s * 0.45, s * 0.38);
-    for (int i = 0; i < 5; ++i) pathLeaf(cr, cx, cy - s * 0.28, s * 0.2, s * 0.05, M_PI * 0.1 + i * M_PI * 0.2 + M_PI);
+    for (int i = 0; i < 5; ++i)
+      pathLeaf(cr, cx, cy - s * 0.28, s * 0.2, s * 0.05, M_PI * 0.1 + i * M_PI * 0.2 + M_PI);
     fillOutline(cr, kLeaf, lw * 0.6);
   } else if (kind == "cucumber") {
     cairo_save(cr);
@@ -132,7 +140,8 @@ void drawProduce(cairo_t* cr, const std::string& kind, double cx, double cy, dou
     cairo_rotate(cr, -0.6);
     pathRoundRect(cr, -s * 0.48, -s * 0.15, s * 0.96, s * 0.3, s * 0.15);
     fillOutline(cr, p.color("color", "#3e9b2f"), lw);
-    for (int i = 0; i < 6; ++i) pathEllipse(cr, -s * 0.3 + i * s * 0.12, (i % 2 ? 1 : -1) * s * 0.05, s * 0.02, s * 0.02);
+    for (int i = 0; i < 6; ++i)
+      pathEllipse(cr, -s * 0.3 + i * s * 0.12, (i % 2 ? 1 : -1) * s * 0.05, s * 0.02, s * 0.02);
     fillOnly(cr, {0.75, 0.95, 0.6, 1});
     cairo_restore(cr);
   } else if (kind == "pepper") {
@@ -140,8 +149,10 @@ void drawProduce(cairo_t* cr, const std::string& kind, double cx, double cy, dou
     cairo_move_to(cr, cx - s * 0.32, cy - s * 0.22);
     cairo_curve_to(cr, cx - s * 0.4, cy + s * 0.25, cx - s * 0.2, cy + s * 0.45, cx - s * 0.05, cy + s * 0.4);
     cairo_curve_to(cr, cx, cy + s * 0.45, cx + s * 0.05, cy + s * 0.45, cx + s * 0.1, cy + s * 0.4);
-    cairo_curve_to(cr, cx + s * 0.25, cy + s * 0.45, cx + s * 0.4, cy + s * 0.25, cx + s * 0.32, cy - s * 0.22);
-    cairo_curve_to(cr, cx + s * 0.2, cy - s * 0.32, cx - s * 0.2, cy - s * 0.32, cx - s * 0.32, cy - s * 0.22);
+    cairo_curve_to(cr, cx + s * 0.25, cy + s * 0.45, cx + s * 0.4, cy + s * 0.25, cx + s * 0.32,
+                   cy - s * 0.22);
+    cairo_curve_to(cr, cx + s * 0.2, cy - s * 0.32, cx - s * 0.2, cy - s * 0.32, cx - s * 0.32,
+                   cy - s * 0.22);
     cairo_close_path(cr);
     fillOutline(cr, c, lw);
     shine(cr, cx, cy + s * 0.05, s * 0.3, s * 0.35);
@@ -177,7 +188,8 @@ void drawProduce(cairo_t* cr, const std::string& kind, double cx, double cy, dou
   } else if (kind == "lettuce") {
     for (int i = 0; i < 7; ++i) {
       double a = -M_PI / 2 + (i - 3) * 0.45;
-      pathEllipse(cr, cx + std::cos(a) * s * 0.18, cy + s * 0.08 + std::sin(a) * s * 0.18, s * 0.24, s * 0.22);
+      pathEllipse(cr, cx + std::cos(a) * s * 0.18, cy + s * 0.08 + std::sin(a) * s * 0.18, s * 0.24,
+                  s * 0.22);
       fillOutline(cr, i % 2 ? Rgba{0.55, 0.85, 0.3, 1} : Rgba{0.42, 0.76, 0.22, 1}, lw * 0.7);
     }
     pathEllipse(cr, cx, cy + s * 0.12, s * 0.2, s * 0.18);
@@ -193,7 +205,8 @@ void drawProduce(cairo_t* cr, const std::string& kind, double cx, double cy, dou
     pathLeaf(cr, cx + s * 0.04, cy - s * 0.28, s * 0.24, s * 0.08, -0.2);
     fillOutline(cr, kLeaf, lw * 0.6);
   } else if (kind == "cauliflower") {
-    for (int i = 0; i < 4; ++i) pathLeaf(cr, cx, cy + s * 0.2, s * 0.45, s * 0.14, -M_PI / 2 + (i - 1.5) * 0.7);
+    for (int i = 0; i < 4; ++i)
+      pathLeaf(cr, cx, cy + s * 0.2, s * 0.45, s * 0.14, -M_PI / 2 + (i - 1.5) * 0.7);
     fillOutline(cr, kLeaf, lw * 0.7);
     const double bumps[][2] = {{-0.18, 0}, {0.18, 0}, {0, -0.12}, {-0.1, 0.1}, {0.1, 0.1}, {0, 0.05}};
     for (const auto& b : bumps) {
@@ -208,7 +221,8 @@ void drawProduce(cairo_t* cr, const std::string& kind, double cx, double cy, dou
     setColor(cr, c.lighter(0.45));
     for (int i = 0; i < 3; ++i) {
       cairo_new_path(cr);
-      cairo_arc(cr, cx - s * 0.05 + i * s * 0.05, cy + s * 0.04, s * (0.32 - i * 0.09), -2.5 + i * 0.3, 0.2 + i * 0.2);
+      cairo_arc(cr, cx - s * 0.05 + i * s * 0.05, cy + s * 0.04, s * (0.32 - i * 0.09), -2.5 + i * 0.3,
+                0.2 + i * 0.2);
       cairo_stroke(cr);
     }
     shine(cr, cx, cy, s * 0.44, s * 0.4);
@@ -236,7 +250,8 @@ void drawProduce(cairo_t* cr, const std::string& kind, double cx, double cy, dou
     cairo_line_to(cr, cx + s * 0.12, cy - s * 0.2);
     cairo_line_to(cr, cx + s * 0.24, cy - s * 0.35);
     cairo_curve_to(cr, cx + s * 0.3, cy - s * 0.05, cx + s * 0.15, cy + s * 0.05, cx, cy + s * 0.05);
-    cairo_curve_to(cr, cx - s * 0.15, cy + s * 0.05, cx - s * 0.3, cy - s * 0.05, cx - s * 0.24, cy - s * 0.35);
+    cairo_curve_to(cr, cx - s * 0.15, cy + s * 0.05, cx - s * 0.3, cy - s * 0.05, cx - s * 0.24,
+                   cy - s * 0.35);
     cairo_close_path(cr);
     fillOutline(cr, c, lw);
   } else if (kind == "violet") {
@@ -245,7 +260,8 @@ void drawProduce(cairo_t* cr, const std::string& kind, double cx, double cy, dou
   } else if (kind == "orchid") {
     stemWithLeaves(cr, cx, cy, cy + s * 0.5, s);
     const Rgba c = p.color("color", "#f07cd0");
-    for (int i = 0; i < 5; ++i) pathLeaf(cr, cx, cy - s * 0.1, s * 0.36, s * 0.13, -M_PI / 2 + i * 2 * M_PI / 5);
+    for (int i = 0; i < 5; ++i)
+      pathLeaf(cr, cx, cy - s * 0.1, s * 0.36, s * 0.13, -M_PI / 2 + i * 2 * M_PI / 5);
     fillOutline(cr, c, lw * 0.8);
     pathEllipse(cr, cx, cy - s * 0.06, s * 0.1, s * 0.12);
     fillOutline(cr, {1, 0.85, 0.3, 1}, lw * 0.6);

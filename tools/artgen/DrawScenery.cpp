@@ -16,12 +16,16 @@ void gradient(cairo_t* cr, double x, double y, double w, double h, const Rgba& t
   cairo_pattern_destroy(g);
 }
 
-void sky(cairo_t* cr, double w, double h) { gradient(cr, 0, 0, w, h, {0.45, 0.78, 0.98, 1}, {0.8, 0.94, 1, 1}); }
+void sky(cairo_t* cr, double w, double h) {
+  gradient(cr, 0, 0, w, h, {0.45, 0.78, 0.98, 1}, {0.8, 0.94, 1, 1});
+}
 
 void hills(cairo_t* cr, double w, double y, double h, const Rgba& c, double phase) {
   cairo_move_to(cr, 0, y + h);
   for (double x = 0; x <= w + 8; x += 8)
-    cairo_line_to(cr, x, y + h * 0.35 + std::sin(x / w * 5.5 + phase) * h * 0.22 + std::sin(x / w * 13 + phase) * h * 0.06);
+    cairo_line_to(
+        cr, x,
+        y + h * 0.35 + std::sin(x / w * 5.5 + phase) * h * 0.22 + std::sin(x / w * 13 + phase) * h * 0.06);
   cairo_line_to(cr, w, y + h);
   cairo_close_path(cr);
   fillOnly(cr, c);
@@ -55,7 +59,8 @@ void flowersAlong(cairo_t* cr, double w, double y, double spacing) {
   int i = 0;
   for (double x = spacing / 2; x < w; x += spacing, ++i) {
     double yy = y + std::sin(x * 0.7) * 6;
-    for (int k = 0; k < 5; ++k) pathEllipse(cr, x + std::cos(k * 1.256) * 3, yy + std::sin(k * 1.256) * 3, 2.6, 2.6);
+    for (int k = 0; k < 5; ++k)
+      pathEllipse(cr, x + std::cos(k * 1.256) * 3, yy + std::sin(k * 1.256) * 3, 2.6, 2.6);
     fillOnly(cr, colors[i % 4]);
     pathEllipse(cr, x, yy, 1.8, 1.8);
     fillOnly(cr, {1, 0.7, 0.1, 1});
@@ -162,7 +167,8 @@ void cloud(cairo_t* cr, const Params& p, double w, double h) {
 }
 
 void lightning(cairo_t* cr, const Params& p, double w, double h) {
-  pathPolygon(cr, {w * 0.55, 0, w * 0.2, h * 0.55, w * 0.48, h * 0.55, w * 0.3, h, w * 0.85, h * 0.4, w * 0.55, h * 0.4, w * 0.75, 0});
+  pathPolygon(cr, {w * 0.55, 0, w * 0.2, h * 0.55, w * 0.48, h * 0.55, w * 0.3, h, w * 0.85, h * 0.4,
+                   w * 0.55, h * 0.4, w * 0.75, 0});
   fillOutline(cr, p.color("color", "#ffe14a"), std::max(1.0, w * 0.05));
 }
 

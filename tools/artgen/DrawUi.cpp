@@ -335,7 +335,8 @@ void text(cairo_t* cr, const Params& p, double w, double h) {
 // A flag of horizontal (or "vertical") stripes, with an optional disc in the middle.
 void flag(cairo_t* cr, const Params& p, double w, double h) {
   std::vector<std::string> colors;
-  for (const auto& c : p.json().value("colors", nlohmann::json::array())) colors.push_back(c.get<std::string>());
+  for (const auto& c : p.json().value("colors", nlohmann::json::array()))
+    colors.push_back(c.get<std::string>());
   if (colors.empty()) colors = {"#cccccc"};
   bool vertical = p.str("stripes") == "vertical";
   pathRoundRect(cr, 0.5, 0.5, w - 1, h - 1, h * 0.12);
@@ -367,8 +368,8 @@ void loadingDots(cairo_t* cr, const Params& p, double w, double h) {
     double a = -M_PI / 2 + i * M_PI / 4;
     double age = std::fmod(head - i + 8, 8.0);
     double k = std::max(0.25, 1 - age / 6);
-    pathEllipse(cr, w / 2 + std::cos(a) * w * 0.34, h / 2 + std::sin(a) * h * 0.34, w * 0.07 * (0.6 + 0.5 * k),
-                w * 0.07 * (0.6 + 0.5 * k));
+    pathEllipse(cr, w / 2 + std::cos(a) * w * 0.34, h / 2 + std::sin(a) * h * 0.34,
+                w * 0.07 * (0.6 + 0.5 * k), w * 0.07 * (0.6 + 0.5 * k));
     fillOnly(cr, p.color("color", "#3fb34f").withAlpha(k));
   }
 }
@@ -417,7 +418,8 @@ void ellipse(cairo_t* cr, const Params& p, double w, double h) {
 void leafPattern(cairo_t* cr, const Params& p, double w, double h) {
   cairo_rectangle(cr, 0, 0, w, h);
   fillOnly(cr, p.color("color", "#d9f2c4"));
-  const double spots[][3] = {{0.2, 0.25, 0.3}, {0.7, 0.2, 2.0}, {0.45, 0.6, 4.0}, {0.15, 0.8, 1.2}, {0.8, 0.75, 5.1}};
+  const double spots[][3] = {
+      {0.2, 0.25, 0.3}, {0.7, 0.2, 2.0}, {0.45, 0.6, 4.0}, {0.15, 0.8, 1.2}, {0.8, 0.75, 5.1}};
   for (const auto& s : spots) {
     pathLeaf(cr, w * s[0], h * s[1], w * 0.16, w * 0.05, s[2]);
     fillOnly(cr, p.color("leaf", "#b5e29a"));

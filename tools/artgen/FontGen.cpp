@@ -79,7 +79,8 @@ bool bitmapFont(const fs::path& ttf, const fs::path& pack, const std::string& na
       rowH = 0;
     }
     glyphs.push_back({c, x, y, w, h, static_cast<int>(std::floor(te.x_bearing)) - 1,
-                      static_cast<int>(std::floor(fe.ascent + te.y_bearing)) - 1, static_cast<int>(std::lround(te.x_advance))});
+                      static_cast<int>(std::floor(fe.ascent + te.y_bearing)) - 1,
+                      static_cast<int>(std::lround(te.x_advance))});
     x += w + pad;
     rowH = std::max(rowH, h);
   }
@@ -104,15 +105,17 @@ bool bitmapFont(const fs::path& ttf, const fs::path& pack, const std::string& na
   cairo_surface_destroy(atlas);
 
   std::ofstream out(pack / (name + ".fnt"));
-  out << "info face=\"Open Sans\" size=" << static_cast<int>(size) << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 "
+  out << "info face=\"Open Sans\" size=" << static_cast<int>(size)
+      << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 "
       << "smooth=1 aa=1 padding=0,0,0,0 spacing=" << pad << "," << pad << "\n";
-  out << "common lineHeight=" << std::lround(fe.height) << " base=" << std::lround(fe.ascent) << " scaleW=" << atlasW
-      << " scaleH=" << atlasH << " pages=1 packed=0\n";
+  out << "common lineHeight=" << std::lround(fe.height) << " base=" << std::lround(fe.ascent)
+      << " scaleW=" << atlasW << " scaleH=" << atlasH << " pages=1 packed=0\n";
   out << "page id=0 file=\"" << png << "\"\n";
   out << "chars count=" << glyphs.size() << "\n";
   for (const auto& g : glyphs)
     out << "char id=" << g.code << " x=" << g.x << " y=" << g.y << " width=" << g.w << " height=" << g.h
-        << " xoffset=" << g.xoffset << " yoffset=" << g.yoffset << " xadvance=" << g.xadvance << " page=0 chnl=15\n";
+        << " xoffset=" << g.xoffset << " yoffset=" << g.yoffset << " xadvance=" << g.xadvance
+        << " page=0 chnl=15\n";
   cairo_font_face_destroy(ff);
   FT_Done_Face(face);
   FT_Done_FreeType(lib);
@@ -137,6 +140,8 @@ int main(int argc, char** argv) {
       ok = false;
     }
   }
-  ok = bitmapFont("/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf", pack, "open_sans_regular_64", 64) && ok;
+  ok = bitmapFont("/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf", pack, "open_sans_regular_64",
+                  64) &&
+       ok;
   return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "game/TrunelLib/data/ArtData.h"
 #include "tools/artgen/SheetLayouts.h"
 
 namespace artgen {
@@ -28,7 +29,8 @@ nlohmann::json substituteAll(const nlohmann::json& j, const Vars& vars) {
   if (j.is_string()) {
     std::string s = substitute(j.get<std::string>(), vars);
     // A whole-string number placeholder stays a number so sizes can be templated.
-    if (j.get<std::string>().front() == '{' && !s.empty() && s.find_first_not_of("0123456789.-") == std::string::npos)
+    if (j.get<std::string>().front() == '{' && !s.empty() &&
+        s.find_first_not_of("0123456789.-") == std::string::npos)
       return std::stod(s);
     return s;
   }
@@ -44,6 +46,21 @@ nlohmann::json substituteAll(const nlohmann::json& j, const Vars& vars) {
     return out;
   }
   return j;
+}
+
+// A shed tool takes its size from the art data and its drawing from its body's polygons.
+void applyTool(nlohmann::json& e) {
+  int number = e["tool"].is_number() ? e["tool"].get<int>() : std::stoi(e["tool"].get<std::string>());
+  for (const auto& t : TrunelLib::data::shed_tools())
+    if (t.number == number) e["size"] = {t.width, t.height};
+  const auto* item = TrunelLib::data::find_body_module("physics.item");
+  if (!item) throw std::runtime_error("no body data physics.item");
+  nlohmann::json polygons = nlohmann::json::array();
+  const auto bodies = item->physicsData(1);
+  for (const auto& f : bodies.get("tool_" + std::to_string(number))) polygons.push_back(f.shape);
+  if (polygons.empty()) throw std::runtime_error("no body tool_" + std::to_string(number));
+  e["polygons"] = polygons;
+  e.erase("tool");
 }
 
 std::vector<Vars> combinations(const nlohmann::json& each) {
@@ -74,7 +91,8 @@ std::vector<FrameRect> framesOf(const nlohmann::json& sheet) {
   std::vector<FrameRect> frames;
   if (sheet.contains("data")) return sheetFrames(sheet["data"].get<std::string>());
   if (sheet.contains("frames"))
-    for (const auto& f : sheet["frames"]) frames.push_back({f[0].get<double>(), f[1].get<double>(), f[2].get<double>(), f[3].get<double>(), 0, 0,
+    for (const auto& f : sheet["frames"])
+      frames.push_back({f[0].get<double>(), f[1].get<double>(), f[2].get<double>(), f[3].get<double>(), 0, 0,
                         f[2].get<double>(), f[3].get<double>()});
   if (sheet.contains("grid")) {
     // {"x","y","w","h","pitchX","pitchY","columns","count"}: frames row by row.
@@ -120,8 +138,9 @@ std::vector<ImageJob> loadRecipes(const std::filesystem::path& dir) {
       throw std::runtime_error(file.string() + ": " + e.what());
     }
     for (const auto& entry : doc.value("images", nlohmann::json::array())) {
-      for (const auto& e : expandEntry(entry)) {
+      for (auto& e : expandEntry(entry)) {
         const std::string where = file.filename().string() + " entry " + e.value("path", std::string("?"));
+        if (e.contains("tool")) applyTool(e);
         if (!e.contains("path") || !e.contains("size") || e["size"].size() != 2)
           throw std::runtime_error(where + ": needs path and size [w, h]");
         ImageJob job;

@@ -16,12 +16,12 @@ struct FrameRect {
 };
 
 struct ImageJob {
-  std::string path;             // resource path of the base image, e.g. "images/UI/lock.png"
+  std::string path;              // resource path of the base image, e.g. "images/UI/lock.png"
   double width = 0, height = 0;  // base size in pixels; the "-hd" twin is twice as large
-  nlohmann::json layers;        // list of drawings, each {"draw": name, ...params, optional "box": [x,y,w,h]}
-  std::string post;             // "", "silhouette", "shadow" or "grey"
+  nlohmann::json layers;  // list of drawings, each {"draw": name, ...params, optional "box": [x,y,w,h]}
+  std::string post;       // "", "silhouette", "shadow" or "grey"
   std::vector<FrameRect> frames;  // sprite sheets: every layer is drawn once per frame rectangle
-  std::string source;           // recipe file, for error messages
+  std::string source;             // recipe file, for error messages
 };
 
 // Reads every *.json under dir (sorted by name) and expands templated entries.

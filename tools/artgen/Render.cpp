@@ -11,7 +11,8 @@ namespace artgen {
 namespace {
 
 // Draws every layer into the box (0, 0, w, h); a layer's "box" places it in a sub-rectangle.
-std::string drawLayers(cairo_t* cr, const nlohmann::json& layers, double w, double h, int frame, int frameCount) {
+std::string drawLayers(cairo_t* cr, const nlohmann::json& layers, double w, double h, int frame,
+                       int frameCount) {
   for (const auto& layer : layers) {
     const std::string name = layer.value("draw", std::string());
     auto it = drawings().find(name);
@@ -77,7 +78,8 @@ void postProcess(cairo_surface_t* s, const std::string& post) {
 }  // namespace
 
 std::string renderJob(const ImageJob& job, double scale, const std::filesystem::path& file) {
-  int pw = static_cast<int>(std::lround(job.width * scale)), ph = static_cast<int>(std::lround(job.height * scale));
+  int pw = static_cast<int>(std::lround(job.width * scale)),
+      ph = static_cast<int>(std::lround(job.height * scale));
   if (pw <= 0 || ph <= 0) return "empty size";
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
   cairo_t* cr = cairo_create(surface);
@@ -103,7 +105,8 @@ std::string renderJob(const ImageJob& job, double scale, const std::filesystem::
     postProcess(surface, job.post);
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    if (cairo_surface_write_to_png(surface, file.c_str()) != CAIRO_STATUS_SUCCESS) error = "cannot write " + file.string();
+    if (cairo_surface_write_to_png(surface, file.c_str()) != CAIRO_STATUS_SUCCESS)
+      error = "cannot write " + file.string();
   }
   cairo_surface_destroy(surface);
   return error;

@@ -15,28 +15,35 @@ namespace {
 
 // Skeleton units: 4 per screen pixel at the game's scale 0.25; feet at the origin, y down.
 json bone(const char* name, const char* parent, double x, double y, double length) {
-  json b = {{"name", name}, {"x", x}, {"y", y}, {"rotation", 0}, {"scaleX", 1}, {"scaleY", 1}, {"length", length}};
+  json b = {{"name", name}, {"x", x},      {"y", y},          {"rotation", 0},
+            {"scaleX", 1},  {"scaleY", 1}, {"length", length}};
   if (parent) b["parent"] = parent;
   return b;
 }
 
 json bones() {
-  return json::array({bone("root", nullptr, 0, 0, 0), bone("hip", "root", 0, -230, 60), bone("torso", "hip", 0, -10, 200),
-                      bone("head", "torso", 0, -200, 220), bone("arm_l", "torso", -78, -175, 170),
-                      bone("arm_r", "torso", 78, -175, 170), bone("leg_l", "hip", -38, 0, 220),
-                      bone("leg_r", "hip", 38, 0, 220), bone("basket", "arm_r", 0, 170, 0)});
+  return json::array({bone("root", nullptr, 0, 0, 0), bone("hip", "root", 0, -230, 60),
+                      bone("torso", "hip", 0, -10, 200), bone("head", "torso", 0, -200, 220),
+                      bone("arm_l", "torso", -78, -175, 170), bone("arm_r", "torso", 78, -175, 170),
+                      bone("leg_l", "hip", -38, 0, 220), bone("leg_r", "hip", 38, 0, 220),
+                      bone("basket", "arm_r", 0, 170, 0)});
 }
 
-json slot(const char* name, const char* boneName) { return {{"name", name}, {"bone", boneName}, {"attachment", nullptr}}; }
+json slot(const char* name, const char* boneName) {
+  return {{"name", name}, {"bone", boneName}, {"attachment", nullptr}};
+}
 
 json slots() {
-  return json::array({slot("leg_l", "leg_l"), slot("leg_r", "leg_r"), slot("shoe_l", "leg_l"), slot("shoe_r", "leg_r"),
-                      slot("bottom", "hip"), slot("arm_l", "arm_l"), slot("body", "torso"), slot("top", "torso"),
-                      slot("head", "head"), slot("eyes", "head"), slot("mouth", "head"), slot("hair", "head"),
-                      slot("hat", "head"), slot("arm_r", "arm_r"), slot("basket", "basket")});
+  return json::array({slot("leg_l", "leg_l"), slot("leg_r", "leg_r"), slot("shoe_l", "leg_l"),
+                      slot("shoe_r", "leg_r"), slot("bottom", "hip"), slot("arm_l", "arm_l"),
+                      slot("body", "torso"), slot("top", "torso"), slot("head", "head"), slot("eyes", "head"),
+                      slot("mouth", "head"), slot("hair", "head"), slot("hat", "head"),
+                      slot("arm_r", "arm_r"), slot("basket", "basket")});
 }
 
-json att(double x, double y, double w, double h) { return {{"x", x}, {"y", y}, {"rotation", 0}, {"width", w}, {"height", h}}; }
+json att(double x, double y, double w, double h) {
+  return {{"x", x}, {"y", y}, {"rotation", 0}, {"width", w}, {"height", h}};
+}
 
 // An attachment entry named like its image; x, y is the image centre in the bone's space.
 void put(json& skin, const std::string& slotName, const std::string& image, const json& a) {
@@ -139,7 +146,8 @@ json motion(const std::string& kind, double d, bool held, int variant) {
   } else if (kind == "jump") {
     b["root"]["translate"] = translateY({{0, 0}, {d * 0.3, -60}, {d * 0.5, 0}, {d * 0.8, -40}, {d, 0}});
     b["arm_l"]["rotate"] = rotate({{0, 0}, {d * 0.3, 150}, {d * 0.5, 30}, {d * 0.8, 140}, {d, 0}});
-    if (!held) b["arm_r"]["rotate"] = rotate({{0, 0}, {d * 0.3, -150}, {d * 0.5, -30}, {d * 0.8, -140}, {d, 0}});
+    if (!held)
+      b["arm_r"]["rotate"] = rotate({{0, 0}, {d * 0.3, -150}, {d * 0.5, -30}, {d * 0.8, -140}, {d, 0}});
   } else if (kind == "cheer") {
     b["arm_l"]["rotate"] = rotate(swing(d, 160, 15, 4));
     if (!held) b["arm_r"]["rotate"] = rotate(swing(d, -160, 15, 4));
@@ -172,7 +180,8 @@ json customerAnimations() {
     a[p + "hello_02"] = animation("nod", 1.4, held, 1);
     if (!held) a["hello_03"] = animation("jump", 1.2, held, 1);
     const char* randoms[] = {"nod", "think", "lean", "nod", "jump", "lean", "sad", "think", "shake"};
-    for (int i = 1; i <= 9; ++i) a[p + "random_0" + std::to_string(i)] = animation(randoms[i - 1], 1.5, held, i % 2 + 1);
+    for (int i = 1; i <= 9; ++i)
+      a[p + "random_0" + std::to_string(i)] = animation(randoms[i - 1], 1.5, held, i % 2 + 1);
     const char* wins[] = {"jump", "cheer", "wave", "cheer", "jump"};
     for (int i = 1; i <= 5; ++i) a[p + "win_0" + std::to_string(i)] = animation(wins[i - 1], 1.6, held, 1);
     a[p + "no"] = animation("shake", 1.2, held, 1);
@@ -206,13 +215,19 @@ json gardener() {
     a["win_0" + n] = animation(wins[i - 1], 1.6, false, 1);
     a["lose_0" + n] = animation(loses[i - 1], 1.8, false, 1);
   }
-  return {{"skeleton", {{"name", "gardener"}, {"width", 280}, {"height", 700}}}, {"bones", bones()}, {"slots", slots()},
-          {"skins", {{"default", skin}}}, {"animations", a}};
+  return {{"skeleton", {{"name", "gardener"}, {"width", 280}, {"height", 700}}},
+          {"bones", bones()},
+          {"slots", slots()},
+          {"skins", {{"default", skin}}},
+          {"animations", a}};
 }
 
 json customer(const std::string& gender) {
-  return {{"skeleton", {{"name", gender}, {"width", 280}, {"height", 700}}}, {"bones", bones()}, {"slots", slots()},
-          {"skins", skins(gender)}, {"animations", customerAnimations()}};
+  return {{"skeleton", {{"name", gender}, {"width", 280}, {"height", 700}}},
+          {"bones", bones()},
+          {"slots", slots()},
+          {"skins", skins(gender)},
+          {"animations", customerAnimations()}};
 }
 
 }  // namespace
@@ -224,8 +239,8 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path out = argv[1];
   std::filesystem::create_directories(out);
-  const std::pair<const char*, json> files[] = {{"boy.json", customer("boy")}, {"girl.json", customer("girl")},
-                                                {"gardener.json", gardener()}};
+  const std::pair<const char*, json> files[] = {
+      {"boy.json", customer("boy")}, {"girl.json", customer("girl")}, {"gardener.json", gardener()}};
   for (const auto& [name, doc] : files) {
     std::ofstream f(out / name);
     f << doc.dump(1) << "\n";

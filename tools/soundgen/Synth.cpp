@@ -22,8 +22,9 @@ size_t samplesFor(double seconds) { return static_cast<size_t>(std::max(0.0, sec
 
 // Adds a tone with a pitch sweep from f0 to f1 (exponential), an attack and an exponential decay, a few
 // harmonics for colour. Writes wrap around when the buffer is a loop, so tails continue at the start.
-void tone(Buffer& b, double start, double dur, double f0, double f1, double amp, double decay, double attack = 0.005,
-          const std::vector<double>& harmonics = {1.0}, bool wrap = false, double vibrato = 0) {
+void tone(Buffer& b, double start, double dur, double f0, double f1, double amp, double decay,
+          double attack = 0.005, const std::vector<double>& harmonics = {1.0}, bool wrap = false,
+          double vibrato = 0) {
   size_t n = samplesFor(dur), s0 = samplesFor(start);
   double phase = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -41,8 +42,8 @@ void tone(Buffer& b, double start, double dur, double f0, double f1, double amp,
 }
 
 // Adds filtered noise: a band around centre (two one-pole filters), with an envelope of attack and decay.
-void noiseBurst(Ctx& c, Buffer& b, double start, double dur, double lowCut, double highCut, double amp, double attack,
-                double decay) {
+void noiseBurst(Ctx& c, Buffer& b, double start, double dur, double lowCut, double highCut, double amp,
+                double attack, double decay) {
   size_t n = samplesFor(dur), s0 = samplesFor(start);
   double lp = 0, lp2 = 0;
   double aHigh = 1 - std::exp(-kTau * highCut / kRate), aLow = 1 - std::exp(-kTau * lowCut / kRate);
@@ -52,7 +53,8 @@ void noiseBurst(Ctx& c, Buffer& b, double start, double dur, double lowCut, doub
     lp += aHigh * (x - lp);
     lp2 += aLow * (lp - lp2);
     double band = lp - lp2;
-    double env = std::min(1.0, t / std::max(attack, 1e-4)) * std::exp(-t * decay) * std::min(1.0, (dur - t) / 0.01);
+    double env =
+        std::min(1.0, t / std::max(attack, 1e-4)) * std::exp(-t * decay) * std::min(1.0, (dur - t) / 0.01);
     b[s0 + i] += static_cast<float>(amp * env * band * 2.5);
   }
 }
@@ -107,14 +109,17 @@ Buffer music(Ctx& c, double seconds) {
   for (int bar = 0; bar < beats / 4; ++bar) {
     int chord = (bar / 2) % 4;
     double t0 = bar * 4 * beat;
-    for (int k = 0; k < 4; ++k) tone(b, t0 + k * beat, beat * 0.95, midi(roots[chord]), midi(roots[chord]), 0.22, 3.0, 0.01, {1, 0.4, 0.1}, true);
+    for (int k = 0; k < 4; ++k)
+      tone(b, t0 + k * beat, beat * 0.95, midi(roots[chord]), midi(roots[chord]), 0.22, 3.0, 0.01,
+           {1, 0.4, 0.1}, true);
     for (int note : {roots[chord] + 12, roots[chord] + 12 + third[chord], roots[chord] + 19})
       tone(b, t0, beat * 4, midi(note), midi(note), 0.05, 0.6, 0.2, {1, 0.2}, true);
     int last = 2;
     for (int step = 0; step < 8; ++step) {
       if (c.uniform(0, 1) < 0.25) continue;
       last = std::clamp(last + static_cast<int>(std::lround(c.uniform(-2.4, 2.4))), 0, 7);
-      tone(b, t0 + step * beat / 2, beat * 0.9, midi(scale[last]), midi(scale[last]), 0.16, 5.0, 0.005, kBell, true);
+      tone(b, t0 + step * beat / 2, beat * 0.9, midi(scale[last]), midi(scale[last]), 0.16, 5.0, 0.005, kBell,
+           true);
     }
     // A soft shaker on the off-beats.
     for (int k = 0; k < 4; ++k) noiseBurst(c, b, t0 + k * beat + beat / 2, 0.06, 3000, 9000, 0.05, 0.002, 60);
@@ -143,14 +148,17 @@ Sound synthesize(const nlohmann::json& r, uint32_t seed) {
     std::vector<int> notes = r.value("notes", std::vector<int>{72, 76, 79, 84});
     double step = r.value("step", 0.09);
     make(step * notes.size() + 0.6);
-    for (size_t i = 0; i < notes.size(); ++i) tone(b, i * step, 0.6, midi(notes[i]) * pitch, midi(notes[i]) * pitch, 0.5, 6, 0.003, kBell);
+    for (size_t i = 0; i < notes.size(); ++i)
+      tone(b, i * step, 0.6, midi(notes[i]) * pitch, midi(notes[i]) * pitch, 0.5, 6, 0.003, kBell);
   } else if (kind == "coin") {
     make(0.45);
     tone(b, 0, 0.12, midi(83) * pitch, midi(83) * pitch, 0.5, 12, 0.002, kBell);
     tone(b, 0.07, 0.38, midi(88) * pitch, midi(88) * pitch, 0.55, 7, 0.002, kBell);
   } else if (kind == "jingle") {
     make(0.9);
-    for (int i = 0; i < 6; ++i) tone(b, i * 0.08, 0.5, midi(84 + (i % 3) * 4) * pitch, midi(84 + (i % 3) * 4) * pitch, 0.35, 8, 0.002, kBell);
+    for (int i = 0; i < 6; ++i)
+      tone(b, i * 0.08, 0.5, midi(84 + (i % 3) * 4) * pitch, midi(84 + (i % 3) * 4) * pitch, 0.35, 8, 0.002,
+           kBell);
   } else if (kind == "sparkle") {
     make(0.8);
     for (int i = 0; i < 7; ++i) {
@@ -171,7 +179,8 @@ Sound synthesize(const nlohmann::json& r, uint32_t seed) {
     tone(b, 0, 0.15, 150, 80, 0.4, 25, 0.002);
   } else if (kind == "clank") {
     make(0.5);
-    for (double f : {520.0, 1130.0, 1870.0, 2630.0}) tone(b, 0, 0.45, f * pitch, f * pitch * 0.99, 0.25, 10, 0.001);
+    for (double f : {520.0, 1130.0, 1870.0, 2630.0})
+      tone(b, 0, 0.45, f * pitch, f * pitch * 0.99, 0.25, 10, 0.001);
     noiseBurst(c, b, 0, 0.03, 1000, 8000, 0.4, 0.0005, 100);
   } else if (kind == "clatter") {
     make(1.1);
@@ -210,7 +219,8 @@ Sound synthesize(const nlohmann::json& r, uint32_t seed) {
     make(d);
     bool down = r.value("down", false);
     double f = (kind == "motor" ? 70 : 110) * pitch;
-    tone(b, 0, d, down ? f : f * 0.4, down ? f * 0.4 : f, 0.5, down ? 2.5 : 0.5, down ? 0.005 : d * 0.6, {1, 0.7, 0.5, 0.3});
+    tone(b, 0, d, down ? f : f * 0.4, down ? f * 0.4 : f, 0.5, down ? 2.5 : 0.5, down ? 0.005 : d * 0.6,
+         {1, 0.7, 0.5, 0.3});
   } else if (kind == "loop") {
     // A loop of the given texture: "water", "rain", "motor", "hum", "squeaks".
     const std::string texture = r.value("texture", "water");
@@ -218,7 +228,8 @@ Sound synthesize(const nlohmann::json& r, uint32_t seed) {
     s.loop = true;
     make(d + 0.25);
     if (texture == "water" || texture == "rain") {
-      noiseBurst(c, b, 0, d + 0.25, texture == "rain" ? 800 : 300, texture == "rain" ? 9000 : 3000, 0.35, 0.001, 0);
+      noiseBurst(c, b, 0, d + 0.25, texture == "rain" ? 800 : 300, texture == "rain" ? 9000 : 3000, 0.35,
+                 0.001, 0);
       int drops = texture == "rain" ? 60 : 25;
       for (int i = 0; i < drops; ++i) {
         double f = c.uniform(900, 2400);
@@ -238,7 +249,8 @@ Sound synthesize(const nlohmann::json& r, uint32_t seed) {
     s.loop = true;
     b = music(c, len > 0 ? len : 16);
   } else if (kind == "voice") {
-    // Voice-like blips: "syllables" of the speaker's "base" pitch, the contour "up", "down", "wave" or "flat".
+    // Voice-like blips: "syllables" of the speaker's "base" pitch, the contour "up", "down", "wave" or
+    // "flat".
     int syl = r.value("syllables", 2);
     double base = r.value("base", 280.0) * pitch;
     const std::string contour = r.value("contour", "up");
@@ -283,7 +295,8 @@ Sound synthesize(const nlohmann::json& r, uint32_t seed) {
     } else if (a == "rooster") {
       make(1.3);
       const double seg[][3] = {{0, 0.15, 500}, {0.17, 0.15, 650}, {0.34, 0.15, 600}, {0.5, 0.7, 750}};
-      for (const auto& g : seg) tone(b, g[0], g[1], g[2], g[2] * (g[1] > 0.5 ? 0.8 : 1.05), 0.5, 1.5, 0.01, kReed);
+      for (const auto& g : seg)
+        tone(b, g[0], g[1], g[2], g[2] * (g[1] > 0.5 ? 0.8 : 1.05), 0.5, 1.5, 0.01, kReed);
     } else if (a == "dog") {
       make(0.6);
       for (double t : {0.0, 0.25}) {
@@ -292,7 +305,8 @@ Sound synthesize(const nlohmann::json& r, uint32_t seed) {
       }
     } else if (a == "crow") {
       make(0.8);
-      for (double t : {0.0, 0.35}) tone(b, t, 0.25, 620, 520, 0.5, 4, 0.01, {1, 0.9, 0.9, 0.8, 0.7, 0.6, 0.5});
+      for (double t : {0.0, 0.35})
+        tone(b, t, 0.25, 620, 520, 0.5, 4, 0.01, {1, 0.9, 0.9, 0.8, 0.7, 0.6, 0.5});
     } else {
       throw std::runtime_error("unknown animal " + a);
     }

@@ -88,9 +88,12 @@ int main(int argc, char** argv) {
     for (size_t i = next++; i < jobs.size(); i = next++) {
       const auto& job = jobs[i];
       try {
-        auto sound = soundgen::synthesize(job.recipe, static_cast<uint32_t>(std::hash<std::string>{}(job.name)));
-        bool ok = write(sounds / (job.name + ".ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, sound.samples, sound.loop) &&
-                  write(sounds / (job.name + ".caf"), SF_FORMAT_CAF | SF_FORMAT_PCM_16, sound.samples, sound.loop);
+        auto sound =
+            soundgen::synthesize(job.recipe, static_cast<uint32_t>(std::hash<std::string>{}(job.name)));
+        bool ok =
+            write(sounds / (job.name + ".ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS, sound.samples,
+                  sound.loop) &&
+            write(sounds / (job.name + ".caf"), SF_FORMAT_CAF | SF_FORMAT_PCM_16, sound.samples, sound.loop);
         if (!ok) throw std::runtime_error("cannot write");
       } catch (const std::exception& e) {
         std::lock_guard lock(logMutex);
@@ -100,7 +103,8 @@ int main(int argc, char** argv) {
     }
   };
   std::vector<std::thread> threads;
-  for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t) threads.emplace_back(worker);
+  for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
+    threads.emplace_back(worker);
   for (auto& t : threads) t.join();
   std::cout << "soundgen: " << jobs.size() << " sounds (" << failures << " failed)\n";
   return failures == 0 ? 0 : 1;
