@@ -17,6 +17,7 @@ struct SceneManager::Impl {
   std::function<void()> finish;
   // Inside the phases of a scene change: another change waits for it.
   int busy = 0;
+  bool overlay_closing = false;  // between an overlay's hide "will" and its end
   std::optional<std::pair<std::string, SceneOptions>> pending;
 };
 
@@ -75,6 +76,13 @@ ObjectPtr make_blocker(Stage& stage, Group& parent, const char* name) {
   return r;
 }
 
+// Marks the phases of a change: another change asked for meanwhile waits for them (run_pending).
+struct Busy {
+  int& depth;
+  explicit Busy(int& d) : depth(d) { ++depth; }
+  ~Busy() { --depth; }
+};
+
 void drop(ObjectPtr& o) {
   if (o) o->removeSelf();
   o.reset();
@@ -118,22 +126,30 @@ void SceneManager::gotoScene(const std::string& name, const SceneOptions& opts) 
     return;
   }
   finish_fade();
-  if (overlay_) hideOverlay();
-  if (next == current_) return;
+  if (next == current_ && !overlay_) return;
 
   Scene* old = current_;
-  const SceneEvent will_hide{ScenePhase::Will, nlohmann::json::object(), nullptr};
-  const SceneEvent will_show{ScenePhase::Will, opts.params, nullptr};
-  ++impl_->busy;
-  if (old) run_phase(engine_, *old, &Scene::hide, "hide", will_hide);
-  if (old) previous_ = old->name_;
-  current_ = next;
-  bring_view(engine_, *impl_->layer, *next, will_show);
-  run_phase(engine_, *next, &Scene::show, "show", will_show);
-  --impl_->busy;
+  {
+    Busy busy(impl_->busy);
+    if (overlay_) hideOverlay();
+    if (next == current_) old = nullptr;
+    if (old) {
+      run_phase(engine_, *old, &Scene::hide, "hide", {ScenePhase::Will, nlohmann::json::object(), nullptr});
+      previous_ = old->name_;
+    }
+    if (next != current_) {
+      const SceneEvent will_show{ScenePhase::Will, opts.params, nullptr};
+      current_ = next;
+      bring_view(engine_, *impl_->layer, *next, will_show);
+      run_phase(engine_, *next, &Scene::show, "show", will_show);
+    } else {
+      next = nullptr;  // only the overlay was to go
+    }
+  }
+  if (!next) return run_pending();
 
   auto tail = [this, old, next, params = opts.params] {
-    ++impl_->busy;
+    Busy busy(impl_->busy);
     if (old) {
       run_phase(engine_, *old, &Scene::hide, "hide", {ScenePhase::Did, nlohmann::json::object(), nullptr});
       if (removeOnSceneChange) {
@@ -145,10 +161,11 @@ void SceneManager::gotoScene(const std::string& name, const SceneOptions& opts) 
     }
     if (next->view) next->view->alpha = 1;
     run_phase(engine_, *next, &Scene::show, "show", {ScenePhase::Did, params, nullptr});
-    --impl_->busy;
-    run_pending();
   };
-  if (!fades(opts.effect, opts.time)) return tail();
+  if (!fades(opts.effect, opts.time)) {
+    tail();
+    return run_pending();
+  }
 
   const bool sequential = opts.effect == "fade";
   TweenOptions out{.time = sequential ? opts.time / 2 : opts.time};
@@ -163,7 +180,7 @@ void SceneManager::gotoScene(const std::string& name, const SceneOptions& opts) 
   }
   start_fade(opts.time, tail);
   // A change asked for during the phases above ends this fade at once.
-  if (impl_->pending) finish_fade();
+  run_pending();
 }
 
 void SceneManager::start_fade(double time, std::function<void()> finish) {
@@ -183,6 +200,7 @@ void SceneManager::finish_fade() {
   drop(impl_->fade_blocker);
   transitioning_ = false;
   finish();
+  run_pending();
 }
 
 void SceneManager::run_pending() {
@@ -199,17 +217,24 @@ void SceneManager::showOverlay(const std::string& name, const SceneOptions& opts
     return;
   }
   finish_fade();
-  if (overlay_) hideOverlay();
-  overlay_ = scene;
-  if (opts.isModal) impl_->modal_blocker = make_blocker(engine_.stage(), *impl_->layer, "modal overlay");
-  const SceneEvent will{ScenePhase::Will, opts.params, current_};
-  bring_view(engine_, *impl_->layer, *scene, will);
-  run_phase(engine_, *scene, &Scene::show, "show", will);
+  {
+    Busy busy(impl_->busy);
+    if (overlay_) hideOverlay();
+    overlay_ = scene;
+    if (opts.isModal) impl_->modal_blocker = make_blocker(engine_.stage(), *impl_->layer, "modal overlay");
+    const SceneEvent will{ScenePhase::Will, opts.params, current_};
+    bring_view(engine_, *impl_->layer, *scene, will);
+    run_phase(engine_, *scene, &Scene::show, "show", will);
+  }
   auto tail = [this, scene, did = SceneEvent{ScenePhase::Did, opts.params, current_}] {
+    Busy busy(impl_->busy);
     if (scene->view) scene->view->alpha = 1;
     run_phase(engine_, *scene, &Scene::show, "show", did);
   };
-  if (!fades(opts.effect, opts.time) || !scene->view) return tail();
+  if (!fades(opts.effect, opts.time) || !scene->view) {
+    tail();
+    return run_pending();
+  }
   scene->view->alpha = 0;
   TweenProps to_full;
   to_full.alpha = 1;
@@ -218,18 +243,27 @@ void SceneManager::showOverlay(const std::string& name, const SceneOptions& opts
 }
 
 void SceneManager::hideOverlay(const std::string& effect, double time) {
-  if (!overlay_) return;
+  if (!overlay_ || impl_->overlay_closing) return;
   finish_fade();
   if (!overlay_) return;  // the fade's end may have hidden it
   Scene* scene = overlay_;
-  run_phase(engine_, *scene, &Scene::hide, "hide", {ScenePhase::Will, nlohmann::json::object(), current_});
+  impl_->overlay_closing = true;
+  {
+    Busy busy(impl_->busy);
+    run_phase(engine_, *scene, &Scene::hide, "hide", {ScenePhase::Will, nlohmann::json::object(), current_});
+  }
   auto tail = [this, scene] {
+    Busy busy(impl_->busy);
     run_phase(engine_, *scene, &Scene::hide, "hide", {ScenePhase::Did, nlohmann::json::object(), current_});
     discard_view(engine_, *scene);
     drop(impl_->modal_blocker);
     if (overlay_ == scene) overlay_ = nullptr;
+    impl_->overlay_closing = false;
   };
-  if (!fades(effect, time) || !scene->view) return tail();
+  if (!fades(effect, time) || !scene->view) {
+    tail();
+    return run_pending();
+  }
   TweenProps to_clear;
   to_clear.alpha = 0;
   impl_->tweens.push_back(engine_.tweens().to(scene->view, to_clear, TweenOptions{.time = time}));
