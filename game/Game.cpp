@@ -45,9 +45,11 @@ shell::LibLanguages& Game::load_lib_languages() {
   return *lib_languages;
 }
 
-TrunelLib::Helper& Game::load_helper(engine::Audio& audio) {
-  if (!helper)
-    helper = std::make_unique<TrunelLib::Helper>(engine, audio, global, [this] { return global.soundOn; });
+TrunelLib::Helper& Game::load_helper() {
+  if (!helper) {
+    helper = std::make_unique<TrunelLib::Helper>(engine, [this] { return global.soundOn; });
+    helper->start(global);
+  }
   return *helper;
 }
 

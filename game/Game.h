@@ -55,7 +55,7 @@ class Game {
   // profile), once start-up has loaded it.
   std::unique_ptr<TrunelLib::Helper> helper;
   // Runs the toolkit's start-up once: reads the profile, loads `global`, saves it on suspend and exit.
-  TrunelLib::Helper& load_helper(engine::Audio& audio);
+  TrunelLib::Helper& load_helper();
   // The profile's attributes; before the toolkit is loaded there is no profile (a log line, the default).
   void saveAttribute(const std::string& key, const nlohmann::json& value);
   nlohmann::json loadAttribute(std::string_view key, const nlohmann::json& fallback) const;

@@ -18,20 +18,25 @@ ScreenGeometry printed(engine::Log& log, const ScreenGeometry& g) {
 
 }  // namespace
 
-Helper::Helper(engine::Engine& engine, engine::Audio& audio, GameState& global, std::function<bool()> soundOn)
+Helper::Helper(engine::Engine& engine, std::function<bool()> soundOn)
     : geometry(printed(engine.log(), screen_geometry(engine.screen()))),
-      AudioUtils(audio, engine.files(), engine.log(), engine.random(), std::move(soundOn)),
+      AudioUtils(engine.audio(), engine.files(), engine.log(), engine.random(), std::move(soundOn)),
       GraphicsHelper(engine.stage(), engine.log(), geometry),
       data(engine.files(), engine.log(), engine.clock()),
       profile(data),
-      engine_(engine) {
+      engine_(engine) {}
+
+void Helper::start(GameState& global) {
+  if (lifeCycle_ != 0) return;
   global.load();
-  lifeCycle_ = engine.events().addEventListener("system", [&global](const nlohmann::json& event) {
+  lifeCycle_ = engine_.events().addEventListener("system", [&global](const nlohmann::json& event) {
     const std::string type = event.value("type", "");
     if (type == "applicationSuspend" || type == "applicationExit") global.save();
   });
 }
 
-Helper::~Helper() { engine_.events().removeEventListener(lifeCycle_); }
+Helper::~Helper() {
+  if (lifeCycle_ != 0) engine_.events().removeEventListener(lifeCycle_);
+}
 
 }  // namespace TrunelLib

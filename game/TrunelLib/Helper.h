@@ -16,9 +16,8 @@
 #include "game/TrunelLib/ScreenGeometry.h"
 
 namespace engine {
-class Audio;
 class Engine;
-}  // namespace engine
+}
 
 namespace TrunelLib {
 
@@ -26,7 +25,8 @@ namespace TrunelLib {
 class GameState {
  public:
   virtual ~GameState() = default;
-  // Once, when the profile has been read: takes the stored fields through loadAttribute.
+  // Once, when the profile has been read and the helper published: takes the stored fields through
+  // loadAttribute.
   virtual void load() = 0;
   // On every suspend and at exit: writes the stored fields through saveAttribute.
   virtual void save() = 0;
@@ -34,12 +34,17 @@ class GameState {
 
 class Helper {
  public:
-  // Runs the start-up in its fixed order; soundOn is the game state's sound switch, which the sound
-  // helper asks at every play. The run's random generator is already seeded (by --seed or the time).
-  Helper(engine::Engine& engine, engine::Audio& audio, GameState& global, std::function<bool()> soundOn);
+  // The start-up up to the profile: the screen geometry, the sound and image helpers, the profile read
+  // from its file. soundOn is the game state's sound switch, which the sound helper asks at every play.
+  // The run's random generator is already seeded (by --seed or the time).
+  explicit Helper(engine::Engine& engine, std::function<bool()> soundOn);
   ~Helper();
   Helper(const Helper&) = delete;
   Helper& operator=(const Helper&) = delete;
+
+  // The rest of the start-up, once the helper is published (the game state loads through it): loads the
+  // game state and saves it on every suspend and at exit from then on. Runs once.
+  void start(GameState& global);
 
   void saveAttribute(const std::string& key, const nlohmann::json& value) {
     profile.saveAttribute(key, value);
