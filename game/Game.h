@@ -2,13 +2,21 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/plugins/Plugins.h"
 #include "game/TrunelLib/Helper.h"
 #include "game/scripts/Global.h"
+#include "game/shell/Main.h"
 #include "game/shell/console.h"
 #include "game/shell/lib_languages.h"
+#include "game/shell/lib_object.h"
+#include "game/shell/lib_overlay.h"
+#include "game/shell/lib_system_ui.h"
 #include "game/shell/neighbour_services.h"
+#include "game/shell/object_fields.h"
+#include "game/shell/shader_outline_text.h"
+#include "game/shell/ui_effects.h"
 #include "game/shell/utils.h"
 
 namespace engine {
@@ -44,6 +52,20 @@ class Game {
   std::unique_ptr<shell::NotificationService> lib_notification;
   // The localisation module, when loaded.
   std::unique_ptr<shell::LibLanguages> lib_languages;
+
+  // Start-up (main) and what it publishes; the screen set-up; the managed objects and their effects.
+  std::unique_ptr<shell::StartModules> start_modules = std::make_unique<shell::StartModules>();
+  std::unique_ptr<shell::Main> main;
+  std::unique_ptr<shell::LibSystemUi> lib_system_ui;
+  std::unique_ptr<shell::LibOverlay> lib_overlay;
+  shell::ScreenOrigin screen_origin;  // set, clamped, by the letterbox at the main entry
+  shell::FilterEffects filter_effects;
+  nlohmann::json font;
+  std::vector<double> xPoints, yPoints;
+  double BackgroundWidth = 0, BackgroundHeight = 0;
+  shell::ObjectFields object_fields;
+  shell::UiEffects ui_effects{engine, object_fields, zelmor_settings};
+  shell::LibObject lib_object{engine, object_fields, ui_effects, zelmor_settings};
 
   // Loads the localisation module (and, with `push_notifications` on, the notification service first),
   // which links its text functions into utils.
