@@ -16,6 +16,8 @@ Main::Main(game::Game& game)
     : game_(game), log_(game.engine.log(), game.engine.clock(), game.zelmor_settings, "MAIN") {
   auto& engine = game.engine;
   scripts::register_scenes(game);
+  game.lib_object.set_audio(&engine.audio());
+  game.lib_object.set_sound_switch([&game] { return is_true(game.session, "sound"); });
   game.lib_system_ui = std::make_unique<LibSystemUi>(
       engine, game.zelmor_settings, DebugLog(engine.log(), engine.clock(), game.zelmor_settings, "LIB_SYSTEM_UI"));
   // Nothing else runs the start, so it runs exactly once.
@@ -31,6 +33,7 @@ void Main::start() {
   auto& engine = game_.engine;
   const auto& settings = game_.zelmor_settings;
   if (!is_true(settings, "debug")) engine.log().set_muted(true);
+  engine.audio().setSessionMixMode("ambient");
   game_.filter_effects.define(outline_text_effect());
 
   game_.font = {{"regular", "FredokaOne-Regular.ttf"}};
@@ -57,7 +60,7 @@ void Main::main_entry() {
   log_("EXECUTE_MAIN");
   // The letterbox clamps the screen origin before the toolkit computes its geometry from it.
   game_.lib_overlay = std::make_unique<LibOverlay>(engine, settings, game_.screen_origin);
-  game_.start_modules->load_helper();
+  game_.load_helper(engine.audio());
   game_.BackgroundWidth = 704;
   game_.BackgroundHeight = 360;
   if (is_true(settings, "showAds")) {

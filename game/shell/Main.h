@@ -23,8 +23,6 @@ class StartModules {
   virtual void get_remote_config() {}
   // The attribution service's init.
   virtual void init_singular() {}
-  // The toolkit's start-up module: screen geometry, the game state and its load, saving on suspend and exit.
-  virtual void load_helper() {}
   // The ad mediation core, published as lib_ads; loading it arms its own init 1000 ms later.
   virtual void load_lib_ads() {}
 };
