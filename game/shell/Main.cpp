@@ -19,7 +19,8 @@ Main::Main(game::Game& game)
   game.lib_object.set_audio(&engine.audio());
   game.lib_object.set_sound_switch([&game] { return is_true(game.session, "sound"); });
   game.lib_system_ui = std::make_unique<LibSystemUi>(
-      engine, game.zelmor_settings, DebugLog(engine.log(), engine.clock(), game.zelmor_settings, "LIB_SYSTEM_UI"));
+      engine, game.zelmor_settings,
+      DebugLog(engine.log(), engine.clock(), game.zelmor_settings, "LIB_SYSTEM_UI"));
   // Nothing else runs the start, so it runs exactly once.
   start_timer_ = engine.timers().performWithDelay(kStartDelayMs, [this]() { start(); });
 }
@@ -49,7 +50,8 @@ void Main::start() {
   load_session(game_.utils, game_.session, settings, engine.clock(), engine.log());
 
   if (!is_true(settings, "disable_remote_config")) game_.start_modules->get_remote_config();
-  if (is_true(settings, "nativeBuild") && is_true(settings, "singular_enabled")) game_.start_modules->init_singular();
+  if (is_true(settings, "nativeBuild") && is_true(settings, "singular_enabled"))
+    game_.start_modules->init_singular();
   state_ = State::Started;
   main_entry();
 }
@@ -85,7 +87,8 @@ bool Main::on_key(const engine::KeyEvent& event) {
   }
   auto& system = game_.engine.system();
   const bool simulator = system.isSimulator();
-  const bool back = event.keyName == "back" || (simulator && (event.keyName == "q" || event.keyName == "escape"));
+  const bool back =
+      event.keyName == "back" || (simulator && (event.keyName == "q" || event.keyName == "escape"));
   if (event.phase != engine::KeyPhase::Down || !back) return false;
   const auto& platform = system.platform();
   if (!(simulator || platform == "android" || platform == "winphone")) return false;

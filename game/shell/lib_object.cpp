@@ -21,7 +21,7 @@ std::optional<LibObject::LoadedSound> LibObject::find_sound(const std::string& n
   return sound_lookup_(name);
 }
 
-ManagedObject::Item::Item(std::shared_ptr<ManagedObject> m) : managed(std::move(m)) {
+ManagedObject::Item::Item(std::shared_ptr<ManagedObject> m, int) : managed(std::move(m)) {
   if (managed) object = managed->group();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -111,9 +112,17 @@ class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
     engine::ObjectPtr object;
     std::shared_ptr<ManagedObject> managed;
     Item() = default;
-    Item(engine::ObjectPtr o) : object(std::move(o)) {}  // NOLINT: items are filled like a table
-    Item(std::shared_ptr<ManagedObject> m);              // NOLINT
+    // Items are filled like a table: obj->items["name"] = image (or = nested_object).
+    template <class T>
+    requires std::derived_from<T, engine::DisplayObject> Item(std::shared_ptr<T> o)
+        : object(std::move(o)) {}  // NOLINT(google-explicit-constructor)
+    template <class T>
+    requires std::derived_from<T, ManagedObject> Item(std::shared_ptr<T> m)
+        : Item(std::shared_ptr<ManagedObject>(std::move(m)), 0) {}  // NOLINT
     engine::DisplayObject* display() const { return object.get(); }
+
+   private:
+    Item(std::shared_ptr<ManagedObject> m, int);
   };
 
   ManagedObject(LibObject& lib, const ObjectParams& params);

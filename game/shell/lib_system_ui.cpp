@@ -5,7 +5,8 @@
 
 namespace shell {
 
-LibSystemUi::LibSystemUi(engine::Engine& engine, const nlohmann::json& settings, DebugLog log) : engine_(engine) {
+LibSystemUi::LibSystemUi(engine::Engine& engine, const nlohmann::json& settings, DebugLog log)
+    : engine_(engine) {
   auto& system = engine.system();
   if (system.platform() != "android") {
     log("not an Android device: no immersive mode");
@@ -31,7 +32,9 @@ LibSystemUi::LibSystemUi(engine::Engine& engine, const nlohmann::json& settings,
 
 int LibSystemUi::show_alert(std::string title, std::string message, std::vector<std::string> buttons,
                             std::function<void(int index)> listener) {
-  if (!active_) return engine_.alerts().show(std::move(title), std::move(message), std::move(buttons), std::move(listener));
+  if (!active_)
+    return engine_.alerts().show(std::move(title), std::move(message), std::move(buttons),
+                                 std::move(listener));
   auto& events = engine_.events();
   return engine_.alerts().show(std::move(title), std::move(message), std::move(buttons),
                                [&events, listener = std::move(listener)](int index) {
@@ -42,7 +45,9 @@ int LibSystemUi::show_alert(std::string title, std::string message, std::vector<
 
 int native_alert(engine::Engine& engine, LibSystemUi* system_ui, std::string title, std::string message,
                  std::vector<std::string> buttons, std::function<void(int index)> listener) {
-  if (system_ui) return system_ui->show_alert(std::move(title), std::move(message), std::move(buttons), std::move(listener));
+  if (system_ui)
+    return system_ui->show_alert(std::move(title), std::move(message), std::move(buttons),
+                                 std::move(listener));
   return engine.alerts().show(std::move(title), std::move(message), std::move(buttons), std::move(listener));
 }
 

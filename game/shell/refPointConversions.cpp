@@ -32,7 +32,8 @@ void setReferencePoint(engine::DisplayObject& object, std::string_view point) {
 
 double text_y_offset(const engine::System& system) { return system.platform() == "ios" ? -0.5 : 0; }
 
-std::shared_ptr<engine::Text> new_text(engine::Engine& engine, engine::Group* parent, const engine::TextOptions& opts) {
+std::shared_ptr<engine::Text> new_text(engine::Engine& engine, engine::Group* parent,
+                                       const engine::TextOptions& opts) {
   auto text = engine.stage().newText(parent, opts);
   text->y += text_y_offset(engine.system());
   return text;

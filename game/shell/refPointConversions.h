@@ -16,12 +16,15 @@ namespace shell {
 // other value centres them.
 void setReferencePoint(engine::DisplayObject& object, std::string_view point);
 // The same, for any object.
-inline void setAnchors(engine::DisplayObject& object, std::string_view point) { setReferencePoint(object, point); }
+inline void setAnchors(engine::DisplayObject& object, std::string_view point) {
+  setReferencePoint(object, point);
+}
 
 // How far a new text stands from where it was asked for: 0.5 units higher on iOS, else where asked.
 double text_y_offset(const engine::System& system);
 
 // The game's text constructor: the stage's, with the iOS offset applied.
-std::shared_ptr<engine::Text> new_text(engine::Engine& engine, engine::Group* parent, const engine::TextOptions& opts);
+std::shared_ptr<engine::Text> new_text(engine::Engine& engine, engine::Group* parent,
+                                       const engine::TextOptions& opts);
 
 }  // namespace shell

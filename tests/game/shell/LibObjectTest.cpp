@@ -1,9 +1,8 @@
-#include "game/shell/lib_object.h"
-
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
 #include "game/shell/lib_loading.h"
+#include "game/shell/lib_object.h"
 
 namespace {
 
@@ -14,7 +13,8 @@ class Recorder : public shell::ManagedObject {
       : ManagedObject(lib, params), trace_(trace) {}
   void on_destroy() override {
     // The tables are still there for the owner's hook.
-    trace_.push_back("on_destroy items=" + std::to_string(items.size()) + " layers=" + std::to_string(layers.size()));
+    trace_.push_back("on_destroy items=" + std::to_string(items.size()) +
+                     " layers=" + std::to_string(layers.size()));
   }
   void on_pause(bool flag) override { trace_.push_back(flag ? "on_pause true" : "on_pause false"); }
 
@@ -36,7 +36,8 @@ TEST_F(LibObject, DestroyCallsTheOwnerFirstThenReleasesEverythingItOwns) {
   auto group = obj->add_group("buttons", "front");
   ASSERT_EQ(group->parent(), front.get());
   auto nested = lib().new_object<Recorder>({}, trace);
-  nested->timers["tick"] = engine->timers().performWithDelay(100, [&] { trace.push_back("nested timer fired"); });
+  nested->timers["tick"] =
+      engine->timers().performWithDelay(100, [&] { trace.push_back("nested timer fired"); });
   obj->items["nested"] = nested;
   front->insert(nested->group());
   auto img = engine->stage().newRect(back.get(), 0, 0, 10, 10);
@@ -44,7 +45,8 @@ TEST_F(LibObject, DestroyCallsTheOwnerFirstThenReleasesEverythingItOwns) {
   obj->timers["named"] = engine->timers().performWithDelay(100, [&] { trace.push_back("timer fired"); });
   obj->timer() = engine->timers().performWithDelay(100, [&] { trace.push_back("main timer fired"); });
   obj->transitions["slide"] = engine->tweens().to(obj->group(), {.x = 100}, {.time = 100});
-  obj->sprites["sheet"] = engine->stage().newImageSheet("cross_v3/loading.png", shell::loading_frames(), 206, 934);
+  obj->sprites["sheet"] =
+      engine->stage().newImageSheet("cross_v3/loading.png", shell::loading_frames(), 206, 934);
   auto root = obj->group();
 
   obj->destroy();
@@ -83,7 +85,8 @@ TEST_F(LibObject, DestroyingItselfInsideItsOwnCallbacksIsSafe) {
   obj->timers["self"] = engine->timers().performWithDelay(100, [weak] {
     if (auto o = weak.lock()) o->destroy();
   });
-  obj->timers["same turn"] = engine->timers().performWithDelay(100, [&] { trace.push_back("fired after destroy"); });
+  obj->timers["same turn"] =
+      engine->timers().performWithDelay(100, [&] { trace.push_back("fired after destroy"); });
   run(200);
   EXPECT_TRUE(obj->destroyed());
   EXPECT_EQ(trace.size(), 1u);
@@ -93,10 +96,10 @@ TEST_F(LibObject, DestroyingItselfInsideItsOwnCallbacksIsSafe) {
   auto dot = engine->stage().newRect(holder->group().get(), 0, 0, 5, 5);
   holder->items["dot"] = dot;
   holder->transitions["fade"] = engine->tweens().to(dot, {.alpha = 0}, {.time = 100, .onComplete = [&holder] {
-                                                                            auto o = holder;
-                                                                            holder.reset();
-                                                                            o->destroy();
-                                                                          }});
+                                                                          auto o = holder;
+                                                                          holder.reset();
+                                                                          o->destroy();
+                                                                        }});
   run(200);
   EXPECT_FALSE(holder);
   EXPECT_TRUE(dot->removed());

@@ -41,7 +41,8 @@ class ShellFixture : public ::testing::Test {
   }
 
   bool logged(const std::string& text) const {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
   }
   void run(double ms) { engine->advance(ms); }
 

@@ -1,8 +1,7 @@
-#include "game/shell/ui_effects.h"
-
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
+#include "game/shell/ui_effects.h"
 
 namespace {
 
@@ -79,12 +78,16 @@ TEST_F(UiEffects, BounceShowsAHiddenObjectAndEndsOnItsLastScaleThenCallsBackOnce
   fx().bounce(obj, b);
   EXPECT_TRUE(obj->isVisible);
   EXPECT_DOUBLE_EQ(obj->xScale, 0.0001);
-  run(100);
-  EXPECT_NEAR(obj->xScale, 1.1, 1e-9);
-  run(100);
+  double peak = 0;
+  for (int i = 0; i < 60 && engine->tweens().active_count() > 0; ++i) {
+    run(1000.0 / 60);
+    peak = std::max(peak, obj->xScale);
+  }
+  EXPECT_NEAR(peak, 1.1, 1e-9);
   EXPECT_DOUBLE_EQ(obj->xScale, 1);
   EXPECT_DOUBLE_EQ(obj->yScale, 1);
-  run(100);
+  EXPECT_EQ(calls, 0);  // not on the turn the last step ends
+  run(1000.0 / 60);
   EXPECT_EQ(calls, 1);
   run(1000);
   EXPECT_EQ(calls, 1);
@@ -288,11 +291,15 @@ TEST_F(UiEffects, ShakeRunsItsCyclesAndPutsThePoseBack) {
   obj->rotation = 5;
   fx().shake(obj, p);
   EXPECT_DOUBLE_EQ(obj->x, 110);  // the pivot moved, the object did not
-  run(100);
-  EXPECT_NEAR(obj->rotation, 15, 1e-9);
-  run(200);
-  EXPECT_NEAR(obj->rotation, -5, 1e-9);
-  run(600);
+  EXPECT_NEAR(obj->anchorX, 0.75, 1e-9);
+  double highest = 5, lowest = 5;
+  for (int i = 0; i < 90; ++i) {
+    run(1000.0 / 60);
+    highest = std::max(highest, obj->rotation);
+    lowest = std::min(lowest, obj->rotation);
+  }
+  EXPECT_NEAR(highest, 15, 1e-9);
+  EXPECT_NEAR(lowest, -5, 1e-9);
   EXPECT_EQ(calls, 1);
   EXPECT_DOUBLE_EQ(obj->rotation, 5);
   EXPECT_DOUBLE_EQ(obj->anchorX, 0.5);
@@ -349,13 +356,23 @@ TEST_F(UiEffects, ArcTransitionMovesAlongAnArchAndReturnsItsTag) {
 
 TEST_F(UiEffects, HintBounceDoublePulsesBackToItsBase) {
   int calls = 0;
-  fx().hint_bounce(obj, 2, [&] { ++calls; }, 1, 100);
+  fx().hint_bounce(
+      obj, 2, [&] { ++calls; }, 1, 100);
   EXPECT_DOUBLE_EQ(obj->xScale, 2);
-  run(100 + 80);
-  EXPECT_NEAR(obj->xScale, 2.2, 1e-9);
-  run(200 + 200);
-  EXPECT_NEAR(obj->xScale, 2.3, 1e-9);
-  run(300);
+  run(90);
+  EXPECT_DOUBLE_EQ(obj->xScale, 2);  // still in the delay
+  std::vector<double> peaks;
+  double last = 2;
+  bool rising = false;
+  for (int i = 0; i < 60; ++i) {
+    run(1000.0 / 60);
+    if (rising && obj->xScale < last) peaks.push_back(last);
+    if (obj->xScale != last) rising = obj->xScale > last;
+    last = obj->xScale;
+  }
+  ASSERT_EQ(peaks.size(), 2u);
+  EXPECT_NEAR(peaks[0], 2.2, 1e-9);
+  EXPECT_NEAR(peaks[1], 2.3, 1e-9);
   EXPECT_DOUBLE_EQ(obj->xScale, 2);
   EXPECT_EQ(calls, 1);
 }
