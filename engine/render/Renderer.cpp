@@ -375,19 +375,21 @@ void Renderer::draw_missing(const std::string& path, const Affine& m, const Boun
 }
 
 void Renderer::draw_label(const std::string& label, const Affine& m, const Bounds& box, double alpha) {
-  const double size = std::clamp(box.height() / 4, 5.0, 12.0);
-  if (label.empty() || box.width() < 8 || box.height() < size) return;
+  if (label.empty()) return;
+  // One line, made smaller until it fits the box.
+  double size = std::clamp(box.height() / 4, 5.0, 12.0);
+  const double natural = fonts_->layout(label, "", size, 0).width;
+  if (natural > box.width() * 0.9) size *= box.width() * 0.9 / natural;
+  if (size < 4 || size > box.height()) return;
   const double scale = screen_.contentScale();
   const int px = std::max(1, static_cast<int>(std::lround(size * scale)));
-  const std::string key = "label\n" + std::to_string(px) + '\n' + std::to_string(box.width()) + '\n' + label;
-  CachedTexture* tex = textures_->text(key, [&] {
-    const auto layout = fonts_->layout(label, "", size, box.width());
-    return fonts_->render(layout, "", px, static_cast<int>(std::lround(box.width() * scale)),
-                          TextAlign::Center);
+  CachedTexture* tex = textures_->text("label\n" + std::to_string(px) + '\n' + label, [&] {
+    const auto layout = fonts_->layout(label, "", size, 0);
+    return fonts_->render(layout, "", px, 0, TextAlign::Left);
   });
   if (!tex) return;
   // Centred in the box at the texture's own size.
-  const double w = tex->w / scale, h = std::min<double>(tex->h / scale, box.height());
+  const double w = tex->w / scale, h = tex->h / scale;
   const double cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
   draw_quad(tex, nullptr, m, {cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2},
             {SDL_Color{255, 255, 255, channel(alpha)}, SDL_BLENDMODE_BLEND});
