@@ -62,7 +62,7 @@ void Main::main_entry() {
   log_("EXECUTE_MAIN");
   // The letterbox clamps the screen origin before the toolkit computes its geometry from it.
   game_.lib_overlay = std::make_unique<LibOverlay>(engine, settings, game_.screen_origin);
-  game_.load_helper(engine.audio());
+  game_.load_helper();
   game_.BackgroundWidth = 704;
   game_.BackgroundHeight = 360;
   if (is_true(settings, "showAds")) {
