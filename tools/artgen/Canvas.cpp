@@ -19,6 +19,9 @@ std::string Params::str(const char* key, const std::string& def) const {
   auto it = json_.find(key);
   if (it == json_.end()) return def;
   if (it->is_string()) return it->get<std::string>();
+  // Numbers that came from a template ("{n}") read back as they were written: 3, not 3.0.
+  if (it->is_number_float() && std::floor(it->get<double>()) == it->get<double>())
+    return std::to_string(static_cast<long long>(it->get<double>()));
   return it->dump();
 }
 

@@ -84,8 +84,8 @@ void crop(cairo_t* cr, const Params& p, double w, double h) {
   }
   if (stage == 3 || stage == 4) {
     std::string fruitKind = kind == "peas" ? "peas" : kind;
-    double fs = s * (kind == "aubergine" ? 0.38 : kind == "cucumber" ? 0.36 : 0.26);
-    const double spots[][2] = {{-0.22, 0.35}, {0.22, 0.5}, {-0.18, 0.68}};
+    double fs = s * (kind == "aubergine" ? 0.55 : kind == "cucumber" ? 0.5 : 0.4);
+    const double spots[][2] = {{-0.2, 0.32}, {0.2, 0.5}, {-0.15, 0.7}};
     int count = kind == "aubergine" ? 1 : kind == "tomato" ? 3 : 2;
     for (int i = 0; i < count; ++i) {
       Params q = p;
