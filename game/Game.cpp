@@ -23,9 +23,7 @@ shell::Platform platform_of(engine::Engine& e, engine::PluginRegistry& plugins) 
 
 Game::Game(engine::Engine& engine, std::string edition)
     : engine(engine),
-      plugins([&engine](const std::string& name, const nlohmann::json& payload) {
-        engine.events().dispatchEvent(name, payload);
-      }),
+      plugins(engine.plugins()),
       zelmor_settings(shell::build_settings(shell::settings_context(engine, known_edition(engine, edition)))),
       Str(shell::languages::EN()),
       console(engine.stage(), engine.screen(), engine.log(), engine.clock()),

@@ -35,8 +35,8 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   engine::Engine& engine;
-  // The native plugins of this run: none unless installed (a device profile or a test).
-  engine::PluginRegistry plugins;
+  // The native plugins of this run (the engine's registry): none unless installed.
+  engine::PluginRegistry& plugins;
 
   nlohmann::json zelmor_settings;
   nlohmann::json session = nlohmann::json::object();
