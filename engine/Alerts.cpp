@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-constexpr double kPanelWidth = 300, kPadding = 16, kGap = 10, kButtonHeight = 34;
+constexpr double kPanelWidth = 300, kPadding = 16, kGap = 10, kButtonHeight = 34, kStackedHeight = 30;
 constexpr double kCentreX = Screen::kContentWidth / 2, kCentreY = Screen::kContentHeight / 2;
 constexpr double kInner = kPanelWidth - 2 * kPadding;
 }  // namespace
@@ -44,8 +44,11 @@ void Alerts::draw() {
   auto message = text(alert.message, 14);
   const std::size_t n = alert.buttons.size();
   const bool row = n <= 2;
-  const double buttons_height = row ? kButtonHeight : n * kButtonHeight + (n - 1) * kGap / 2;
-  const double height = 2 * kPadding + title->height() + kGap + message->height() + kGap + buttons_height;
+  const double button_height = row ? kButtonHeight : kStackedHeight;
+  const double buttons_height = row ? kButtonHeight : n * kStackedHeight + (n - 1) * kGap / 2;
+  // An empty message takes no room.
+  const double message_height = alert.message.empty() ? 0 : message->height() + kGap;
+  const double height = 2 * kPadding + title->height() + kGap + message_height + buttons_height;
   const double top = kCentreY - height / 2;
 
   auto panel = stage_.newRoundedRect(drawn_.get(), kCentreX, kCentreY, kPanelWidth, height, 14);
@@ -60,8 +63,8 @@ void Alerts::draw() {
   const double row_width = row ? (kInner - (n - 1) * kGap) / n : kInner;
   for (std::size_t i = 0; i < n; ++i) {
     const double x = row ? kCentreX - kInner / 2 + row_width / 2 + i * (row_width + kGap) : kCentreX;
-    const double y = buttons_top + kButtonHeight / 2 + (row ? 0 : i * (kButtonHeight + kGap / 2));
-    auto button = stage_.newRoundedRect(drawn_.get(), x, y, row_width, kButtonHeight, 10);
+    const double y = buttons_top + button_height / 2 + i * (row ? 0 : button_height + kGap / 2);
+    auto button = stage_.newRoundedRect(drawn_.get(), x, y, row_width, button_height, 10);
     button->setFillColor(0.27f, 0.6f, 0.36f);
     button->name = "alert button " + std::to_string(i + 1);
     const int index = static_cast<int>(i) + 1;
@@ -72,6 +75,9 @@ void Alerts::draw() {
     });
     auto label = stage_.newText(drawn_.get(), {.text = alert.buttons[i], .x = x, .y = y, .fontSize = 15});
     label->setFillColor(1, 1, 1);
+    // A long label shrinks to fit its button.
+    const double room = row_width - 12;
+    if (label->width() > room) label->xScale = label->yScale = room / label->width();
   }
 }
 
