@@ -1,0 +1,195 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Display.h"
+
+class b2World;
+class b2Body;
+
+namespace engine {
+
+class Engine;
+class Physics;
+
+enum class BodyType { Static, Dynamic, Kinematic };
+
+struct CollisionFilter {
+  std::uint16_t categoryBits = 1;
+  std::uint16_t maskBits = 0xFFFF;
+  std::int16_t groupIndex = 0;
+};
+
+// One fixture of a body. Coordinates are px around the display object's origin (its x, y), y down.
+// With neither a shape nor a radius the fixture is a box of the object's scaled size.
+struct FixtureDef {
+  double density = 1;
+  double friction = 0.3;
+  double bounce = 0;  // restitution
+  CollisionFilter filter;
+  std::vector<double> shape;     // one convex polygon x1, y1, x2, y2, ... of 3 to 8 vertices
+  std::optional<double> radius;  // a circle instead of a polygon
+  bool isSensor = false;
+};
+
+// A contact between two bodies' objects. phase is "began" or "ended". For an object's own listener
+// target is that object and other the one it touched; for the world's listener target is object1.
+struct CollisionEvent {
+  std::string phase;
+  ObjectPtr object1, object2;
+  ObjectPtr target, other;
+  bool sensor = false;  // one of the two fixtures is a sensor
+};
+using CollisionListener = std::function<void(const CollisionEvent&)>;
+
+// The body of one display object. Velocities are px/s and deg/s. A Body stays valid until its body is
+// removed (removeBody, a new addBody for the object, the object's removal, or Physics::stop).
+class Body {
+ public:
+  Body(const Body&) = delete;
+  Body& operator=(const Body&) = delete;
+
+  void setLinearVelocity(double vx, double vy);
+  Point linearVelocity() const;
+  void setAngularVelocity(double degPerSecond);
+  double angularVelocity() const;
+  void setLinearDamping(double d);
+  double linearDamping() const;
+  void setAngularDamping(double d);
+  double angularDamping() const;
+  void setGravityScale(double s);
+  double gravityScale() const;
+  void setBodyType(BodyType type);
+  BodyType bodyType() const;
+  // An inactive body takes no part in the simulation (isBodyActive).
+  void setActive(bool active);
+  bool isActive() const;
+  void setAwake(bool awake);
+  bool isAwake() const;
+  void setSleepingAllowed(bool allowed);
+  void setFixedRotation(bool fixed);
+  void setSensor(bool sensor);  // every fixture of the body
+  void applyLinearImpulse(double ix, double iy);
+  double mass() const;
+
+  DisplayObject* object() const { return object_.lock().get(); }
+
+ private:
+  friend class Physics;
+  Body(Physics& physics, b2Body* body, WeakObject object) : physics_(physics), body_(body), object_(object) {}
+  Physics& physics_;
+  b2Body* body_;
+  WeakObject object_;
+  // Where the body last put its object: a different position means the game moved the object, and the
+  // body follows it before the next step.
+  double placedX_ = 0, placedY_ = 0, placedRotation_ = 0;
+};
+
+// A physics world at 30 px per metre over the objects of one coordinate space: bodies take their
+// objects' x, y and rotation as given in the objects' parents, so every object with a body should sit
+// in the same group (or groups placed alike). A scene that wants physics makes one
+// (`engine::Physics physics(engine)`), calls start() and lets it go (or stop()s it) when it ends; it
+// steps once a frame on the frame's time in fixed 1/60 s sub-steps.
+//
+// Contacts found during a step are delivered after it, so listeners may create and remove bodies and
+// objects freely; an object removed from the tree loses its body before the next step.
+class Physics {
+ public:
+  static constexpr double kPixelsPerMetre = 30;
+  static constexpr double kStepSeconds = 1.0 / 60;
+  static constexpr int kMaxStepsPerFrame = 8;  // a long frame does not make the next ones slower
+  static constexpr int kVelocityIterations = 8;
+  static constexpr int kPositionIterations = 3;
+
+  explicit Physics(Engine& engine);
+  ~Physics();
+  Physics(const Physics&) = delete;
+  Physics& operator=(const Physics&) = delete;
+
+  // start() makes the world (or resumes a paused one); pause() keeps everything still; stop() destroys
+  // the world and every body. Bodies can be added only while the world exists.
+  void start();
+  void pause();
+  void stop();
+  bool running() const { return running_; }
+  bool started() const { return world_ != nullptr; }
+
+  // In the physics engine's units, m/s^2 (at 30 px per metre (0, 9.8) is 294 px/s^2 down). Default
+  // (0, 9.8).
+  void setGravity(double gx, double gy);
+  Point gravity() const { return gravity_; }
+
+  // Gives obj a body (replacing any it has) at its current x, y and rotation. Fixtures that cannot
+  // make a shape (fewer than 3 or more than 8 vertices, all in a line, a radius of 0) are left out
+  // with a log line. nullptr when the world is not started or obj is null.
+  Body* addBody(const ObjectPtr& obj, BodyType type, const std::vector<FixtureDef>& fixtures);
+  Body* addBody(const ObjectPtr& obj, BodyType type, const FixtureDef& fixture) {
+    return addBody(obj, type, std::vector<FixtureDef>{fixture});
+  }
+  // true when obj had a body.
+  bool removeBody(const DisplayObject& obj);
+  Body* body(const DisplayObject& obj);
+  std::size_t bodyCount() const { return bodies_.size(); }
+
+  // The object's own collision listener lives with the object, across its bodies.
+  ListenerId addCollisionListener(const ObjectPtr& obj, CollisionListener fn);
+  // The world's listener hears every contact.
+  ListenerId addCollisionListener(CollisionListener fn);
+  void removeCollisionListener(ListenerId id);
+
+  // Draws every fixture's outline as lines into layer after each frame's step (debug aid); nullptr
+  // switches it off. Put the layer into the group the bodies' objects live in.
+  void setDebugDraw(std::shared_ptr<Group> layer);
+
+  // One frame of dt_ms: fixed sub-steps, contacts delivered after each. Called by the frame listener;
+  // public so tests and tools can step a world directly.
+  void advance(double dt_ms);
+
+ private:
+  struct ContactRecord {
+    bool began;
+    WeakObject a, b;
+    bool sensor;
+  };
+  class ContactRecorder;
+  friend class ContactRecorder;
+  friend class Body;
+
+  void step();
+  void syncFromObjects();
+  void syncToObjects();
+  void pruneRemovedObjects();
+  void deliver();
+  void dispatch(const ContactRecord& record);
+  void destroy(Body& body);
+  void drawDebug();
+
+  Engine& engine_;
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<ContactRecorder> recorder_;
+  std::unordered_map<const DisplayObject*, std::unique_ptr<Body>> bodies_;
+  struct Listener {
+    ListenerId id;
+    bool hasObject;
+    WeakObject object;
+    CollisionListener fn;
+  };
+  std::vector<Listener> listeners_;
+  ListenerId nextListenerId_ = 1;
+  std::vector<ContactRecord> contacts_;
+  Point gravity_{0, 9.8};
+  bool running_ = false;
+  bool delivering_ = false;
+  bool stopRequested_ = false;
+  double accumulator_ = 0;
+  ListenerId frameListener_ = 0;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // owner of the frame listener
+  std::shared_ptr<Group> debugLayer_;
+};
+
+}  // namespace engine
