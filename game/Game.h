@@ -73,8 +73,8 @@ class Game {
 
   // The game state.
   scripts::Global global;
-  // The toolkit's start-up module and what it publishes (geometry, AudioUtils, GraphicsHelper, the
-  // profile), once start-up has loaded it.
+  // The toolkit's start-up module and what it publishes (geometry, AudioUtils, GraphicsHelper, WidgetHelper,
+  // the profile), once start-up has loaded it.
   std::unique_ptr<TrunelLib::Helper> helper;
   // Runs the toolkit's start-up once: reads the profile, loads `global`, saves it on suspend and exit.
   TrunelLib::Helper& load_helper();

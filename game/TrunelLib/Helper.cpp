@@ -22,6 +22,7 @@ Helper::Helper(engine::Engine& engine, std::function<bool()> soundOn)
     : geometry(printed(engine.log(), screen_geometry(engine.screen()))),
       AudioUtils(engine.audio(), engine.files(), engine.log(), engine.random(), std::move(soundOn)),
       GraphicsHelper(engine.stage(), engine.log(), geometry),
+      WidgetHelper(engine),
       data(engine.files(), engine.log(), engine.clock()),
       profile(data),
       engine_(engine) {}

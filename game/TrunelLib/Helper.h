@@ -14,6 +14,7 @@
 #include "game/TrunelLib/GraphicsHelper.h"
 #include "game/TrunelLib/Profile.h"
 #include "game/TrunelLib/ScreenGeometry.h"
+#include "game/TrunelLib/WidgetHelper.h"
 
 namespace engine {
 class Engine;
@@ -57,6 +58,7 @@ class Helper {
   const ScreenGeometry geometry;
   TrunelLib::AudioUtils AudioUtils;
   TrunelLib::GraphicsHelper GraphicsHelper;
+  TrunelLib::WidgetHelper WidgetHelper;
   const Data data;
   Profile profile;
 

@@ -1,0 +1,142 @@
+// The scroll layout: where each added object goes in the grid, horizontal and vertical layouts, and the
+// view scrolling under a finger and bouncing back from its ends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ToolkitHarness.h"
+#include "game/TrunelLib/WidgetHelper.h"
+
+namespace TrunelLib {
+namespace {
+
+class WidgetHelperTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<engine::Rect> cell(double w = 50, double h = 40) {
+    return h_.engine.stage().newRect(nullptr, 0, 0, w, h);
+  }
+  testing::ToolkitHarness h_;
+};
+
+TEST_F(WidgetHelperTest, GridPlacesEachObjectAtTheCentreOfItsCell) {
+  struct Placed {
+    double x, y;
+  };
+  struct Case {
+    const char* name;
+    ScrollLayoutOptions options;
+    std::vector<Placed> centres;
+  };
+  const std::vector<Case> cases = {
+      {"defaults: two columns of 145 x 212", {}, {{74, 107.5}, {222, 107.5}, {74, 322.5}, {222, 322.5}}},
+      {"the bouquet menu",
+       {.col = 1, .cellWidth = 90, .cellHeight = 64, .spaceV = 4},
+       {{46.5, 34}, {46.5, 102}, {46.5, 170}}},
+      {"the scarecrow menu",
+       {.col = 1, .cellWidth = 90, .cellHeight = 64, .spaceV = 14},
+       {{46.5, 39}, {46.5, 117}}},
+      {"three columns",
+       {.col = 3, .cellWidth = 10, .cellHeight = 10, .spaceH = 0, .spaceV = 0},
+       {{5, 5}, {15, 5}, {25, 5}, {5, 15}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto layout = WidgetHelper(h_.engine).newScrollLayout(10, 20, 300, 200, c.options);
+    for (std::size_t i = 0; i < c.centres.size(); ++i) {
+      const auto object = cell();
+      object->anchorX = object->anchorY = 0;  // the grid centres it whatever it was
+      EXPECT_EQ(layout->add(object), static_cast<int>(i + 1));
+      EXPECT_DOUBLE_EQ(object->x, c.centres[i].x) << i;
+      EXPECT_DOUBLE_EQ(object->y, c.centres[i].y) << i;
+      EXPECT_EQ(object->anchorX, 0.5);
+      EXPECT_EQ(object->data["gridIndex"], i + 1);
+      EXPECT_EQ(object->parent(), layout->content.get());
+    }
+    EXPECT_EQ(layout->data.size(), c.centres.size());
+  }
+  EXPECT_EQ(h_.printedCount("add sprite: 148, 215, 3"), 1);
+}
+
+TEST_F(WidgetHelperTest, HorizontalAndVerticalLayoutsLineObjectsUp) {
+  const auto row = ScrollLayout::create(h_.engine, 0, 0, 300, 100, {.spaceH = 5, .layout = "horizontal"});
+  std::vector<double> lefts;
+  for (double w : {30.0, 50.0, 20.0}) {
+    const auto object = cell(w);
+    object->y = 33;
+    EXPECT_EQ(row->add(object), 0);
+    lefts.push_back(object->x);
+    EXPECT_EQ(object->y, 33);
+    EXPECT_FALSE(object->data.contains("gridIndex"));
+  }
+  EXPECT_EQ(lefts, (std::vector<double>{5, 40, 95}));
+  EXPECT_EQ(row->contentX, 115);
+
+  const auto column = ScrollLayout::create(h_.engine, 0, 0, 100, 300, {.spaceV = 2, .layout = "vertical"});
+  std::vector<double> tops;
+  for (double h : {10.0, 30.0}) {
+    const auto object = cell(50, h);
+    column->add(object);
+    tops.push_back(object->y);
+  }
+  EXPECT_EQ(tops, (std::vector<double>{2, 14}));
+  EXPECT_EQ(column->contentY, 44);
+}
+
+TEST_F(WidgetHelperTest, ScrollsUnderTheFingerAndBouncesBackFromItsEnds) {
+  std::vector<std::string> phases;
+  // A one-column menu 200 high at (100, 50) holding five cells of 64 + 4: 338 of content down to the
+  // last cell's bottom, so it scrolls from 0 to -138.
+  const auto menu = ScrollLayout::create(h_.engine, 100, 50, 90, 200,
+                                         {.col = 1,
+                                          .cellWidth = 90,
+                                          .cellHeight = 64,
+                                          .spaceV = 4,
+                                          .horizontalScrollDisabled = true,
+                                          .scrollListener = [&](const ScrollEvent& e) {
+                                            if (phases.empty() || phases.back() != e.phase)
+                                              phases.push_back(e.phase);
+                                          }});
+  for (int i = 0; i < 5; ++i) menu->add(cell(90, 64));
+
+  h_.touch(140, 200);
+  h_.dragTo(140, 200, 160, 100, 200);
+  EXPECT_DOUBLE_EQ(menu->content->y, -100);
+  EXPECT_DOUBLE_EQ(menu->content->x, 0);  // horizontal scrolling is off
+  h_.release(160, 100);
+  h_.wait(500);
+  EXPECT_DOUBLE_EQ(menu->content->y, -100);  // within its ends it stays
+
+  h_.touch(140, 200);
+  h_.dragTo(140, 200, 140, 100, 300);  // 100 more: 62 beyond the end, followed at half of that
+  EXPECT_DOUBLE_EQ(menu->content->y, -169);
+  h_.release(140, 100);
+  h_.wait(ScrollLayout::kBounceMs + 50);
+  EXPECT_DOUBLE_EQ(menu->content->y, -138);
+  EXPECT_EQ(phases, (std::vector<std::string>{"began", "moved", "ended", "began", "moved", "ended"}));
+
+  menu->scrollToPosition(0, 300);
+  h_.wait(400);
+  EXPECT_DOUBLE_EQ(menu->content->y, 0);
+}
+
+TEST_F(WidgetHelperTest, ATouchOnAnItemCanBeHandedToTheView) {
+  const auto menu =
+      ScrollLayout::create(h_.engine, 0, 0, 100, 100, {.col = 1, .cellWidth = 100, .cellHeight = 100});
+  const auto item = cell(100, 100);
+  menu->add(item);
+  menu->add(cell(100, 100));
+  item->addTouchListener([&](const engine::TouchEvent& e) {
+    if (e.phase == engine::TouchPhase::Moved && std::abs(e.y - e.yStart) > 10) menu->takeFocus(e);
+    return true;
+  });
+  h_.touch(50, 90);
+  h_.move(50, 80);
+  h_.move(50, 60);  // the item hands the touch over here
+  h_.move(50, 30);
+  EXPECT_DOUBLE_EQ(menu->content->y, -30);
+  h_.release(50, 30);
+}
+
+}  // namespace
+}  // namespace TrunelLib
