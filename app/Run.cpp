@@ -4,18 +4,19 @@
 
 #include "engine/Driver.h"
 #include "engine/Engine.h"
-#include "engine/demo/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "game/Game.h"
 
 namespace app {
 
 namespace {
-// What the program shows first.
-void boot(engine::Engine& engine) {
-  engine.scenes().add(engine::DemoScene::kName, std::make_unique<engine::DemoScene>());
+// The game of the run; its start-up goes to the title 250 ms later.
+std::unique_ptr<game::Game> boot(engine::Engine& engine, const std::string& edition) {
+  auto game = std::make_unique<game::Game>(engine, edition.empty() ? "play" : edition);
   engine.start();
-  engine.scenes().gotoScene(engine::DemoScene::kName);
+  shell::load_main(*game);
+  return game;
 }
 
 int play_script(engine::Driver& driver, const std::filesystem::path& script) {
@@ -37,11 +38,12 @@ int fatal_status(engine::Engine& engine) {
 
 int run(const AppConfig& config) {
   engine::Engine engine(config.engine);
+  std::unique_ptr<game::Game> game;  // ends before the engine, after the exit event
   int status = 0;
   if (config.engine.headless) {
     auto renderer = engine::Renderer::offscreen(engine.screen(), engine.files(), engine.log());
     engine.stage().set_text_metrics(renderer->fonts());
-    boot(engine);
+    game = boot(engine, config.edition);
     if (config.script) {
       engine::Driver driver(engine, *renderer);
       status = play_script(driver, *config.script);
@@ -53,7 +55,7 @@ int run(const AppConfig& config) {
       return 1;
     }
     engine.stage().set_text_metrics(window.renderer().fonts());
-    boot(engine);
+    game = boot(engine, config.edition);
     if (config.script) {
       engine::Driver driver(engine, window.renderer(), [&window](double ms) { window.run_for(ms); });
       status = play_script(driver, *config.script);
