@@ -59,6 +59,7 @@ Engine::Engine(EngineConfig config)
                          static_cast<int>(std::lround(kDesignHeight * scale)));
   screen_.set_safe_insets(system_.info().safeInsets);
   system_.set_headless(config_.headless);
+  stage_.set_errors(&errors_);
   scenes_ = std::make_unique<SceneManager>(*this);
 }
 

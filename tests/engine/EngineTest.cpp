@@ -1,0 +1,100 @@
+#include "engine/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/TestPaths.h"
+
+namespace {
+
+engine::EngineConfig headless(const testing_support::TempDir& dir) {
+  engine::EngineConfig c;
+  c.documents = dir.path();
+  c.epoch = 1700000000;
+  c.seed = 7;
+  return c;
+}
+
+TEST(Engine, AdvanceRunsWholeFramesAndCarriesTheRemainder) {
+  testing_support::TempDir dir;
+  engine::Engine e(headless(dir));
+  int frames = 0;
+  e.events().addFrameListener([&](double dt) {
+    ++frames;
+    EXPECT_NEAR(dt, 1000.0 / 60, 1e-9);
+  });
+  e.advance(1000);
+  EXPECT_EQ(frames, 60);
+  e.advance(10);
+  EXPECT_EQ(frames, 60);
+  e.advance(10);  // 20 ms carried: one more frame
+  EXPECT_EQ(frames, 61);
+  EXPECT_NEAR(e.clock().now_ms(), 61 * 1000.0 / 60, 1e-6);
+}
+
+TEST(Engine, PostedWorkRunsAtTheNextFrameInOrder) {
+  testing_support::TempDir dir;
+  engine::Engine e(headless(dir));
+  std::vector<int> order;
+  e.post([&] {
+    order.push_back(1);
+    e.post([&] { order.push_back(3); });
+  });
+  e.post([&] { order.push_back(2); });
+  EXPECT_TRUE(order.empty());
+  e.advance(e.frame_ms());
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  e.advance(e.frame_ms());
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(Engine, SystemEventsInOrderAndResumeMovesTheEpoch) {
+  testing_support::TempDir dir;
+  engine::Engine e(headless(dir));
+  std::vector<std::string> seen;
+  e.events().addEventListener("system", [&](const nlohmann::json& ev) { seen.push_back(ev["type"]); });
+  e.start();
+  e.suspend();
+  const auto before = e.clock().epoch_seconds();
+  e.resume(86400);
+  e.exit();
+  e.exit();
+  EXPECT_EQ(seen, (std::vector<std::string>{"applicationStart", "applicationSuspend", "applicationResume",
+                                            "applicationExit"}));
+  EXPECT_EQ(e.clock().epoch_seconds() - before, 86400);
+  EXPECT_TRUE(e.exitRequested());
+}
+
+TEST(Engine, AnUnhandledErrorStopsTheLoop) {
+  testing_support::TempDir dir;
+  engine::Engine e(headless(dir));
+  int frames = 0;
+  e.events().addFrameListener([&](double) {
+    if (++frames == 3) throw std::runtime_error("escaped");
+  });
+  e.advance(1000);
+  EXPECT_EQ(frames, 3);
+  EXPECT_TRUE(e.exitRequested());
+  ASSERT_TRUE(e.errors().fatal_error());
+  EXPECT_EQ(e.errors().fatal_error()->message, "escaped");
+}
+
+TEST(Engine, ScaleAndProfileShapeTheScreen) {
+  testing_support::TempDir dir;
+  auto c = headless(dir);
+  c.scale = 2;
+  c.device = "ios";
+  engine::Engine e(c);
+  EXPECT_EQ(e.screen().pixel_width(), 1408);
+  EXPECT_EQ(e.screen().imageSuffix(), "-hd");
+  EXPECT_EQ(e.system().platform(), "ios");
+  EXPECT_GT(e.screen().safeInsets().left, 0);
+  c.device = "nonsense";
+  c.scale = 1;
+  engine::Engine fallback(c);
+  EXPECT_TRUE(fallback.system().isSimulator());
+  EXPECT_EQ(fallback.screen().imageSuffix(), "");
+}
+
+}  // namespace
