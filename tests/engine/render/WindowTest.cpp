@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/render/Window.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+TEST(KeyName, EscapeAndBackspaceAreTheBackKeyAndQStaysItself) {
+  EXPECT_EQ(engine::key_name(SDLK_ESCAPE), "back");
+  EXPECT_EQ(engine::key_name(SDLK_BACKSPACE), "back");
+  EXPECT_EQ(engine::key_name(SDLK_AC_BACK), "back");
+  // The simulator's shell takes "q" as the back key itself; raising "back" too would press it twice.
+  EXPECT_EQ(engine::key_name(SDLK_q), "q");
+  EXPECT_EQ(engine::key_name(SDLK_SPACE), "space");
+}
+
+// A window on SDL's dummy video driver, fed with synthetic events.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    engine::EngineConfig config;
+    config.headless = false;
+    config.documents = docs.path();
+    config.resources = docs.path();
+    config.epoch = 1'700'000'000;
+    engine = std::make_unique<engine::Engine>(config);
+    window = std::make_unique<engine::WindowRunner>(*engine);
+    if (!window->open()) GTEST_SKIP() << "no dummy video driver";
+    engine->events().addEventListener("system",
+                                      [this](const nlohmann::json& e) { system.push_back(e["type"]); });
+  }
+  void TearDown() override {
+    window.reset();
+    engine.reset();
+  }
+
+  static void push_window(Uint8 event, int w = 0, int h = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.data1 = w;
+    e.window.data2 = h;
+    SDL_PushEvent(&e);
+  }
+  static void push_mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x, e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x, e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  }
+
+  testing_support::TempDir docs;
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::WindowRunner> window;
+  std::vector<std::string> system;
+};
+
+TEST_F(WindowTest, OpensAtTwiceTheDesignAreaAndKeepsTheLetterboxWhenResized) {
+  EXPECT_EQ(engine->screen().pixel_width(), 1408);
+  EXPECT_EQ(engine->screen().pixel_height(), 720);
+  push_window(SDL_WINDOWEVENT_SIZE_CHANGED, 960, 960);
+  window->run_for(1);
+  EXPECT_EQ(engine->screen().pixel_width(), 960);
+  EXPECT_DOUBLE_EQ(engine->screen().contentScale(), 2);
+  EXPECT_DOUBLE_EQ(engine->screen().screenOriginY(), -80);  // the content area centred, bars above and below
+}
+
+TEST_F(WindowTest, TheMouseIsTheFingerInContentCoordinates) {
+  auto pad = engine->stage().newRect(nullptr, 240, 160, 480, 320);
+  std::vector<std::pair<engine::TouchPhase, engine::Point>> seen;
+  pad->addTouchListener([&](const engine::TouchEvent& e) {
+    seen.push_back({e.phase, {e.x, e.y}});
+    return true;
+  });
+  // Window pixel -> content: x / 2.25 + origin (1408 / 2.25 = 625.8 content units wide, centred on 480).
+  const double s = engine->screen().contentScale();
+  const int px = static_cast<int>((240 - engine->screen().screenOriginX()) * s);
+  push_mouse(SDL_MOUSEBUTTONDOWN, px, 360);
+  push_mouse(SDL_MOUSEMOTION, px + 45, 360);
+  push_mouse(SDL_MOUSEBUTTONUP, px + 45, 360);
+  push_mouse(SDL_MOUSEMOTION, px + 90, 360);  // no finger down: no touch
+  window->run_for(1);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].first, engine::TouchPhase::Began);
+  EXPECT_NEAR(seen[0].second.x, 240, 0.5);
+  EXPECT_NEAR(seen[0].second.y, 160, 0.5);
+  EXPECT_EQ(seen[1].first, engine::TouchPhase::Moved);
+  EXPECT_NEAR(seen[1].second.x, 260, 0.5);
+  EXPECT_EQ(seen[2].first, engine::TouchPhase::Ended);
+}
+
+TEST_F(WindowTest, LosingFocusCancelsTheTouch) {
+  auto pad = engine->stage().newRect(nullptr, 240, 160, 480, 320);
+  std::vector<engine::TouchPhase> seen;
+  pad->addTouchListener([&](const engine::TouchEvent& e) {
+    seen.push_back(e.phase);
+    return true;
+  });
+  push_mouse(SDL_MOUSEBUTTONDOWN, 700, 360);
+  push_window(SDL_WINDOWEVENT_FOCUS_LOST);
+  push_mouse(SDL_MOUSEBUTTONUP, 700, 360);
+  window->run_for(1);
+  EXPECT_EQ(seen,
+            (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Cancelled}));
+}
+
+TEST_F(WindowTest, MinimisingSuspendsRestoringResumesAndClosingExits) {
+  push_window(SDL_WINDOWEVENT_MINIMIZED);
+  push_window(SDL_WINDOWEVENT_RESTORED);
+  window->run_for(1);
+  EXPECT_EQ(system, (std::vector<std::string>{"applicationSuspend", "applicationResume"}));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  window->run();  // returns once the window is closed
+  EXPECT_EQ(system.back(), "applicationExit");
+  EXPECT_TRUE(engine->exitRequested());
+}
+
+}  // namespace
