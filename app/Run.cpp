@@ -19,6 +19,14 @@ std::unique_ptr<game::Game> boot(engine::Engine& engine, const std::string& edit
   return game;
 }
 
+// The developer tools' screenshots: the stage as the renderer draws it.
+void give_capture(game::Game& game, engine::Engine& engine, engine::Renderer& renderer) {
+  game.dev_tools.set_capture([&engine, &renderer](const std::filesystem::path& file) {
+    renderer.draw(engine.stage());
+    return renderer.save_png(file);
+  });
+}
+
 int play_script(engine::Driver& driver, const std::filesystem::path& script) {
   if (auto error = driver.run_script(script)) {
     std::cerr << "plantivo: " << script.string();
@@ -44,6 +52,7 @@ int run(const AppConfig& config) {
     auto renderer = engine::Renderer::offscreen(engine.screen(), engine.files(), engine.log());
     engine.stage().set_text_metrics(renderer->fonts());
     game = boot(engine, config.edition);
+    give_capture(*game, engine, *renderer);
     if (config.script) {
       engine::Driver driver(engine, *renderer);
       status = play_script(driver, *config.script);
@@ -56,6 +65,7 @@ int run(const AppConfig& config) {
     }
     engine.stage().set_text_metrics(window.renderer().fonts());
     game = boot(engine, config.edition);
+    give_capture(*game, engine, window.renderer());
     if (config.script) {
       engine::Driver driver(engine, window.renderer(), [&window](double ms) { window.run_for(ms); });
       status = play_script(driver, *config.script);

@@ -9,6 +9,7 @@
 #include "game/scripts/Global.h"
 #include "game/shell/Main.h"
 #include "game/shell/console.h"
+#include "game/shell/dev_tools.h"
 #include "game/shell/lib_languages.h"
 #include "game/shell/lib_object.h"
 #include "game/shell/lib_overlay.h"
@@ -66,6 +67,8 @@ class Game {
   shell::ObjectFields object_fields;
   shell::UiEffects ui_effects{engine, object_fields, zelmor_settings};
   shell::LibObject lib_object{engine, object_fields, ui_effects, zelmor_settings};
+  // The developer tools of utils (grid, safe frame, memory and frame-rate monitors, screenshots).
+  shell::DevTools dev_tools{engine, zelmor_settings, screen_origin};
 
   // Loads the localisation module (and, with `push_notifications` on, the notification service first),
   // which links its text functions into utils.

@@ -1,0 +1,157 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Display.h"
+#include "engine/Events.h"
+#include "game/shell/lib_overlay.h"
+
+namespace engine {
+class Engine;
+class Screen;
+}  // namespace engine
+
+namespace shell {
+
+// The developer tools of utils: small number and list functions, layout aids, memory and frame-rate
+// monitors and screenshots. Nothing in the game calls them; developers do, by hand.
+namespace dev {
+
+// y plus the vertical screen origin, plus `ads_offset` (50 when absent) while `showAds` is on.
+double calcY(double y, double origin_y, const nlohmann::json& settings);
+double calcYBottom(double y, double origin_y);
+inline bool testNetworkConnection() { return true; }
+// "H:MM:SS": 3725 gives "1:02:05".
+std::string formatTime(std::int64_t seconds);
+// The local time's offset from UTC at the given moment, in seconds.
+std::int64_t get_timezone(std::int64_t epoch_seconds);
+std::vector<double> polygon2outline(const std::vector<engine::Point>& points);
+// One point a pair; an odd last number is ignored.
+std::vector<engine::Point> outline2polygon(const std::vector<double>& flat);
+// Standard Base64, worked in slices of 384 bytes (384 characters when decoding); nothing for bad text.
+std::string base64_encode(std::string_view text);
+std::optional<std::string> base64_decode(std::string_view text);
+// Whether an element of the list equals the value; false when either is absent (null).
+bool in_array(const nlohmann::json& value, const nlohmann::json& list);
+inline int get_direction(double n) { return n < 0 ? -1 : 1; }
+int random_sign(std::mt19937& random);
+// A random whole number from min to max other than `excluded`; nothing when the range holds no such
+// number (empty, or only the excluded value).
+std::optional<int> different_random(std::mt19937& random, int min, int max, std::optional<int> excluded);
+// From 1 to max (other than excluded).
+inline std::optional<int> different_random(std::mt19937& random, int max, std::optional<int> excluded = {}) {
+  return different_random(random, 1, max, excluded);
+}
+// In place: for i from the last position down to the second, swap with a uniform position from the first to
+// i.
+template <class T>
+std::vector<T>& shuffle_array(std::mt19937& random, std::vector<T>& list) {
+  for (std::size_t i = list.size(); i >= 2; --i) {
+    std::uniform_int_distribution<std::size_t> pick(1, i);
+    std::swap(list[i - 1], list[pick(random) - 1]);
+  }
+  return list;
+}
+double get_left_safe_offset(const engine::Screen& screen);
+double get_right_safe_offset(const engine::Screen& screen);
+inline double get_safe_origin(double origin_x, double safe_offset) { return origin_x + safe_offset; }
+
+// The memory line: "| MEM: <script> - high: <peak> | TEX: <texture> - high: <peak> |", the script figures
+// to 8 decimals and the texture figures to 6, led by the prefix.
+std::string memory_line(double script, double script_peak, double texture, double texture_peak,
+                        const std::string& prefix = "");
+// The process's resident memory in kilobytes (/proc/self/statm); 0 where it can't be read.
+double resident_kilobytes();
+
+}  // namespace dev
+
+class DevTools;
+
+// The frame-rate meter: "FPS: <rate> (min: <lowest of the last 30>)" in a small yellow text.
+class PerformanceOutput {
+ public:
+  PerformanceOutput(engine::Engine& engine, engine::Group& parent);
+  ~PerformanceOutput();
+  PerformanceOutput(const PerformanceOutput&) = delete;
+  PerformanceOutput& operator=(const PerformanceOutput&) = delete;
+
+  const std::shared_ptr<engine::Group>& group() const { return group_; }
+  const std::shared_ptr<engine::Text>& framerate() const { return framerate_; }
+  // One frame of dt_ms: its rate, rounded down, joins the ring of the last 30.
+  void frame(double dt_ms);
+
+ private:
+  engine::Engine& engine_;
+  std::shared_ptr<engine::Group> group_;
+  std::shared_ptr<engine::Text> framerate_;
+  engine::ListenerId listener_ = 0;
+  std::vector<int> ring_;
+  std::size_t next_ = 0;
+};
+
+class DevTools {
+ public:
+  // capture: saves the screen as an image file (the run's renderer); none where there is no renderer.
+  using Capture = std::function<bool(const std::filesystem::path&)>;
+  DevTools(engine::Engine& engine, const nlohmann::json& settings, const ScreenOrigin& origin);
+  ~DevTools();
+  DevTools(const DevTools&) = delete;
+  DevTools& operator=(const DevTools&) = delete;
+
+  void set_capture(Capture capture) { capture_ = std::move(capture); }
+  // Texture memory in bytes, from the renderer; 0 without one.
+  void set_texture_bytes(std::function<double()> bytes) { texture_bytes_ = std::move(bytes); }
+
+  // The visible area: the content area widened by the screen origins.
+  engine::Bounds visible() const;
+
+  // Lines every step across the visible area, labelled; returns their group.
+  std::shared_ptr<engine::Group> grid(double step_x = 20, double step_y = 20);
+  // A 480 x 320 blue outline on the content area.
+  std::shared_ptr<engine::Rect> safe_frame();
+  // Measures, updates the peaks, prints and returns the memory line.
+  std::string memUsage(const std::string& prefix = "");
+  void monitorMem(bool stop = false);
+  void displayMemUsage(bool stop = false);
+  bool mem_running() const { return mem_running_; }
+  void show_loading(bool show);
+  // A strip across the top of the visible area; each touch saves a screenshot into the documents.
+  std::shared_ptr<engine::Rect> screenshotButton();
+  void print_timers();
+
+  // The frame-rate meter: the running one, or a new one.
+  PerformanceOutput& fps();
+  void destroy_fps();
+
+ private:
+  void measure();
+  std::string debug_prefix() const;
+
+  engine::Engine& engine_;
+  const nlohmann::json& settings_;
+  const ScreenOrigin& origin_;
+  Capture capture_;
+  std::function<double()> texture_bytes_;
+  double script_mem_ = 0, texture_mem_ = 0, script_peak_ = 0, texture_peak_ = 0;
+  engine::ListenerId monitor_ = 0;
+  bool mem_running_ = false;
+  struct MemPanel {
+    std::shared_ptr<engine::Group> group;
+    std::vector<std::shared_ptr<engine::Text>> values;  // MEM, MEM high, TEX, TEX high
+    engine::ListenerId listener = 0;
+  };
+  std::optional<MemPanel> panel_;
+  std::shared_ptr<engine::Text> loading_img_;
+  int screenshot_counter_ = 1;
+  std::unique_ptr<PerformanceOutput> fps_;
+};
+
+}  // namespace shell
