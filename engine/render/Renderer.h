@@ -46,8 +46,11 @@ class Renderer {
   struct Stats {
     std::size_t objects = 0;    // objects drawn in the last frame
     std::uint64_t uploads = 0;  // textures made since the start
+    std::size_t generated = 0;  // shape and text textures kept now
   };
-  Stats stats() const { return {objects_, textures_ ? textures_->uploads() : 0}; }
+  Stats stats() const {
+    return {objects_, textures_ ? textures_->uploads() : 0, textures_ ? textures_->generated() : 0};
+  }
 
  private:
   struct Look {

@@ -15,6 +15,10 @@ namespace {
 constexpr std::uint64_t kShapeIdleFrames = 300;
 constexpr std::uint64_t kImageIdleFrames = 3600;
 constexpr int kMaxShapeSide = 2048;
+// At most this many generated textures are kept: a shape whose size is tweened, or a counter's text, makes
+// a new one every frame, and the oldest go first.
+constexpr std::size_t kMaxShapes = 192;
+constexpr std::size_t kMaxTexts = 512;
 
 template <class Map>
 void evict_idle(Map& map, std::uint64_t frame, std::uint64_t idle) {
@@ -23,6 +27,17 @@ void evict_idle(Map& map, std::uint64_t frame, std::uint64_t idle) {
       it = map.erase(it);
     else
       ++it;
+  }
+}
+
+// Drops the least recently used entries beyond the cap (only when a new entry went in).
+template <class Map>
+void cap(Map& map, std::size_t limit) {
+  while (map.size() > limit) {
+    auto oldest = map.begin();
+    for (auto it = map.begin(); it != map.end(); ++it)
+      if (it->second.last_used < oldest->second.last_used) oldest = it;
+    map.erase(oldest);
   }
 }
 
@@ -92,9 +107,12 @@ CachedTexture* TextureCache::rounded_box(int w, int h, int r, int stroke) {
     }
     SDL_UnlockSurface(s.get());
   }
+  cap(shapes_, kMaxShapes - 1);
   it = shapes_.emplace(key, upload(std::move(s))).first;
   return use(it->second);
 }
+
+void TextureCache::make_room_for_text() { cap(texts_, kMaxTexts - 1); }
 
 void TextureCache::end_frame() {
   // Idle textures are looked for once a second, not every frame.

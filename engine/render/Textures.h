@@ -33,7 +33,10 @@ class TextureCache {
   template <class Make>
   CachedTexture* text(const std::string& key, Make&& make) {
     auto it = texts_.find(key);
-    if (it == texts_.end()) it = texts_.emplace(key, upload(make())).first;
+    if (it == texts_.end()) {
+      make_room_for_text();
+      it = texts_.emplace(key, upload(make())).first;
+    }
     return use(it->second);
   }
 
@@ -41,10 +44,12 @@ class TextureCache {
   void end_frame();
   std::uint64_t uploads() const { return uploads_; }
   std::size_t size() const { return images_.size() + shapes_.size() + texts_.size(); }
+  std::size_t generated() const { return shapes_.size() + texts_.size(); }
 
  private:
   CachedTexture upload(sdl::Surface surface);
   CachedTexture* use(CachedTexture& t);
+  void make_room_for_text();
 
   SDL_Renderer* renderer_;
   const Files& files_;

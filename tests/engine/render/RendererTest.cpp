@@ -172,6 +172,19 @@ TEST_F(RendererTest, MakesEachTextureOnceWhileItStaysInUse) {
   EXPECT_EQ(renderer->stats().uploads, first + 1);
 }
 
+TEST_F(RendererTest, ShapesAndTextsThatChangeEveryFrameKeepTheCacheBounded) {
+  auto bar = stage.newRoundedRect(nullptr, 240, 160, 10, 20, 6);
+  auto counter = stage.newText(nullptr, {.text = "0", .x = 240, .y = 40, .fontSize = 16});
+  for (int i = 0; i < 700; ++i) {
+    bar->setWidth(10 + i);
+    counter->setText(std::to_string(i));
+    renderer->draw(stage);
+  }
+  EXPECT_LE(renderer->stats().generated, 192u + 512u);
+  EXPECT_GE(renderer->stats().uploads, 1400u);
+  expect_near(pixel(240, 160), {255, 255, 255});  // the latest bar still draws
+}
+
 TEST_F(RendererTest, DrawsMissingImagesAsMagentaBoxes) {
   auto img = stage.newImageRect(nullptr, "images/nowhere.png", 100, 60);
   img->x = 200, img->y = 150;
