@@ -5,21 +5,15 @@
 #include <vector>
 
 #include "engine/Errors.h"
+#include "support/FrameClock.h"
 
 namespace {
 
-// Drives timers frame by frame at 60 fps, as the loop does.
 struct Loop {
   engine::Errors errors;
   engine::Timers timers{errors};
-  double now = 0;
-  void run(double ms) {
-    const double end = now + ms;
-    while (now + 1000.0 / 60 <= end + 1e-9) {
-      now += 1000.0 / 60;
-      timers.update(now);
-    }
-  }
+  testing_support::FrameClock clock{[this](double now) { timers.update(now); }};
+  void run(double ms) { clock.run(ms); }
 };
 
 TEST(Timers, RepeatingTimerFiresExactlyItsCountAndReportsEachCount) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Errors.h"
+#include "support/FrameClock.h"
 #include "engine/Tweens.h"
 
 namespace {
@@ -11,14 +12,8 @@ namespace {
 struct Loop {
   engine::Errors errors;
   engine::Tweens tweens{errors};
-  double now = 0;
-  void run(double ms) {
-    const double end = now + ms;
-    while (now + 1000.0 / 60 <= end + 1e-9) {
-      now += 1000.0 / 60;
-      tweens.update(now);
-    }
-  }
+  testing_support::FrameClock clock{[this](double now) { tweens.update(now); }};
+  void run(double ms) { clock.run(ms); }
 };
 
 TEST(Tweens, DelayTimeAndCompletionLandExactlyOnTheEndValue) {
