@@ -1,0 +1,116 @@
+#include "engine/widgets/Button.h"
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+Button::Button(Engine& engine, ButtonListeners listeners)
+    : engine_(engine), listeners_(std::move(listeners)) {
+  // The listener lives in the button itself, so `this` outlives every call of it.
+  addTouchListener([this](const TouchEvent& e) { return onTouch(e); });
+}
+
+void Button::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (!enabled && tracking_) {
+    tracking_ = false;
+    pressed_ = false;
+    showPressed(false);
+  }
+}
+
+bool Button::onTouch(const TouchEvent& e) {
+  if (!enabled_) return false;
+  if (e.phase != TouchPhase::Began && !tracking_) return false;
+  ButtonEvent be{to_string(e.phase), this, e.x, e.y, contentBounds().contains(e.x, e.y)};
+  // Held alive through the listeners, which may remove the button.
+  const ObjectPtr self = ptr();
+  auto call = [&](const ButtonListener& fn) {
+    if (fn) engine_.errors().guard("button listener \"" + name + "\"", [&] { fn(be); });
+  };
+  switch (e.phase) {
+    case TouchPhase::Began:
+      tracking_ = true;
+      engine_.input().setFocus(this, e.id);
+      pressed_ = true;
+      showPressed(true);
+      call(listeners_.onPress);
+      break;
+    case TouchPhase::Moved:
+      if (pressed_ != be.withinBounds) {
+        pressed_ = be.withinBounds;
+        showPressed(pressed_);
+      }
+      break;
+    case TouchPhase::Ended:
+    case TouchPhase::Cancelled:
+      tracking_ = false;
+      pressed_ = false;
+      showPressed(false);
+      if (engine_.input().focus(e.id) == this) engine_.input().setFocus(nullptr, e.id);
+      if (e.phase == TouchPhase::Ended && be.withinBounds) call(listeners_.onRelease);
+      break;
+  }
+  call(listeners_.onEvent);
+  return true;
+}
+
+std::shared_ptr<ImageButton> ImageButton::create(Engine& engine, const ImageButtonOptions& o, Group* parent) {
+  auto button = std::make_shared<ImageButton>(engine, o.listeners);
+  Stage& stage = engine.stage();
+  auto make = [&](const std::string& file) {
+    auto img = o.width > 0 && o.height > 0 ? stage.newImageRect(button.get(), file, o.width, o.height)
+                                           : stage.newImage(button.get(), file);
+    img->x = img->y = 0;
+    return img;
+  };
+  button->default_ = make(o.defaultFile);
+  if (!o.overFile.empty()) {
+    button->over_ = make(o.overFile);
+    button->over_->isVisible = false;
+  }
+  if (!o.label.empty()) {
+    button->label_ = stage.newText(button.get(), {o.label, 0, 0, 0, o.font, o.fontSize, TextAlign::Center});
+    button->label_->setFillColor(o.labelColor);
+  }
+  button->labelColor_ = o.labelColor;
+  button->labelOverColor_ = o.labelOverColor;
+  if (parent)
+    parent->insert(button);
+  else
+    stage.root().insert(button);
+  return button;
+}
+
+void ImageButton::showPressed(bool pressed) {
+  if (over_) {
+    over_->isVisible = pressed;
+    default_->isVisible = !pressed;
+  }
+  if (label_) label_->setFillColor(pressed ? labelOverColor_ : labelColor_);
+}
+
+std::shared_ptr<PushButton> PushButton::create(Engine& engine, const PushButtonOptions& o, Group* parent) {
+  auto button = std::make_shared<PushButton>(engine, o.listeners);
+  Stage& stage = engine.stage();
+  button->plate_ = stage.newRoundedRect(button.get(), 0, 0, o.width, o.height, 3);
+  button->plate_->strokeWidth = 1;
+  button->plate_->setStrokeColor(0.25f, 0.3f, 0.35f);
+  button->label_ = stage.newText(button.get(), {o.label, 0, 0, 0, "", o.fontSize, TextAlign::Center});
+  button->label_->setFillColor(1, 1, 1);
+  button->showPressed(false);
+  if (parent)
+    parent->insert(button);
+  else
+    stage.root().insert(button);
+  return button;
+}
+
+void PushButton::showPressed(bool pressed) {
+  if (pressed)
+    plate_->setFillColor(0.2f, 0.33f, 0.45f);
+  else
+    plate_->setFillColor(0.33f, 0.47f, 0.6f);
+}
+
+}  // namespace engine
