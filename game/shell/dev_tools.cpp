@@ -96,6 +96,50 @@ double get_right_safe_offset(const engine::Screen& screen) {
   return std::max(0.0, screen.safeInsets().right);
 }
 
+namespace {
+// Drops the last UTF-8 character.
+void drop_last_character(std::string& s) {
+  while (!s.empty()) {
+    const unsigned char c = static_cast<unsigned char>(s.back());
+    s.pop_back();
+    if ((c & 0xC0) != 0x80) break;
+  }
+}
+}  // namespace
+
+void trim_new_text(engine::Text& text, double width, const std::string& suffix, const std::string& align) {
+  const auto start = text.contentBounds();
+  auto keep_place = [&] {
+    const auto now = text.contentBounds();
+    double dx = 0;
+    if (align == "center")
+      dx = (start.xMin + start.xMax) / 2 - (now.xMin + now.xMax) / 2;
+    else if (align == "right")
+      dx = start.xMax - now.xMax;
+    else
+      dx = start.xMin - now.xMin;
+    // From content units into the parent's.
+    if (const auto* parent = text.parent()) {
+      const auto a = parent->contentToLocal(0, 0), b = parent->contentToLocal(dx, 0);
+      dx = b.x - a.x;
+    }
+    text.x += dx;
+  };
+  bool trimmed = false;
+  for (int dropped = 0; dropped < 101 && !text.text().empty() && text.width() * std::abs(text.xScale) > width;
+       ++dropped) {
+    std::string s = text.text();
+    drop_last_character(s);
+    text.setText(s);
+    keep_place();
+    trimmed = true;
+  }
+  if (trimmed && !suffix.empty()) {
+    text.setText(text.text() + suffix);
+    keep_place();
+  }
+}
+
 std::string memory_line(double script, double script_peak, double texture, double texture_peak,
                         const std::string& prefix) {
   char buf[160];
@@ -318,6 +362,38 @@ void DevTools::print_timers() {
   if (!is_true(settings_, "debug")) return;
   engine_.log().print("-- TIMERS " + std::string(35, '-'));
   engine_.log().print("timer count: " + std::to_string(engine_.timers().active_count()));
+}
+
+std::shared_ptr<engine::Line> DevTools::draw_outline(const std::vector<double>& flat) {
+  return engine_.stage().newLine(nullptr, dev::outline2polygon(flat));
+}
+
+std::shared_ptr<engine::DisplayObject> DevTools::simulateAds(engine::TouchListener listener, bool black) {
+  removeSimulateAds();
+  if (!is_true(settings_, "simulateAds") || !is_true(settings_, "showAds")) return nullptr;
+  auto& stage = engine_.stage();
+  const auto area = visible();
+  const double centre_x = engine_.screen().contentWidth() / 2;
+  if (black) {
+    auto bar = stage.newRect(nullptr, centre_x, area.yMin, area.width(), 50);
+    bar->setFillColor(0, 0, 0);
+    ad_ = bar;
+  } else {
+    auto banner = stage.newImageRect(nullptr, "zelmor_banner-vertical.png", 360, 50);
+    banner->x = centre_x;
+    banner->y = area.yMin;
+    ad_ = banner;
+  }
+  ad_->anchorX = 0.5;
+  ad_->anchorY = 0;
+  ad_->name = "simulated_ad";
+  if (listener) ad_->addTouchListener(std::move(listener));
+  return ad_;
+}
+
+void DevTools::removeSimulateAds() {
+  if (ad_) ad_->removeSelf();
+  ad_.reset();
 }
 
 PerformanceOutput& DevTools::fps() {

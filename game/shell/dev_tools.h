@@ -64,6 +64,12 @@ double get_left_safe_offset(const engine::Screen& screen);
 double get_right_safe_offset(const engine::Screen& screen);
 inline double get_safe_origin(double origin_x, double safe_offset) { return origin_x + safe_offset; }
 
+// Shortens a text from its end until it is no wider than `width`, keeping its left edge, centre or right
+// edge (align "left", "center", "right") where it was; at most 101 characters go. When anything went, the
+// suffix is appended.
+void trim_new_text(engine::Text& text, double width, const std::string& suffix = "",
+                   const std::string& align = "left");
+
 // The memory line: "| MEM: <script> - high: <peak> | TEX: <texture> - high: <peak> |", the script figures
 // to 8 decimals and the texture figures to 6, led by the prefix.
 std::string memory_line(double script, double script_peak, double texture, double texture_peak,
@@ -126,6 +132,12 @@ class DevTools {
   // A strip across the top of the visible area; each touch saves a screenshot into the documents.
   std::shared_ptr<engine::Rect> screenshotButton();
   void print_timers();
+  // A line through the points x1, y1, x2, y2, ...
+  std::shared_ptr<engine::Line> draw_outline(const std::vector<double>& flat);
+  // The placeholder banner, only while the settings keys `simulateAds` and `showAds` are both on.
+  std::shared_ptr<engine::DisplayObject> simulateAds(engine::TouchListener listener = {}, bool black = false);
+  void removeSimulateAds();
+  const std::shared_ptr<engine::DisplayObject>& ad() const { return ad_; }
 
   // The frame-rate meter: the running one, or a new one.
   PerformanceOutput& fps();
@@ -152,6 +164,7 @@ class DevTools {
   std::shared_ptr<engine::Text> loading_img_;
   int screenshot_counter_ = 1;
   std::unique_ptr<PerformanceOutput> fps_;
+  std::shared_ptr<engine::DisplayObject> ad_;
 };
 
 }  // namespace shell

@@ -224,3 +224,78 @@ TEST_F(DevTools, LoadingTextAndTimerCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every character 6 units wide, 10 high.
+class FixedMetrics : public engine::TextMetrics {
+ public:
+  engine::Point measure(const engine::Text& text) const override {
+    return {6.0 * static_cast<double>(text.text().size()), 10};
+  }
+};
+
+class TrimText : public shell_test::ShellFixture {
+ protected:
+  void SetUp() override {
+    boot();
+    engine->stage().set_text_metrics(std::make_shared<FixedMetrics>());
+  }
+  std::shared_ptr<engine::Text> text(const std::string& s) {
+    engine::TextOptions o;
+    o.text = s;
+    o.x = 100;
+    o.y = 50;
+    return engine->stage().newText(nullptr, o);
+  }
+};
+
+TEST_F(TrimText, ShortensFromTheEndKeepingTheAlignedEdge) {
+  for (const char* align : {"left", "center", "right"}) {
+    SCOPED_TRACE(align);
+    auto t = text("abcdefghij");  // 60 wide
+    const auto before = t->contentBounds();
+    shell::dev::trim_new_text(*t, 30, "..", align);
+    EXPECT_EQ(t->text(), "abcde..");
+    const auto after = t->contentBounds();
+    const std::string a = align;
+    const double kept = a == "left" ? after.xMin : a == "right" ? after.xMax : (after.xMin + after.xMax) / 2;
+    const double was = a == "left"    ? before.xMin
+                       : a == "right" ? before.xMax
+                                      : (before.xMin + before.xMax) / 2;
+    EXPECT_DOUBLE_EQ(kept, was);
+  }
+}
+
+TEST_F(TrimText, ATextThatFitsIsLeftAloneAndAtMost101CharactersGo) {
+  auto fits = text("abc");
+  shell::dev::trim_new_text(*fits, 30, "...");
+  EXPECT_EQ(fits->text(), "abc");
+  EXPECT_EQ(fits->x, 100);
+  auto long_text = text(std::string(150, 'x'));
+  shell::dev::trim_new_text(*long_text, 6);
+  EXPECT_EQ(long_text->text().size(), 49u);
+}
+
+TEST_F(TrimText, TheLineAndThePlaceholderBanner) {
+  shell::ScreenOrigin origin{-50, -10};
+  shell::DevTools tools(*engine, game->zelmor_settings, origin);
+  auto line = tools.draw_outline({10, 20, 30, 40, 50, 20});
+  EXPECT_EQ(line->points().size(), 3u);
+  EXPECT_EQ(line->x, 10);
+  game->zelmor_settings["simulateAds"] = false;
+  game->zelmor_settings["showAds"] = true;
+  EXPECT_EQ(tools.simulateAds(), nullptr);
+  game->zelmor_settings["simulateAds"] = true;
+  auto ad = tools.simulateAds({}, true);
+  ASSERT_TRUE(ad);
+  EXPECT_EQ(ad->contentBounds().yMin, -10);
+  EXPECT_EQ(ad->contentBounds().width(), 580);
+  auto again = tools.simulateAds();
+  EXPECT_TRUE(ad->removed());
+  tools.removeSimulateAds();
+  EXPECT_TRUE(again->removed());
+  EXPECT_EQ(tools.ad(), nullptr);
+}
+
+}  // namespace
