@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/Log.h"
+#include "engine/skeleton/Skeleton.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+using engine::AnimationState;
+using engine::Skeleton;
+using engine::SkeletonData;
+
+const char* kSkeleton = R"({
+  "skeleton": {"name": "t", "width": 100, "height": 200},
+  "bones": [
+    {"name": "root"},
+    {"name": "arm", "parent": "root", "x": 10, "y": 0, "rotation": 90},
+    {"name": "hand", "parent": "arm", "x": 20, "y": 0}
+  ],
+  "slots": [{"name": "body", "bone": "root", "attachment": null},
+            {"name": "hat", "bone": "hand", "attachment": null}],
+  "skins": {
+    "default": {},
+    "body": {"body": {"torso": {"path": "torso", "x": 0, "y": -10, "width": 40, "height": 60}}},
+    "hat_1": {"hat": {"hat_1": {"path": "hat_1", "x": 2, "y": 0, "width": 20, "height": 10}}},
+    "hat_2": {"hat": {"hat_2": {"path": "hat_2", "x": 4, "y": 0, "width": 24, "height": 12}}}
+  },
+  "animations": {
+    "wave": {"duration": 1, "bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": -90}]}},
+             "slots": {"hat": {"attachment": [{"time": 0.5, "name": null}]}}},
+    "hop": {"duration": 0.5, "bones": {"root": {"translate": [{"time": 0, "x": 0, "y": 0},
+                                                              {"time": 0.5, "x": 0, "y": -40}]}}}
+  }
+})";
+
+std::shared_ptr<const SkeletonData> load(double scale) {
+  std::string error;
+  auto d = SkeletonData::parse(nlohmann::json::parse(kSkeleton), scale, error);
+  EXPECT_TRUE(d) << error;
+  return std::make_shared<const SkeletonData>(std::move(*d));
+}
+
+struct Made {
+  std::vector<std::string> paths;
+  engine::AttachmentFactory factory() {
+    return [this](const engine::AttachmentData& a) {
+      paths.push_back(a.path);
+      auto r = std::make_shared<engine::Rect>(a.width, a.height);
+      r->name = a.path;
+      return r;
+    };
+  }
+};
+
+engine::Skin combined(const SkeletonData& d, std::initializer_list<const char*> names) {
+  engine::Skin skin("combined");
+  for (const char* n : names) skin.addSkin(d.skins.at(n));
+  return skin;
+}
+
+// The hand hangs 20 scaled units below the arm's end: the arm turns its children 90 degrees
+// clockwise (y down), so its x axis points down the screen.
+TEST(Skeleton, SetupPosePlacesSlotsByTheirBonesAtTheScale) {
+  auto data = load(0.5);
+  Made made;
+  Skeleton s(data, made.factory());
+  s.setSkin(combined(*data, {"body", "hat_1"}));
+  s.setToSetupPose();
+  const auto& hat = s.group()->child(1);
+  EXPECT_NEAR(hat->x, 5, 1e-9);
+  EXPECT_NEAR(hat->y, 10, 1e-9);
+  EXPECT_NEAR(hat->rotation, 90, 1e-9);
+  const auto& hatImage = static_cast<engine::Group&>(*hat).child(0);
+  EXPECT_EQ(hatImage->width(), 10);
+  EXPECT_EQ(hatImage->x, 1);
+}
+
+// Skins added later win in their slots; the factory makes each attachment once.
+TEST(Skeleton, MergedSkinsDressEverySlot) {
+  auto data = load(1);
+  Made made;
+  Skeleton s(data, made.factory());
+  s.setSkin(combined(*data, {"body", "hat_1", "hat_2"}));
+  s.setToSetupPose();
+  EXPECT_EQ(s.attachmentName(0), "torso");
+  EXPECT_EQ(s.attachmentName(1), "hat_2");
+  EXPECT_EQ(made.paths, (std::vector<std::string>{"torso", "hat_2"}));
+  s.setToSetupPose();
+  EXPECT_EQ(made.paths.size(), 2u);
+  EXPECT_FALSE(s.setAttachment("hat", "crown")) << "not in the skin in use";
+  EXPECT_TRUE(s.setAttachment("hat", "hat_1"));
+  EXPECT_EQ(made.paths.back(), "hat_1");
+  EXPECT_TRUE(s.setAttachment("hat", std::nullopt));
+  EXPECT_EQ(s.attachmentName(1), std::nullopt);
+}
+
+struct Calls {
+  std::vector<std::string> log;
+  AnimationState* state = nullptr;
+  void hook(AnimationState& st) {
+    state = &st;
+    st.onStart = [this](int track, const std::string& n) {
+      log.push_back("start " + n + " " + std::to_string(track));
+    };
+    // The ending animation is still the current one when its end is told.
+    st.onEnd = [this](int, const std::string& n) {
+      log.push_back("end " + n + " current " + *state->current(0));
+    };
+  }
+};
+
+TEST(Skeleton, EndCallbackOnReplacementAndAtTheEnd) {
+  auto data = load(1);
+  AnimationState st(data);
+  Calls calls;
+  calls.hook(st);
+  EXPECT_TRUE(st.setAnimation(0, "wave", false));
+  st.update(0.4);
+  EXPECT_TRUE(st.setAnimation(0, "hop", false));  // replaced before its end
+  st.update(0.6);                                 // hop (0.5 s) ends
+  EXPECT_EQ(st.current(0), std::nullopt);
+  st.update(1);
+  EXPECT_EQ(calls.log, (std::vector<std::string>{"start wave 0", "end wave current wave", "start hop 0",
+                                                 "end hop current hop"}));
+  EXPECT_FALSE(st.setAnimation(0, "missing", false));
+}
+
+TEST(Skeleton, LoopsNeverEndAndQueuedAnimationsFollow) {
+  auto data = load(1);
+  AnimationState st(data);
+  Calls calls;
+  calls.hook(st);
+  st.setAnimation(0, "hop", true);
+  st.update(2.3);
+  EXPECT_EQ(calls.log, std::vector<std::string>{"start hop 0"});
+  st.setAnimation(0, "hop", false);
+  st.addAnimation(0, "wave", true);
+  st.update(0.6);
+  EXPECT_EQ(st.current(0), "wave");
+  EXPECT_EQ(calls.log.back(), "start wave 0");
+}
+
+TEST(Skeleton, AnimationPosesBonesBetweenKeysAndSwitchesAttachments) {
+  auto data = load(1);
+  Made made;
+  Skeleton s(data, made.factory());
+  s.setSkin(combined(*data, {"body", "hat_1"}));
+  s.setToSetupPose();
+  AnimationState st(data);
+  st.setAnimation(0, "wave", false);
+  st.update(0.25);
+  st.apply(s);
+  EXPECT_NEAR(s.group()->child(1)->rotation, 90 - 22.5, 1e-9);
+  EXPECT_EQ(s.attachmentName(1), "hat_1");
+  st.update(0.5);
+  st.apply(s);
+  EXPECT_EQ(s.attachmentName(1), std::nullopt);
+}
+
+TEST(Skeleton, UnreadableFilesGiveNothingAndALogLine) {
+  testing_support::TempDir dir;
+  engine::Log log;
+  std::vector<std::string> lines;
+  log.set_tap([&](std::string_view l) { lines.emplace_back(l); });
+  const auto bad = dir.path() / "bad.json";
+  for (const char* body : {"{not json", R"({"bones": []})", R"({"bones": [{"name": "a", "parent": "b"}]})"}) {
+    std::ofstream(bad) << body;
+    EXPECT_EQ(SkeletonData::readFile(bad.string(), 1, log), nullptr) << body;
+  }
+  EXPECT_EQ(SkeletonData::readFile((dir.path() / "none.json").string(), 1, log), nullptr);
+  EXPECT_EQ(lines.size(), 4u);
+}
+
+}  // namespace
