@@ -94,6 +94,7 @@ void Alerts::close_front(int index) {
   drawn_.reset();
   if (!queue_.empty()) draw();
   if (closed.listener) closed.listener(index);
+  if (closed_hook_) closed_hook_();
 }
 
 void Alerts::dismiss(int id) {
@@ -103,6 +104,7 @@ void Alerts::dismiss(int id) {
   Listener listener = std::move(it->listener);
   queue_.erase(it);
   if (listener) listener(0);
+  if (closed_hook_) closed_hook_();
 }
 
 std::optional<std::string> Alerts::open_title() const {

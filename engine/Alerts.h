@@ -26,6 +26,8 @@ class Alerts {
   // Closes an alert, open or queued, answering 0.
   void dismiss(int id);
   bool open() const { return !queue_.empty(); }
+  // Runs after every alert has closed and its listener has run (the shell re-applies the system UI).
+  void set_closed_hook(std::function<void()> hook) { closed_hook_ = std::move(hook); }
   std::optional<std::string> open_title() const;
   const std::vector<std::string>* open_buttons() const;
 
@@ -42,6 +44,7 @@ class Alerts {
   std::shared_ptr<class Group> drawn_;  // the open alert's objects in the system layer
   std::vector<Alert> queue_;
   int next_id_ = 1;
+  std::function<void()> closed_hook_;
 };
 
 }  // namespace engine

@@ -55,8 +55,9 @@ Engine::Engine(EngineConfig config)
           config_.seed ? *config_.seed : static_cast<std::uint64_t>(clock_.epoch_exact() * 1000))) {
   if (config_.fps <= 0) config_.fps = 60;
   const double scale = scale_for(config_);
-  screen_.set_pixel_size(static_cast<int>(std::lround(kDesignWidth * scale)),
-                         static_cast<int>(std::lround(kDesignHeight * scale)));
+  const auto& profile = system_.info();
+  screen_.set_pixel_size(static_cast<int>(std::lround(profile.screenWidth * scale)),
+                         static_cast<int>(std::lround(profile.screenHeight * scale)));
   screen_.set_safe_insets(system_.info().safeInsets);
   system_.set_headless(config_.headless);
   stage_.set_errors(&errors_);

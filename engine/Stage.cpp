@@ -49,7 +49,10 @@ Stage::Stage(Files& files, Screen& screen, Log& log)
   system_layer_->name = "system";
 }
 
-void Stage::adopt(Group* parent, const ObjectPtr& obj) { (parent ? *parent : *root_).insert(obj); }
+void Stage::adopt(Group* parent, const ObjectPtr& obj) {
+  (parent ? *parent : *root_).insert(obj);
+  if (creation_hook_) creation_hook_(*obj);
+}
 
 std::shared_ptr<Group> Stage::newGroup(Group* parent) {
   auto g = std::make_shared<Group>();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,9 @@ class Stage {
   // Pixel size of the base image, read from its PNG header, if it can be read.
   std::optional<std::pair<int, int>> image_size(const std::string& path) const;
 
+  // Runs for every object the factories make, once it is in its parent (the shell's legacy set-up).
+  void set_creation_hook(std::function<void(DisplayObject&)> hook) { creation_hook_ = std::move(hook); }
+
   void set_text_metrics(std::shared_ptr<TextMetrics> metrics) { metrics_ = std::move(metrics); }
   const std::shared_ptr<TextMetrics>& text_metrics() const { return metrics_; }
 
@@ -78,6 +82,7 @@ class Stage {
   std::shared_ptr<Group> root_;
   std::shared_ptr<Group> system_layer_;
   std::shared_ptr<TextMetrics> metrics_;
+  std::function<void(DisplayObject&)> creation_hook_;
   Errors* errors_ = nullptr;
   std::vector<std::weak_ptr<Sprite>> sprites_;
   mutable std::unordered_map<std::string, std::optional<std::pair<int, int>>> size_cache_;

@@ -22,20 +22,24 @@ bool device_profile(const std::string& name, DeviceProfile& out) {
     p.platformVersion = "13";
     p.androidApiLevel = 33;
     p.model = "Pixel 7";
+    p.screenWidth = 800;  // 20:9
     p.grantedPermissions = {"android.permission.INTERNET"};
   } else if (name == "ios") {
     p.platform = "ios";
     p.platformVersion = "17.2";
     p.model = "iPhone15,2";
     p.safeInsets = {0, 44, 21, 44};
+    p.screenWidth = 780;  // 19.5:9
   } else if (name == "windows") {
     p.platform = "win32";
     p.platformVersion = "10.0";
     p.model = "PC";
+    p.screenWidth = 640;  // 16:9
   } else if (name == "winphone") {
     p.platform = "winphone";
     p.platformVersion = "8.1";
     p.model = "Lumia";
+    p.screenWidth = 600;  // 15:9
   } else {
     return false;
   }

@@ -22,6 +22,9 @@ struct DeviceProfile {
   std::string locale = "en_US";
   std::vector<std::string> preferredLanguages = {"en"};
   Insets safeInsets;
+  // The screen's shape as a pixel size at scale 1 (the window or surface is this times the scale);
+  // the simulator's is the design area.
+  int screenWidth = 704, screenHeight = 360;
   bool isSimulator() const { return environment == "simulator"; }
 };
 

@@ -17,7 +17,7 @@ void FirstScreenScene::create(const engine::SceneEvent&) {
   title.x = 240;
   title.y = 140;
   title.fontSize = 40;
-  auto text = shell::new_text(engine(), view.get(), title);
+  auto text = engine().stage().newText(view.get(), title);
   text->name = "title";
   text->setFillColor(1, 1, 1);
 }
@@ -32,10 +32,9 @@ void FirstScreenScene::hide(const engine::SceneEvent& event) {
 
 void FirstScreenScene::onBackPressed() {
   auto& engine_ref = engine();
-  shell::native_alert(engine_ref, game_.lib_system_ui.get(), "Confirmation", "Do you really want to exit?",
-                      {"Yes", "No"}, [&engine_ref](int index) {
-                        if (index == 1) engine_ref.requestExit();
-                      });
+  engine_ref.alerts().show("Confirmation", "Do you really want to exit?", {"Yes", "No"}, [&engine_ref](int index) {
+    if (index == 1) engine_ref.requestExit();
+  });
 }
 
 }  // namespace scripts

@@ -7,6 +7,7 @@
 #include "game/shell/fields.h"
 #include "game/shell/lib_overlay.h"
 #include "game/shell/lib_system_ui.h"
+#include "game/shell/refPointConversions.h"
 #include "game/shell/session.h"
 #include "game/shell/shader_outline_text.h"
 
@@ -18,6 +19,7 @@ Main::Main(game::Game& game)
   scripts::register_scenes(game);
   game.lib_object.set_audio(&engine.audio());
   game.lib_object.set_sound_switch([&game] { return is_true(game.session, "sound"); });
+  install_text_offset(engine);
   game.lib_system_ui = std::make_unique<LibSystemUi>(
       engine, game.zelmor_settings,
       DebugLog(engine.log(), engine.clock(), game.zelmor_settings, "LIB_SYSTEM_UI"));

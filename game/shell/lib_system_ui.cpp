@@ -5,8 +5,7 @@
 
 namespace shell {
 
-LibSystemUi::LibSystemUi(engine::Engine& engine, const nlohmann::json& settings, DebugLog log)
-    : engine_(engine) {
+LibSystemUi::LibSystemUi(engine::Engine& engine, const nlohmann::json& settings, DebugLog log) {
   auto& system = engine.system();
   if (system.platform() != "android") {
     log("not an Android device: no immersive mode");
@@ -27,28 +26,9 @@ LibSystemUi::LibSystemUi(engine::Engine& engine, const nlohmann::json& settings,
   events.addEventListener("system", [&events](const nlohmann::json& e) {
     if (text_or(e, "type", "") == "applicationResume") events.dispatchEvent(kEvent);
   });
+  // A native alert takes the system UI back: every closed alert applies the mode again, after its listener.
+  engine.alerts().set_closed_hook([&events] { events.dispatchEvent(kEvent); });
   events.dispatchEvent(kEvent);
-}
-
-int LibSystemUi::show_alert(std::string title, std::string message, std::vector<std::string> buttons,
-                            std::function<void(int index)> listener) {
-  if (!active_)
-    return engine_.alerts().show(std::move(title), std::move(message), std::move(buttons),
-                                 std::move(listener));
-  auto& events = engine_.events();
-  return engine_.alerts().show(std::move(title), std::move(message), std::move(buttons),
-                               [&events, listener = std::move(listener)](int index) {
-                                 if (listener) listener(index);
-                                 events.dispatchEvent(kEvent);
-                               });
-}
-
-int native_alert(engine::Engine& engine, LibSystemUi* system_ui, std::string title, std::string message,
-                 std::vector<std::string> buttons, std::function<void(int index)> listener) {
-  if (system_ui)
-    return system_ui->show_alert(std::move(title), std::move(message), std::move(buttons),
-                                 std::move(listener));
-  return engine.alerts().show(std::move(title), std::move(message), std::move(buttons), std::move(listener));
 }
 
 }  // namespace shell

@@ -1,8 +1,5 @@
 #pragma once
-#include <functional>
 #include <nlohmann/json.hpp>
-#include <string>
-#include <vector>
 
 #include "game/shell/debug_log.h"
 
@@ -23,18 +20,8 @@ class LibSystemUi {
 
   bool active() const { return active_; }
 
-  // The game's native alert: the engine's, and on an immersive device the mode is applied again once the
-  // caller's own listener (if any) has run.
-  int show_alert(std::string title, std::string message, std::vector<std::string> buttons,
-                 std::function<void(int index)> listener = {});
-
  private:
-  engine::Engine& engine_;
   bool active_ = false;
 };
-
-// The native alert through the immersive-mode wrapper when it is loaded, else the engine's own.
-int native_alert(engine::Engine& engine, LibSystemUi* system_ui, std::string title, std::string message,
-                 std::vector<std::string> buttons, std::function<void(int index)> listener = {});
 
 }  // namespace shell

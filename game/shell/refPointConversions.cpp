@@ -32,11 +32,12 @@ void setReferencePoint(engine::DisplayObject& object, std::string_view point) {
 
 double text_y_offset(const engine::System& system) { return system.platform() == "ios" ? -0.5 : 0; }
 
-std::shared_ptr<engine::Text> new_text(engine::Engine& engine, engine::Group* parent,
-                                       const engine::TextOptions& opts) {
-  auto text = engine.stage().newText(parent, opts);
-  text->y += text_y_offset(engine.system());
-  return text;
+void install_text_offset(engine::Engine& engine) {
+  const double offset = text_y_offset(engine.system());
+  if (offset == 0) return;
+  engine.stage().set_creation_hook([offset](engine::DisplayObject& object) {
+    if (object.kind() == engine::DisplayObject::Kind::Text) object.y += offset;
+  });
 }
 
 }  // namespace shell

@@ -23,8 +23,7 @@ inline void setAnchors(engine::DisplayObject& object, std::string_view point) {
 // How far a new text stands from where it was asked for: 0.5 units higher on iOS, else where asked.
 double text_y_offset(const engine::System& system);
 
-// The game's text constructor: the stage's, with the iOS offset applied.
-std::shared_ptr<engine::Text> new_text(engine::Engine& engine, engine::Group* parent,
-                                       const engine::TextOptions& opts);
+// Every text the stage makes from now on stands at text_y_offset() from where it was asked for.
+void install_text_offset(engine::Engine& engine);
 
 }  // namespace shell

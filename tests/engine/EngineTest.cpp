@@ -86,7 +86,7 @@ TEST(Engine, ScaleAndProfileShapeTheScreen) {
   c.scale = 2;
   c.device = "ios";
   engine::Engine e(c);
-  EXPECT_EQ(e.screen().pixel_width(), 1408);
+  EXPECT_EQ(e.screen().pixel_width(), 1560);  // the 19.5:9 phone at scale 2
   EXPECT_EQ(e.screen().imageSuffix(), "-hd");
   EXPECT_EQ(e.system().platform(), "ios");
   EXPECT_GT(e.screen().safeInsets().left, 0);

@@ -109,7 +109,8 @@ TEST_F(ScreenSetup, TextsStandHalfAUnitHigherOnIosOnly) {
     engine::TextOptions opts;
     opts.text = "Hi";
     opts.y = 100;
-    auto text = shell::new_text(*engine, nullptr, opts);
+    shell::install_text_offset(*engine);
+    auto text = engine->stage().newText(nullptr, opts);
     EXPECT_DOUBLE_EQ(text->y, std::string(device) == "ios" ? 99.5 : 100);
   }
 }
@@ -138,13 +139,13 @@ TEST_F(ScreenSetup, ImmersiveModeFromTheMinimumApiLevelAtStartAfterAlertsAndOnRe
 
     system.setSystemUiVisibility("default");
     std::string seen_in_listener;
-    ui.show_alert("Title", "Message", {"OK"}, [&](int) { seen_in_listener = system.systemUiVisibility(); });
+    engine->alerts().show("Title", "Message", {"OK"}, [&](int) { seen_in_listener = system.systemUiVisibility(); });
     engine->alerts().answer(1);
     EXPECT_EQ(seen_in_listener, "default");  // the caller's listener runs first
     EXPECT_EQ(system.systemUiVisibility(), expected);
 
     system.setSystemUiVisibility("default");
-    ui.show_alert("No listener", "", {"OK"});
+    engine->alerts().show("No listener", "", {"OK"}, {});
     engine->alerts().answer(1);
     EXPECT_EQ(system.systemUiVisibility(), expected);
   }
