@@ -63,4 +63,14 @@ nlohmann::json Game::loadAttribute(std::string_view key, const nlohmann::json& f
   return helper ? helper->loadAttribute(key, fallback) : fallback;
 }
 
+engine::ParticleLibrary& Game::particles() {
+  if (!Particles) Particles = std::make_unique<engine::ParticleLibrary>(engine);
+  return *Particles;
+}
+
+scripts::effects::Presets& Game::particle_presets() {
+  if (!effect_presets) effect_presets = std::make_unique<scripts::effects::Presets>(*this);
+  return *effect_presets;
+}
+
 }  // namespace game

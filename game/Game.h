@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/particles/Particles.h"
 #include "engine/plugins/Plugins.h"
 #include "game/TrunelLib/Helper.h"
 #include "game/scripts/Global.h"
+#include "game/scripts/effects/ParticlePreset.h"
 #include "game/shell/Main.h"
+#include "game/shell/ads_core.h"
 #include "game/shell/console.h"
 #include "game/shell/dev_tools.h"
 #include "game/shell/lib_languages.h"
@@ -75,7 +78,7 @@ class Game {
   shell::LibLanguages& load_lib_languages();
 
   // The game state.
-  scripts::Global global;
+  scripts::Global global{*this};
   // The toolkit's start-up module and what it publishes (geometry, AudioUtils, GraphicsHelper, WidgetHelper,
   // the profile), once start-up has loaded it.
   std::unique_ptr<TrunelLib::Helper> helper;
@@ -84,6 +87,15 @@ class Game {
   // The profile's attributes; before the toolkit is loaded there is no profile (a log line, the default).
   void saveAttribute(const std::string& key, const nlohmann::json& value);
   nlohmann::json loadAttribute(std::string_view key, const nlohmann::json& fallback) const;
+
+  // The ad mediation core as the popups see it (a stand-in that never shows an interstitial until the
+  // core is loaded).
+  std::unique_ptr<shell::AdsCore> lib_ads = std::make_unique<shell::AdsCoreStandIn>();
+  // The particle-effects library `Particles` and the particle presets over it, made on first use.
+  engine::ParticleLibrary& particles();
+  scripts::effects::Presets& particle_presets();
+  std::unique_ptr<engine::ParticleLibrary> Particles;
+  std::unique_ptr<scripts::effects::Presets> effect_presets;
 };
 
 }  // namespace game

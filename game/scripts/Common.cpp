@@ -1,0 +1,214 @@
+#include "game/scripts/Common.h"
+
+#include "engine/Engine.h"
+#include "game/Game.h"
+#include "game/scripts/effects/ParticlePreset.h"
+
+namespace scripts {
+
+namespace {
+
+const TrunelLib::ScreenGeometry& geometry(game::Game& game) { return game.load_helper().geometry; }
+
+void playButtonSound(game::Game& game) {
+  game.load_helper().AudioUtils.playSound(game.global.soundPath("snd_generic"));
+}
+
+std::shared_ptr<engine::Image> nativeImage(game::Game& game, engine::Group* parent, const std::string& path) {
+  auto image = game.engine.stage().newImage(parent, path);
+  return image;
+}
+
+}  // namespace
+
+void CoinUi::update() {
+  if (text) text->setText(std::to_string(game_.global.score));
+}
+
+namespace Common {
+
+std::shared_ptr<KitButton> createButton(KitScene& scene, const std::string& defaultImage,
+                                        const std::string& action, double x, double y,
+                                        ButtonOptions options) {
+  auto& engine = scene.game.engine;
+  auto& stage = engine.stage();
+  const auto size = stage.image_size(defaultImage);
+  const double w = size ? size->first : engine::Stage::kMissingSize;
+  const double h = size ? size->second : engine::Stage::kMissingSize;
+  auto button = std::make_shared<KitButton>(defaultImage, stage.resolve(defaultImage), w, h);
+  button->action = action;
+  button->name = action;
+  button->multiTaps = options.multiTaps;
+  button->x = x;
+  button->y = y;
+  if (scene.view) scene.view->insert(button);
+
+  std::weak_ptr<KitButton> weak = button;
+  KitScene* owner = &scene;
+  button->addTouchListener([weak, owner](const engine::TouchEvent& event) {
+    auto self = weak.lock();
+    if (!self || event.phase != engine::TouchPhase::Began) return true;
+    if (self->clicked && !self->multiTaps) return true;
+    self->clicked = true;
+    owner->bubbleSelected = true;
+    auto& engine = owner->game.engine;
+    engine.input().setFocus(self.get(), event.id);
+    playButtonSound(owner->game);
+    engine::TweenOptions shrink;
+    shrink.time = 200;
+    shrink.easing = engine::easing::inBack;
+    engine.tweens().to(self, {.xScale = 0.9, .yScale = 0.9}, shrink);
+    engine::TweenOptions back;
+    back.time = 200;
+    back.delay = 200;
+    back.easing = engine::easing::outBack;
+    // The report comes 1 ms after the spring-back, so that the scene may remove or rebuild the button
+    // inside its listener.
+    back.onComplete = [weak, owner] {
+      owner->game.engine.timers().performWithDelay(1, [weak, owner] {
+        if (auto button = weak.lock()) owner->buttonListener({button.get(), button->action});
+      });
+    };
+    engine.tweens().to(self, {.xScale = 1.0, .yScale = 1.0}, back);
+    return true;
+  });
+  return button;
+}
+
+void createButtons(KitScene& scene) {
+  const auto& g = geometry(scene.game);
+  const double inset = scene.game.utils.get_safe_offset();
+  const double topRow = g.top + 20 + scene.game.global.adsOffset();
+  scene.homeButton = createButton(scene, "images/UI/button_exit.png", "home", g.left + 27 + inset, topRow);
+  scene.nextButton =
+      createButton(scene, "images/UI/button_next.png", "next", g.right - 22 - inset, g.bottom - 22);
+  scene.confirmButton =
+      createButton(scene, "images/UI/button_confirm.png", "confirm", g.right - 30 - inset, g.bottom - 22);
+  scene.doneButton =
+      createButton(scene, "images/UI/button_done.png", "done", g.right - 30 - inset, g.bottom - 22);
+  scene.exitPopButton = createButton(scene, "images/UI/button_exit_pop_up.png", "exit-pop", 432, 91);
+  scene.nextButton->isVisible = false;
+  scene.confirmButton->isVisible = false;
+  scene.doneButton->isVisible = false;
+  scene.exitPopButton->isVisible = false;
+}
+
+std::shared_ptr<CoinUi> createCoinUi(KitScene& scene, bool detached) {
+  auto& game = scene.game;
+  auto& stage = game.engine.stage();
+  const auto& g = geometry(game);
+  auto counter = std::make_shared<CoinUi>(game);
+  counter->name = "coinUi";
+  auto middle = nativeImage(game, counter.get(), "images/UI/middle_coin_bar.png");
+  middle->x = g.right - 54;
+  middle->y = g.top + 80;
+  engine::TextOptions options;
+  options.text = std::to_string(game.global.score);
+  options.font = game.font.value("regular", "");
+  options.fontSize = 16;
+  options.x = middle->x + 10;
+  options.y = middle->y;
+  counter->text = stage.newText(counter.get(), options);
+  counter->text->name = "coin_count";
+  middle->setWidth(counter->text->width());
+  auto leftCap = nativeImage(game, counter.get(), "images/UI/front_coin_bar.png");
+  leftCap->anchorX = 1;
+  leftCap->x = middle->x - middle->width() / 2;
+  leftCap->y = middle->y;
+  auto rightCap = nativeImage(game, counter.get(), "images/UI/back_coin_bar.png");
+  rightCap->anchorX = 0;
+  rightCap->x = middle->x + middle->width() / 2;
+  rightCap->y = middle->y;
+  if (!detached) {
+    scene.coinUi = counter;
+    if (scene.view) scene.view->insert(counter);
+  }
+  counter->text->toFront();
+  counter->coin = leftCap;
+  counter->anchorChildren = true;
+  counter->anchorX = 1;
+  counter->anchorY = 0.5;
+  counter->x = g.right - 4 - game.utils.get_safe_offset();
+  counter->y = g.top + 20 + game.global.adsOffset();
+  return counter;
+}
+
+void uiToFront(KitScene& scene) {
+  for (const auto& button :
+       {scene.homeButton, scene.nextButton, scene.confirmButton, scene.doneButton, scene.exitPopButton})
+    if (button) button->toFront();
+  if (scene.coinUi) scene.coinUi->toFront();
+}
+
+namespace {
+KitScene* currentKitScene(game::Game& game) {
+  auto& scenes = game.engine.scenes();
+  const auto name = scenes.getSceneName("current");
+  if (name.empty()) return nullptr;
+  return dynamic_cast<KitScene*>(scenes.getScene(name));
+}
+}  // namespace
+
+void resumeUi(game::Game& game, bool flag) {
+  if (auto* scene = currentKitScene(game)) scene->resumeUi(flag);
+}
+
+void updateCoinUi(game::Game& game) {
+  if (auto* scene = currentKitScene(game); scene && scene->coinUi) scene->coinUi->update();
+}
+
+void updateUi(KitScene& scene) {
+  const double y = geometry(scene.game).top + 20 + scene.game.global.adsOffset();
+  if (scene.homeButton) scene.homeButton->y = y;
+  if (scene.coinUi) scene.coinUi->y = y;
+}
+
+effects::ParticlePreset* loadEffect(game::Game& game, const std::string& path, engine::Group* parent) {
+  auto* preset = game.particle_presets().find(path);
+  if (!preset) {
+    game.engine.log().print("loadEffect: no particle preset \"" + path + "\"");
+    return nullptr;
+  }
+  preset->create();
+  if (parent && preset->Group) parent->insert(preset->Group);
+  return preset;
+}
+
+void cleanUpEffect(game::Game& game, const std::string& path) {
+  if (auto* preset = game.particle_presets().find(path)) preset->cleanUp();
+}
+
+void loadWaterEffect(game::Game& game, engine::Group* parent) {
+  loadEffect(game, effects::kWaterEffect, parent);
+}
+void loadSmokeEffect(game::Game& game, engine::Group* parent) {
+  loadEffect(game, effects::kSmokeEffect, parent);
+}
+void loadStarEffect(game::Game& game) { loadEffect(game, effects::kStarEffect); }
+void cleanUpWaterEffect(game::Game& game) { cleanUpEffect(game, effects::kWaterEffect); }
+void cleanUpStarEffect(game::Game& game) { cleanUpEffect(game, effects::kStarEffect); }
+void cleanUpSmokeEffect(game::Game& game) { cleanUpEffect(game, effects::kSmokeEffect); }
+
+void createParticleEffects(KitScene& scene, const std::string& emitter, double x, double y, double time,
+                           bool keep) {
+  auto& particles = scene.game.particles();
+  if (!particles.getEmitter(emitter)) return;
+  particles.startEmitter(emitter);
+  particles.placeEmitter(emitter, x, y);
+  if (keep) return;
+  game::Game* game = &scene.game;
+  scene.markRes(scene.game.engine.timers().performWithDelay(
+      time, [game, emitter] { game->particles().stopEmitter(emitter); }));
+}
+
+void createBigStar(KitScene& scene, double x, double y, double time) {
+  createParticleEffects(scene, "E1", x, y, time);
+}
+
+int randomSign(game::Game& game) {
+  return std::uniform_int_distribution<int>(0, 1)(game.engine.random()) == 0 ? 1 : -1;
+}
+
+}  // namespace Common
+
+}  // namespace scripts
