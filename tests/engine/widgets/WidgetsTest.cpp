@@ -24,29 +24,38 @@ class WidgetsTest : public testing_support::EngineFixture {
 };
 
 // A child that keeps its touch hands it to the view once the finger has gone more than 5 units
-// sideways: it hears "cancelled" and nothing after, and the view scrolls with the finger from there.
+// sideways: it hears "cancelled" and nothing after, and the view scrolls with the finger from there,
+// whether the child consumes that move or lets it pass.
 TEST_F(WidgetsTest, ScrollViewTakesOverAChildsTouchPastItsThreshold) {
-  std::vector<std::string> scroll;
-  auto v = view(false, &scroll);
-  auto child = stage().newRect(nullptr, 100, 100, 50, 50);
-  v->insert(child);
-  std::vector<std::string> heard;
-  child->addTouchListener([&](const TouchEvent& e) {
-    heard.push_back(engine::to_string(e.phase));
-    if (e.phase == TouchPhase::Began) engine().input().setFocus(child.get(), e.id);
-    if (e.phase == TouchPhase::Moved && std::abs(e.x - e.xStart) > 5) v->takeFocus(e);
-    return true;
-  });
-  touch(100, 100);
-  move(104, 100);
-  EXPECT_EQ(v->getContentPosition().x, 0) << "within the threshold the child has the touch";
-  move(110, 100);
-  move(60, 100);
-  EXPECT_EQ(v->getContentPosition().x, -50);
-  release(60, 100);
-  EXPECT_EQ(heard, (std::vector<std::string>{"began", "moved", "moved", "cancelled"}));
-  EXPECT_EQ(scroll, (std::vector<std::string>{"began", "moved", "ended"}));
-  EXPECT_EQ(engine().input().focus(), nullptr);
+  for (const bool consumes : {true, false}) {
+    std::vector<std::string> scroll;
+    auto v = view(false, &scroll);
+    auto child = stage().newRect(nullptr, 100, 100, 50, 50);
+    v->insert(child);
+    std::vector<std::string> heard;
+    child->addTouchListener([&](const TouchEvent& e) {
+      heard.push_back(engine::to_string(e.phase));
+      if (e.phase == TouchPhase::Began) engine().input().setFocus(child.get(), e.id);
+      if (e.phase == TouchPhase::Moved && std::abs(e.x - e.xStart) > 5) {
+        v->takeFocus(e);
+        return consumes;
+      }
+      return true;
+    });
+    touch(100, 100);
+    move(104, 100);
+    EXPECT_EQ(v->getContentPosition().x, 0) << "within the threshold the child has the touch";
+    move(110, 100);
+    EXPECT_EQ(v->getContentPosition().x, 0) << "the take-over does not jump";
+    move(60, 100);
+    EXPECT_EQ(v->getContentPosition().x, -50);
+    release(60, 100);
+    EXPECT_EQ(heard, (std::vector<std::string>{"began", "moved", "moved", "cancelled"})) << consumes;
+    EXPECT_EQ(scroll.front(), "began");
+    EXPECT_EQ(scroll.back(), "ended");
+    EXPECT_EQ(engine().input().focus(), nullptr);
+    v->removeSelf();
+  }
 }
 
 TEST_F(WidgetsTest, ScrollViewEndsWithAndWithoutBounce) {
