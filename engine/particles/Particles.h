@@ -54,8 +54,9 @@ struct ParticleType {
 bool setParticleProperty(ParticleType& type, const std::string& property, const nlohmann::json& value);
 
 // An emitter: a display group at its position (callers move it) that holds its particles, with a
-// direction and the types it emits. Its particles live in the group's parent's coordinates, so moving
-// the emitter does not carry the particles already out.
+// direction (degrees, 0 up, 90 right; kept apart from the group's rotation, which would turn the
+// particles already out) and the types it emits. Its particles live in the group's parent's coordinates, so
+// moving the emitter does not carry the particles already out.
 class Emitter {
  public:
   struct Attachment {

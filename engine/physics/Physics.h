@@ -97,7 +97,8 @@ class Body {
 // steps once a frame on the frame's time in fixed 1/60 s sub-steps.
 //
 // Contacts found during a step are delivered after it, so listeners may create and remove bodies and
-// objects freely; an object removed from the tree loses its body before the next step.
+// objects freely; an object removed from the tree loses its body before the next step. A listener that
+// wants the world gone calls stop() (finished once the delivery is over), never destroys the Physics.
 class Physics {
  public:
   static constexpr double kPixelsPerMetre = 30;

@@ -194,6 +194,21 @@ TEST_F(PhysicsTest, PausedAndStoppedWorldsHoldStill) {
   EXPECT_EQ(physics.addBody(b, BodyType::Dynamic, circle(5)), nullptr);
 }
 
+TEST_F(PhysicsTest, BodyTypeAndActivityChangesTakeEffect) {
+  auto b = ball(100, 100);
+  auto* body = physics.addBody(b, BodyType::Static, circle(5));
+  engine().advance(200);
+  EXPECT_EQ(b->y, 100);
+  body->setBodyType(BodyType::Dynamic);
+  engine().advance(200);
+  EXPECT_GT(b->y, 100);
+  body->setActive(false);
+  const double y = b->y;
+  engine().advance(200);
+  EXPECT_EQ(b->y, y);
+  EXPECT_FALSE(body->isActive());
+}
+
 TEST_F(PhysicsTest, DebugDrawOutlinesEveryFixture) {
   auto layer = stage().newGroup();
   physics.setDebugDraw(layer);
