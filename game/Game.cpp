@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "engine/Engine.h"
+#include "game/lib_ads/lib_ads_v2.h"
 #include "game/shell/fields.h"
 #include "game/shell/languages/string_tables.h"
 #include "game/shell/settings.h"
@@ -19,6 +20,16 @@ shell::Platform platform_of(engine::Engine& e, engine::PluginRegistry& plugins) 
   return {e.log(), e.clock(), e.files(), e.screen(), e.system(), e.events(), e.errors(), e.alerts(), plugins};
 }
 
+// The start of the later subsystems that have joined the game.
+class GameStartModules : public shell::StartModules {
+ public:
+  explicit GameStartModules(Game& game) : game_(game) {}
+  void load_lib_ads() override { game_.load_lib_ads(); }
+
+ private:
+  Game& game_;
+};
+
 }  // namespace
 
 Game::Game(engine::Engine& engine, std::string edition)
@@ -30,6 +41,15 @@ Game::Game(engine::Engine& engine, std::string edition)
       utils(platform_of(engine, plugins), zelmor_settings, session, console) {
   // Release runs print nothing at all, the game's plain lines included.
   engine.log().set_muted(!shell::is_true(zelmor_settings, "debug"));
+  start_modules = std::make_unique<GameStartModules>(*this);
+}
+
+lib_ads::LibAdsV2& Game::load_lib_ads() {
+  if (auto* core = dynamic_cast<lib_ads::LibAdsV2*>(lib_ads.get())) return *core;
+  auto core = std::make_unique<lib_ads::LibAdsV2>(*this);
+  auto& ref = *core;
+  lib_ads = std::move(core);
+  return ref;
 }
 
 shell::LibLanguages& Game::load_lib_languages() {

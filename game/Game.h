@@ -7,6 +7,8 @@
 #include "engine/particles/Particles.h"
 #include "engine/plugins/Plugins.h"
 #include "game/TrunelLib/Helper.h"
+#include "game/lib_ads/Adapter.h"
+#include "game/lib_ads/lib_ads_utils.h"
 #include "game/scripts/Global.h"
 #include "game/scripts/effects/ParticlePreset.h"
 #include "game/shell/Main.h"
@@ -25,6 +27,10 @@
 
 namespace engine {
 class Engine;
+}
+
+namespace lib_ads {
+class LibAdsV2;
 }
 
 namespace game {
@@ -58,7 +64,7 @@ class Game {
   std::unique_ptr<shell::LibLanguages> lib_languages;
 
   // Start-up (main) and what it publishes; the screen set-up; the managed objects and their effects.
-  std::unique_ptr<shell::StartModules> start_modules = std::make_unique<shell::StartModules>();
+  std::unique_ptr<shell::StartModules> start_modules;
   std::unique_ptr<shell::Main> main;
   std::unique_ptr<shell::LibSystemUi> lib_system_ui;
   std::unique_ptr<shell::LibOverlay> lib_overlay;
@@ -88,9 +94,14 @@ class Game {
   void saveAttribute(const std::string& key, const nlohmann::json& value);
   nlohmann::json loadAttribute(std::string_view key, const nlohmann::json& fallback) const;
 
+  // The ad modules: the adapters a run may load (by module name) and the shared ad utilities.
+  lib_ads::AdapterModules lib_ads_modules;
+  lib_ads::LibAdsUtils lib_ads_utils{engine, utils, zelmor_settings};
   // The ad mediation core as the popups see it (a stand-in that never shows an interstitial until the
   // core is loaded).
   std::unique_ptr<shell::AdsCore> lib_ads = std::make_unique<shell::AdsCoreStandIn>();
+  // Loads the mediation core once and publishes it as lib_ads; it starts itself 1000 ms later.
+  lib_ads::LibAdsV2& load_lib_ads();
   // The particle-effects library `Particles` and the particle presets over it, made on first use.
   engine::ParticleLibrary& particles();
   scripts::effects::Presets& particle_presets();

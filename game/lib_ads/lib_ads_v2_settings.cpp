@@ -1,0 +1,444 @@
+// The ad settings of the core: loading, freshness, the download, validation, applying and parsing
+// into the road map, the start of the adapters and the serve gates.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/net/ServiceUrl.h"
+#include "engine/net/Url.h"
+#include "game/Game.h"
+#include "game/lib_ads/lib_ads_config.h"
+#include "game/lib_ads/lib_ads_settings.h"
+#include "game/lib_ads/lib_ads_v2.h"
+#include "game/shell/fields.h"
+
+namespace lib_ads {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kUnits[] = {"banner", "interstitial", "video", "panel"};
+
+// A flag of the maker's documents: present and not false (0 and any text count as set).
+bool is_set(const json* value) {
+  return value && !value->is_null() && !(value->is_boolean() && !value->get<bool>());
+}
+
+// The text form of a value, as the documents' fields are compared.
+std::string text_of(const json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer() || value.is_number_unsigned()) return value.dump();
+  if (value.is_number_float()) {
+    const double d = value.get<double>();
+    if (std::floor(d) == d && std::abs(d) < 1e15) return std::to_string(static_cast<long long>(d));
+    return value.dump();
+  }
+  if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
+  return "";
+}
+
+std::string unit_of(const std::string& type) {
+  if (type == "interstitial" || type == "interstitial_video") return "interstitial";
+  if (type == "banner") return "banner";
+  if (type == "rewarded_video") return "video";
+  if (type == "panel") return "panel";
+  return "";
+}
+
+json id_fields(const json& hook) {
+  json ids = json::object();
+  for (const char* key : {"pid", "sid", "tid"})
+    if (const auto* v = shell::field(hook, key)) ids[key] = *v;
+  return ids;
+}
+
+}  // namespace
+
+void LibAdsV2::build_provider_list() {
+  provider_list.clear();
+  const std::string mode = provider_mode.is_string() ? provider_mode.get<std::string>() : "";
+  if (mode == "config") {
+    const json table = json::parse(enablement_text());
+    const std::string store = shell::text_or(zelmor_settings(), "targetPlatform", "");
+    if (const auto* entry = shell::field(table, store); entry && entry->is_object())
+      for (const auto& [id, on] : entry->items())
+        if (on.is_boolean() && on.get<bool>()) provider_list[id] = AdapterModules::module_name(id);
+  } else if (mode == "fyber") {
+    provider_list = {{"fyber", "lib_ads_fyber"}, {"admob", "lib_ads_admob"}};
+  } else if (mode == "appodeal") {
+    provider_list = {{"appodeal", "lib_ads_appodeal"}, {"chartboost", "lib_ads_chartboost"}};
+  }
+  if (debug_.enabled()) {
+    json dump = json::object();
+    for (const auto& [id, module] : provider_list) dump[id] = module;
+    game_.utils.print_r(dump, "PROVIDERS:");
+  }
+}
+
+bool LibAdsV2::load_settings() {
+  if (game_.utils.fileExists(kSettingsFile)) {
+    auto cached = game_.utils.loadTable(kSettingsFile);
+    if (cached && check_settings(*cached)) {
+      settings = std::move(*cached);
+      debug_("remote settings file loaded");
+      return true;
+    }
+  }
+  settings = json::parse(default_settings_text());
+  debug_("default settings file loaded");
+  return true;
+}
+
+bool LibAdsV2::should_update_settings() {
+  const auto* last = shell::field(data, "last_update");
+  const double hours = to_number(settings.value("uh", json())).value_or(0);
+  bool due = true;
+  if (last && last->is_number()) {
+    const double age = std::abs(now() - last->get<double>());
+    debug_("Time since last settings update: " + std::to_string(static_cast<long long>(age)));
+    due = age >= 3600 * hours;
+  }
+  if (shell::is_true(zelmor_settings(), "debug")) due = true;
+  debug_(std::string("Should update settings: ") + (due ? "true" : "false"));
+  return due;
+}
+
+json LibAdsV2::get_settings_version() const {
+  json copy = settings;
+  if (!check_settings(copy)) return 0;
+  const auto& list = copy["s"][shell::text_or(zelmor_settings(), "targetPlatform", "")];
+  if (!list.is_array() || list.empty()) return 0;
+  const auto* version = shell::field(list.front(), "v");
+  return is_set(version) ? *version : json(0);
+}
+
+void LibAdsV2::get_remote_settings() {
+  const auto& s = zelmor_settings();
+  const auto* store = shell::field(s, "targetPlatform");
+  const auto* app = shell::field(s, "more_games_app_id");
+  if (!is_set(store) || !is_set(app)) {
+    debug_("missing targetPlatform or more_games_app_id: no settings request");
+    return;
+  }
+  const auto& device = game_.engine.system().info();
+  engine::QueryPairs query = {
+      {"app", text_of(*app)},
+      {"store", text_of(*store)},
+      {"version", text_of(get_settings_version())},
+      {"app_version", text_of(s.value("app_version", json("")))},
+      {"app_version_string", device.appVersionString},
+      {"build", device.build},
+  };
+  if (device.platform == "android") query.emplace_back("api", std::to_string(device.androidApiLevel));
+  const auto* coppa = shell::field(game_.session, "coppa");
+  query.emplace_back("as", coppa && text_of(*coppa) == "false" ? "1" : "0");
+  if (shell::is_true(s, "admob_mediation") || shell::is_true(s, "ironsource_mediation"))
+    query.emplace_back("med", "1");
+  const std::string base = shell::text_or(s, "network_mode", "https://") + kServiceHost + kSettingsPath;
+  const std::string url =
+      engine::rewrite_service_url(engine::append_query(base, query), game_.engine.config().services);
+  debug_("get_remote_settings: " + url);
+  auto& http = game_.engine.http();
+  if (settings_request_) http.cancel(settings_request_);
+  settings_request_ = http.get(url, [this](const engine::HttpResponse& response) {
+    settings_request_ = 0;
+    on_settings_downloaded(response);
+  });
+}
+
+bool LibAdsV2::on_settings_downloaded(const engine::HttpResponse& response) {
+  if (response.isError) {
+    debug_("Remote settings download error!");
+  } else {
+    data["last_update"] = now();
+    save_data_file();
+    json document = json::parse(response.body, nullptr, false);
+    if (!document.is_discarded() && check_settings(document)) {
+      game_.utils.saveTable(document, kSettingsFile);
+      load_settings();
+      debug_("Settings updated!");
+    } else {
+      debug_("No updated settings!");
+    }
+  }
+  on_settings_updated();
+  return true;
+}
+
+bool LibAdsV2::check_settings(json& document) const {
+  const auto& s = zelmor_settings();
+  if (!document.is_object()) return false;
+  const auto* app = shell::field(document, "a");
+  const auto* expected = shell::field(s, "more_games_app_id");
+  if (!app || !expected || *app != *expected) return false;
+  auto stores = document.find("s");
+  if (stores == document.end() || !stores->is_object()) return false;
+  auto list = stores->find(shell::text_or(s, "targetPlatform", ""));
+  if (list == stores->end() || !is_set(&*list)) return false;
+  if (list->is_object()) return true;  // a record counts as a list without hooks
+  if (!list->is_array()) return false;
+  for (auto& hook : *list) {
+    if (!hook.is_object()) return false;
+    for (const char* key : {"p", "pid", "pr", "ty"})
+      if (!is_set(shell::field(hook, key))) return false;
+  }
+  for (auto& hook : *list) {
+    if (auto pr = to_number(hook["pr"]))
+      hook["pr"] = *pr;
+    else
+      hook.erase("pr");  // sorted after every numbered hook
+  }
+  return true;
+}
+
+void LibAdsV2::on_settings_updated() {
+  const auto& s = zelmor_settings();
+  if (!check_settings(settings)) {
+    debug_("settings are not valid: nothing applied");
+    return;
+  }
+  const auto tba = to_number(settings.value("tba", json()));
+  if (tba && *tba > 0) {
+    constants.MIN_TIME_BETWEEN_ADS = *tba;
+    debug_("Setting MIN_TIME_BETWEEN_ADS to: " + text_of(*tba));
+  } else {
+    constants.MIN_TIME_BETWEEN_ADS = 60;
+    debug_("Setting MIN_TIME_BETWEEN_ADS to default: 60");
+  }
+  if (const auto* between = shell::field(s, "time_between_ads"))
+    if (auto seconds = to_number(*between); seconds && *seconds > 0) set_min_time_between_ads(*seconds);
+
+  parse_settings();
+
+  auto& events = game_.engine.events();
+  if (interstitial_listener_) events.removeEventListener(interstitial_listener_);
+  interstitial_listener_ = 0;
+  if (road_map.contains("interstitial"))
+    interstitial_listener_ =
+        events.addEventListener("interstitial_event", [this](const json& e) { on_interstitial_event(e); });
+  if (ads_response_listener_) events.removeEventListener(ads_response_listener_);
+  ads_response_listener_ =
+      events.addEventListener("ads_response", [this](const json& e) { debug_("ads_response: " + e.dump()); });
+
+  if (shell::is_true(s, "showAds") || show_rewarded) {
+    const auto starts = init_providers();
+    for (auto& [unit, seconds] : constants.PRELOAD_AFTER_TIME) seconds += starts.last_delay_ms / 1000;
+    debug_("PRELOAD_AFTER_TIME delayed for (s): " + text_of(starts.last_delay_ms / 1000));
+  }
+  can_serve_ads.emplace();
+  for (const char* unit : kUnits) set_preload_timer(unit, constants.PRELOAD_AFTER_TIME[unit]);
+  raise_lib_ads_event("init", "initialized");
+}
+
+void LibAdsV2::parse_settings() {
+  const auto& s = zelmor_settings();
+  const bool ads_on = shell::is_true(s, "showAds");
+  providers_data.clear();
+  road_map = json::object();
+  hook_names.clear();
+
+  is_eu = text_of(settings.value("eu", json())) == "1";
+  game_.lib_ads_utils.gdpr_request = is_eu;
+
+  interstitials_disabled = true;
+  const auto* names = shell::field(settings, "h");
+  if (ads_on && names && names->is_string()) {
+    std::string text;
+    for (char c : names->get<std::string>())
+      if (!std::isspace(static_cast<unsigned char>(c))) text += c;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      const std::size_t comma = std::min(text.find(',', start), text.size());
+      if (comma > start) {
+        hook_names.insert(text.substr(start, comma - start));
+        interstitials_disabled = false;
+      }
+      start = comma + 1;
+    }
+  }
+
+  json* list = nullptr;
+  if (auto stores = settings.find("s"); stores != settings.end() && stores->is_object())
+    if (auto it = stores->find(shell::text_or(s, "targetPlatform", ""));
+        it != stores->end() && it->is_array())
+      list = &*it;
+  json units = json::object();
+  if (list) {
+    // Remaps and removals, from the last hook to the first.
+    for (std::size_t i = list->size(); i-- > 0;) {
+      json& hook = (*list)[i];
+      const std::string type = text_of(hook["ty"]);
+      std::string p = text_of(hook["p"]);
+      const std::string old = p;
+      if (p == "mobvista") {
+        p = "mobvista_disabled";
+        debug_("disabling legacy version of mobvista");
+      } else if (p == "mobvista3") {
+        p = "mobvista";
+        hook["p_orig"] = old;
+        debug_("remapping " + type + " / " + old + " to mobvista");
+      } else if (p == "chartboost" && !text_of(hook.value("tid", json(""))).empty()) {
+        p = kHouseAds;
+        hook["p_orig"] = old;
+        hook["pid"] = hook["tid"];
+        hook["sid"] = hook["tid"];
+        debug_("remapping crosspromo " + type + " / " + old + " to zelmor id: " + text_of(hook["tid"]));
+      } else if (p == "superawesome") {
+        p = "superawesome_disabled";
+        debug_("disabling legacy version of superawesome");
+      } else if (p == "superawesome2") {
+        p = "superawesome";
+        hook["p_orig"] = old;
+        debug_("remapping " + type + " / " + old + " to superawesome");
+      }
+      hook["p"] = p;
+      const char* why = nullptr;
+      if (!provider_list.count(p))
+        why = "removing hook due to no provider lib: ";
+      else if (banners_disabled && type == "banner")
+        why = "removing hook due to disabled banners: ";
+      else if (interstitials_disabled && (type == "interstitial" || type == "interstitial_video"))
+        why = "removing hook due to disabled interstitials: ";
+      else if (rewarded_videos_disabled && type == "rewarded_video")
+        why = "removing hook due to disabled rewarded videos: ";
+      else if (check_provider_disabled) {
+        if (check_provider_disabled(p)) why = "removing hook due to disabled provider: ";
+      } else if (!ads_on && !(type == "rewarded_video" && show_rewarded)) {
+        why = "removing hook due to disabled ad unit: ";
+      }
+      if (why) {
+        debug_(why + type + " / " + p);
+        list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+    // Provider records and the units' hook lists, in document order.
+    for (const auto& original : *list) {
+      json hook = original;
+      const std::string p = text_of(hook["p"]);
+      const std::string type = text_of(hook["ty"]);
+      auto found = providers_data.find(p);
+      if (found == providers_data.end()) {
+        ProviderRecord record;
+        record.provider = p;
+        const std::string& module = provider_list[p];
+        if (simulated_ads_ && p != kHouseAds) debug_("simulated network not available: loading " + module);
+        record.lib = game_.lib_ads_modules.load(module);
+        if (record.lib) debug_("loaded provider library: " + module);
+        record.init_params = id_fields(hook);
+        if (p == "appodeal") record.init_params[type] = true;
+        if (p == "adcolony" || p == "vungle")
+          record.init_params["sid"] = json::array({hook.value("sid", json())});
+        providers_data.emplace(p, std::move(record));
+      } else if (p == "admob") {
+        if (type == "interstitial") found->second.init_params = id_fields(hook);
+      } else if (p == "appodeal") {
+        found->second.init_params[type] = true;
+      } else if (p == "adcolony" || p == "vungle") {
+        found->second.init_params["sid"].push_back(hook.value("sid", json()));
+      }
+      const auto* par = shell::field(hook, "par");
+      if (par && par->is_string() && !par->get_ref<const std::string&>().empty()) {
+        const json extra = json::parse(par->get<std::string>(), nullptr, false);
+        if (extra.is_object())
+          for (const auto& [key, value] : extra.items())
+            if (!is_set(shell::field(hook, key))) hook[key] = value;
+      }
+      const std::string unit = unit_of(type);
+      if (unit.empty()) continue;
+      units[unit].push_back(std::move(hook));
+    }
+  }
+  for (const char* unit : kUnits) {
+    if (!units.contains(unit)) {
+      debug_(std::string("removing adunit type due to no hooks: ") + unit);
+      continue;
+    }
+    json hooks = units[unit];
+    std::stable_sort(hooks.begin(), hooks.end(), [](const json& a, const json& b) {
+      const auto pa = to_number(a.value("pr", json())), pb = to_number(b.value("pr", json()));
+      if (!pa || !pb) return pa.has_value() && !pb.has_value();
+      return *pa < *pb;
+    });
+    road_map[unit] = {{"hooks", std::move(hooks)}, {"counter", 0}};
+    reset_road_map(unit);
+  }
+  if (debug_.enabled()) game_.utils.print_r(road_map, "ROAD MAP:");
+}
+
+void LibAdsV2::reset_road_map(const std::string& unit) {
+  auto it = road_map.find(unit);
+  if (it == road_map.end() || !it->contains("hooks")) return;
+  for (auto& hook : (*it)["hooks"]) hook["displayed"] = 0;
+  (*it)["counter"] = 0;
+  for (const char* key : {"listen_to", "last_provider_shown", "skipped", "mode"}) it->erase(key);
+  debug_("reset roadmap for " + unit);
+}
+
+LibAdsV2::ProviderStarts LibAdsV2::init_providers() {
+  auto& timers = game_.engine.timers();
+  for (auto& [id, timer] : provider_init_timers) timers.cancel(timer);
+  provider_init_timers.clear();
+  ProviderStarts starts;
+  for (auto& [id, record] : providers_data) {
+    if (record.initialized) {
+      debug_("provider already initialized: " + id);
+      continue;
+    }
+    if (!record.lib || record.init_params.is_null() || !record.lib->init) {
+      debug_("provider initialization failed: " + id);
+      continue;
+    }
+    const double delay = starts.armed * kProviderStartStepMs;
+    debug_("WARNING: set init timer for provider: " + id + " in " + text_of(delay / 1000) + "s");
+    provider_init_timers[id] = timers.performWithDelay(delay, [this, id = id]() {
+      provider_init_timers.erase(id);
+      auto it = providers_data.find(id);
+      if (it == providers_data.end() || !it->second.lib || !it->second.lib->init) return;
+      debug_("initializing provider: " + id);
+      auto lib = it->second.lib;  // the adapter's init may raise events that reach the core
+      it->second.initialized = true;
+      lib->init(it->second.init_params);
+    });
+    starts.last_delay_ms = delay;
+    ++starts.armed;
+  }
+  return starts;
+}
+
+bool LibAdsV2::ads_on_for(const std::string& unit) const {
+  return shell::is_true(zelmor_settings(), "showAds") || (show_rewarded && unit == "video");
+}
+
+bool LibAdsV2::check_can_serve(const std::string& unit) {
+  if (!initialized_) {
+    debug_("Not initialized - cant serve ads!");
+    if (auto_reinit_mode) {
+      debug_("trying to auto re-init...");
+      init();
+    }
+    return false;
+  }
+  if (!ads_on_for(unit)) {
+    debug_("Ads disabled - cant serve ads!");
+    return false;
+  }
+  if (!can_serve_ads || !(*can_serve_ads)[unit]) {
+    debug_(unit + " not ready yet - cant serve ads!");
+    return false;
+  }
+  return true;
+}
+
+bool LibAdsV2::provider_ready(const std::string& provider) const {
+  auto it = providers_data.find(provider);
+  return it != providers_data.end() && it->second.lib && it->second.initialized;
+}
+
+bool LibAdsV2::ad_unit_enabled(const std::string& unit) const {
+  if (!ads_on_for(unit)) return false;
+  auto it = road_map.find(unit);
+  return it != road_map.end() && it->contains("hooks") && !(*it)["hooks"].empty();
+}
+
+}  // namespace lib_ads
