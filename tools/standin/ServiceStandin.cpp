@@ -32,14 +32,24 @@ void replace_all(std::string& text, const std::string& from, const std::string& 
     text.replace(at, from.size(), to);
 }
 
-// The keys of the raw query in the order the request gives them.
-std::vector<std::string> query_keys(const std::string& target) {
-  std::vector<std::string> keys;
+// The pairs of the raw query in the order the request gives them (a key without "=" has an empty value).
+std::vector<std::pair<std::string, std::string>> query_pairs(const std::string& target) {
+  std::vector<std::pair<std::string, std::string>> pairs;
   const auto q = target.find('?');
-  if (q == std::string::npos) return keys;
+  if (q == std::string::npos) return pairs;
   std::stringstream s(target.substr(q + 1));
-  for (std::string pair; std::getline(s, pair, '&');) keys.push_back(pair.substr(0, pair.find('=')));
-  return keys;
+  for (std::string pair; std::getline(s, pair, '&');) {
+    const auto eq = pair.find('=');
+    pairs.emplace_back(pair.substr(0, eq), eq == std::string::npos ? "" : pair.substr(eq + 1));
+  }
+  return pairs;
+}
+
+bool is_plain_value(const std::string& value) {
+  if (value.empty() || value.size() > 64) return false;
+  for (char c : value)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+  return true;
 }
 
 int to_int(const std::string& text, int fallback) {
@@ -79,7 +89,7 @@ std::optional<std::string> fixture_name(const std::string& path, const std::stri
     if (c == '/') c = '_';
   if (!key.empty()) {
     for (char c : key)
-      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return std::nullopt;
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return std::nullopt;
     name += "." + key;
   }
   return name + ".json";
@@ -185,8 +195,12 @@ void ServiceStandin::serve_fixture(const httplib::Request& req, httplib::Respons
     }
   }
   std::optional<std::string> body;
-  for (const auto& key : query_keys(req.target)) {
-    if (auto name = fixture_name(req.path, key)) body = read_text(fixtures_ / *name);
+  for (const auto& [key, value] : query_pairs(req.target)) {
+    // NAME.KEY-VALUE.json answers one value of the key, NAME.KEY.json every value.
+    if (is_plain_value(value))
+      if (auto name = fixture_name(req.path, key + "-" + value)) body = read_text(fixtures_ / *name);
+    if (!body)
+      if (auto name = fixture_name(req.path, key)) body = read_text(fixtures_ / *name);
     if (body) break;
   }
   if (!body)

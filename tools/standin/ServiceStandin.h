@@ -34,7 +34,8 @@ std::optional<Failure> parse_failure(const std::string& mode, const std::string&
 std::optional<std::string> fixture_name(const std::string& path, const std::string& key = "");
 
 // Answers every GET from the fixtures directory:
-//   /some/path.php?...   the fixture of the path, or its variant for the first query key that has one;
+//   /some/path.php?...   the fixture of the path, or its variant for the first query key that has one
+//                        (NAME.KEY-VALUE.json for that key's value, else NAME.KEY.json);
 //                        "{{host}}" in a fixture becomes the host and port the request was sent to
 //   /files/...           static files under DIR/files (images for downloads)
 //   /_redirect?to=URL    302 to URL (for tests of redirect handling)
