@@ -50,6 +50,9 @@ class AdsFixture : public ::testing::Test {
   void make(const std::string& device = "android", const std::string& edition = "play", bool debug = false) {
     game_.reset();
     adapters_.clear();
+    closes = 0;
+    analytics.clear();
+    core_events.clear();
     engine_.reset();
     docs_ = std::make_unique<testing_support::TempDir>();
     engine::EngineConfig config;
