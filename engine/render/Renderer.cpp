@@ -46,6 +46,8 @@ void corners(const Affine& m, const Bounds& box, const QuadPath* q, SDL_FPoint o
   for (int i = 0; i < 4; ++i) out[i] = to_sdl(m.apply(p[i]));
 }
 
+const FillEffect* effect_of(const std::optional<FillEffect>& effect) { return effect ? &*effect : nullptr; }
+
 std::string base_name(const std::string& path) {
   const auto slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -251,7 +253,7 @@ bool Renderer::culled(const SDL_FPoint* p, int n) const {
 
 void Renderer::draw_image(const Image& img, const Affine& m, double alpha) {
   const Bounds box = img.localBounds();
-  CachedTexture* tex = img.missing() ? nullptr : textures_->image(img.resolved);
+  CachedTexture* tex = img.missing() ? nullptr : textures_->image(img.resolved, effect_of(img.effect));
   if (!tex) return draw_missing(img.path, m, box, alpha, img.blendMode);
   draw_quad(tex, nullptr, m, box, look(img.fillColor(), alpha, img.blendMode), &img.quad);
 }
@@ -285,7 +287,9 @@ void Renderer::draw_rect(const Rect& r, const Affine& m, double alpha) {
   const Bounds box = r.localBounds();
   if (r.fillColor().a > 0) {
     const Look fill = look(r.fillColor(), alpha, r.blendMode);
-    if (r.cornerRadius > 0 && !r.quad.distorted())
+    if (r.effect)  // the effect works on the rectangle's own pixels: a mask texture, not a fill
+      draw_shape(m, box, r.cornerRadius, 0, fill, &*r.effect, &r.quad);
+    else if (r.cornerRadius > 0 && !r.quad.distorted())
       draw_shape(m, box, r.cornerRadius, 0, fill);
     else
       draw_quad(nullptr, nullptr, m, box, fill, &r.quad);
@@ -358,11 +362,12 @@ void Renderer::draw_text(const Text& t, const Affine& m, double alpha) {
                std::to_string(static_cast<int>(t.align())) + '\n' + std::to_string(t.fontSize()) + '\n' +
                t.text();
   }
-  CachedTexture* tex = textures_->text(memo.key, [&] {
+  const auto render = [&] {
     const auto layout = fonts_->layout(t.text(), t.font(), t.fontSize(), t.wrapWidth());
     return fonts_->render(layout, t.font(), px, static_cast<int>(std::lround(box.width() * scale)),
                           t.align());
-  });
+  };
+  CachedTexture* tex = textures_->text(memo.key, render, effect_of(t.effect));
   if (tex) draw_quad(tex, nullptr, m, box, look(t.fillColor(), alpha, t.blendMode));
 }
 
@@ -397,18 +402,18 @@ void Renderer::draw_label(const std::string& label, const Affine& m, const Bound
 
 // --- primitives ------------------------------------------------------------------------------------
 
-void Renderer::draw_shape(const Affine& m, const Bounds& box, double radius, double stroke,
-                          const Look& look) {
+void Renderer::draw_shape(const Affine& m, const Bounds& box, double radius, double stroke, const Look& look,
+                          const FillEffect* effect, const QuadPath* quad) {
   const double sx = scale_x(m), sy = scale_y(m);
   const double k = std::min(sx, sy);
   const int w = static_cast<int>(std::lround(box.width() * sx));
   const int h = static_cast<int>(std::lround(box.height() * sy));
   const int spx = stroke > 0 ? std::max(1, static_cast<int>(std::lround(stroke * k))) : 0;
   if (w <= 0 || h <= 0) return;
-  CachedTexture* tex = textures_->rounded_box(w, h, static_cast<int>(std::lround(radius * k)), spx);
+  CachedTexture* tex = textures_->rounded_box(w, h, static_cast<int>(std::lround(radius * k)), spx, effect);
   if (!tex) return;
   // A ring's texture reaches half the stroke beyond the box.
-  draw_quad(tex, nullptr, m, stroke > 0 ? grown(box, spx / 2.0 / k) : box, look);
+  draw_quad(tex, nullptr, m, stroke > 0 ? grown(box, spx / 2.0 / k) : box, look, quad);
 }
 
 void Renderer::draw_stroke_ring(const Affine& m, const Bounds& box, double stroke, const Look& look) {

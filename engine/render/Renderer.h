@@ -76,7 +76,9 @@ class Renderer {
   void draw_quad(CachedTexture* tex, const SDL_Rect* src, const Affine& m, const Bounds& box,
                  const Look& look, const QuadPath* quad = nullptr);
   // A shape mask (rounded box, circle, ring) of pixel size matching the box under m.
-  void draw_shape(const Affine& m, const Bounds& box, double radius, double stroke, const Look& look);
+  // With an effect, the mask has the effect applied; `quad` moves the corners as for draw_quad.
+  void draw_shape(const Affine& m, const Bounds& box, double radius, double stroke, const Look& look,
+                  const FillEffect* effect = nullptr, const QuadPath* quad = nullptr);
   void draw_stroke_ring(const Affine& m, const Bounds& box, double stroke, const Look& look);
   void draw_triangles(const std::vector<SDL_Vertex>& v, const std::vector<int>& idx, SDL_Texture* tex);
   Look look(const Color& c, double alpha, BlendMode mode) const;

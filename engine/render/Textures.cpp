@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Display.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/text/Effects.h"
 
 namespace engine {
 
@@ -50,9 +52,29 @@ CachedTexture* TextureCache::use(CachedTexture& t) {
   return t.texture ? &t : nullptr;
 }
 
-CachedTexture TextureCache::upload(sdl::Surface surface) {
+std::string TextureCache::effect_key(const FillEffect& effect) {
+  return "\neffect\n" + effect.name + '\n' + effect.params.dump();
+}
+
+CachedTexture TextureCache::upload(sdl::Surface surface, const FillEffect* effect) {
   CachedTexture t;
   if (!surface) return t;
+  if (effect) {
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+      surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!surface) {
+      log_.print(std::string("RENDER: can't convert pixels for an effect: ") + SDL_GetError());
+      return t;
+    }
+    SDL_LockSurface(surface.get());
+    PixelBuffer pixels{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                       surface->pitch / 4};
+    const bool applied = applyFillEffect(*effect, pixels);
+    SDL_UnlockSurface(surface.get());
+    if (!applied)
+      log_.print_once("effect:" + effect->name,
+                      "RENDER: unknown fill effect \"" + effect->name + "\", drawn without it");
+  }
   t.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!t.texture) {
     log_.print(std::string("RENDER: can't make a texture: ") + SDL_GetError());
@@ -64,8 +86,9 @@ CachedTexture TextureCache::upload(sdl::Surface surface) {
   return t;
 }
 
-CachedTexture* TextureCache::image(const std::string& resolved) {
-  auto it = images_.find(resolved);
+CachedTexture* TextureCache::image(const std::string& resolved, const FillEffect* effect) {
+  const std::string key = effect ? resolved + effect_key(*effect) : resolved;
+  auto it = images_.find(key);
   if (it == images_.end()) {
     std::filesystem::path file = resolved;
     if (file.is_relative()) file = files_.resourcePath(resolved);
@@ -73,43 +96,48 @@ CachedTexture* TextureCache::image(const std::string& resolved) {
     if (!surface)
       log_.print_once("image:" + resolved,
                       "RENDER: can't load image \"" + resolved + "\": " + IMG_GetError());
-    it = images_.emplace(resolved, upload(std::move(surface))).first;
+    it = images_.emplace(key, upload(std::move(surface), effect)).first;
   }
   return use(it->second);
 }
 
-CachedTexture* TextureCache::rounded_box(int w, int h, int r, int stroke) {
+CachedTexture* TextureCache::rounded_box(int w, int h, int r, int stroke, const FillEffect* effect) {
   w = std::clamp(w, 1, kMaxShapeSide);
   h = std::clamp(h, 1, kMaxShapeSide);
   r = std::clamp(r, 0, std::min(w, h) / 2);
   stroke = std::clamp(stroke, 0, kMaxShapeSide);
   const std::uint64_t key =
       (std::uint64_t(w) << 48) | (std::uint64_t(h) << 32) | (std::uint64_t(r) << 16) | std::uint64_t(stroke);
+  // An effected shape is rare: it is kept with the other generated textures under a text key.
+  if (effect)
+    return text(
+        "shape\n" + std::to_string(key), [&] { return box_mask(w, h, r, stroke); }, effect);
   auto it = shapes_.find(key);
   if (it != shapes_.end()) return use(it->second);
+  cap(shapes_, kMaxShapes - 1);
+  it = shapes_.emplace(key, upload(box_mask(w, h, r, stroke))).first;
+  return use(it->second);
+}
 
+sdl::Surface TextureCache::box_mask(int w, int h, int r, int stroke) const {
   const int tw = w + stroke, th = h + stroke;
   sdl::Surface s(SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (s) {
-    SDL_LockSurface(s.get());
-    const double hw = w / 2.0, hh = h / 2.0;
-    for (int y = 0; y < th; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-      for (int x = 0; x < tw; ++x) {
-        // Signed distance from the rounded box's edge, with the box centred in the texture.
-        const double qx = std::abs(x + 0.5 - tw / 2.0) - (hw - r);
-        const double qy = std::abs(y + 0.5 - th / 2.0) - (hh - r);
-        const double d =
-            std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - r;
-        const float a = stroke > 0 ? coverage(d - stroke / 2.0) * coverage(-d - stroke / 2.0) : coverage(d);
-        row[x] = SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(std::lround(a * 255)));
-      }
+  if (!s) return s;
+  SDL_LockSurface(s.get());
+  const double hw = w / 2.0, hh = h / 2.0;
+  for (int y = 0; y < th; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < tw; ++x) {
+      // Signed distance from the rounded box's edge, with the box centred in the texture.
+      const double qx = std::abs(x + 0.5 - tw / 2.0) - (hw - r);
+      const double qy = std::abs(y + 0.5 - th / 2.0) - (hh - r);
+      const double d = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - r;
+      const float a = stroke > 0 ? coverage(d - stroke / 2.0) * coverage(-d - stroke / 2.0) : coverage(d);
+      row[x] = SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(std::lround(a * 255)));
     }
-    SDL_UnlockSurface(s.get());
   }
-  cap(shapes_, kMaxShapes - 1);
-  it = shapes_.emplace(key, upload(std::move(s))).first;
-  return use(it->second);
+  SDL_UnlockSurface(s.get());
+  return s;
 }
 
 void TextureCache::make_room_for_text() { cap(texts_, kMaxTexts - 1); }

@@ -9,6 +9,7 @@ namespace engine {
 
 class Files;
 class Log;
+struct FillEffect;
 
 struct CachedTexture {
   sdl::Texture texture;
@@ -18,24 +19,26 @@ struct CachedTexture {
 
 // Every texture a renderer draws from: image files (keyed by resolved path, loaded once), generated shape
 // masks and rendered texts. Textures unused for a while are released; an image file is never decoded or
-// uploaded twice while it stays in use.
+// uploaded twice while it stays in use. A texture with a fill effect has the effect applied to its pixels
+// before the upload and is kept apart from the plain one, keyed by the effect's name and parameters too.
 class TextureCache {
  public:
   TextureCache(SDL_Renderer* renderer, const Files& files, Log& log)
       : renderer_(renderer), files_(files), log_(log) {}
 
   // An image file by resource path (or absolute path); null when it can't be loaded (logged once).
-  CachedTexture* image(const std::string& resolved);
+  CachedTexture* image(const std::string& resolved, const FillEffect* effect = nullptr);
   // A white mask of a w x h pixel box with corner radius r, antialiased: filled, or when stroke > 0 a ring
   // `stroke` pixels wide centred on the edge (the texture is then stroke pixels larger each way).
-  CachedTexture* rounded_box(int w, int h, int r, int stroke);
+  CachedTexture* rounded_box(int w, int h, int r, int stroke, const FillEffect* effect = nullptr);
   // A rendered text by its content key; `make` renders it when it is not cached.
   template <class Make>
-  CachedTexture* text(const std::string& key, Make&& make) {
-    auto it = texts_.find(key);
+  CachedTexture* text(const std::string& key, Make&& make, const FillEffect* effect = nullptr) {
+    const std::string full = effect ? key + effect_key(*effect) : key;
+    auto it = texts_.find(full);
     if (it == texts_.end()) {
       make_room_for_text();
-      it = texts_.emplace(key, upload(make())).first;
+      it = texts_.emplace(full, upload(make(), effect)).first;
     }
     return use(it->second);
   }
@@ -47,9 +50,13 @@ class TextureCache {
   std::size_t generated() const { return shapes_.size() + texts_.size(); }
 
  private:
-  CachedTexture upload(sdl::Surface surface);
+  // With an effect, the surface is converted to ARGB8888 and the effect applied before the upload.
+  CachedTexture upload(sdl::Surface surface, const FillEffect* effect = nullptr);
   CachedTexture* use(CachedTexture& t);
   void make_room_for_text();
+  sdl::Surface box_mask(int w, int h, int r, int stroke) const;
+  // The part of a cache key that tells an effected texture from the plain one.
+  static std::string effect_key(const FillEffect& effect);
 
   SDL_Renderer* renderer_;
   const Files& files_;

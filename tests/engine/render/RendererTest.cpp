@@ -50,6 +50,34 @@ class RendererTest : public ::testing::Test {
     SDL_FreeSurface(rgb);
     return {r, g, b};
   }
+  // Draws the stage and reads the whole frame back, for counting pixels.
+  struct Frame {
+    std::vector<Rgb> px;
+    int w = 0;
+    Rgb at(int x, int y) const { return px[static_cast<std::size_t>(y) * w + x]; }
+    bool lit(int x, int y) const {
+      const Rgb p = at(x, y);
+      return p.r + p.g + p.b > 96;
+    }
+  };
+  Frame frame() {
+    draw();
+    Frame f;
+    SDL_Surface* s = IMG_Load(shot.c_str());
+    EXPECT_NE(s, nullptr);
+    if (!s) return f;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    f.w = argb->w;
+    for (int y = 0; y < argb->h; ++y)
+      for (int x = 0; x < argb->w; ++x) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<Uint32*>(argb->pixels)[y * argb->pitch / 4 + x], argb->format, &r, &g, &b);
+        f.px.push_back({r, g, b});
+      }
+    SDL_FreeSurface(argb);
+    return f;
+  }
   void draw() {
     renderer->draw(stage);
     ASSERT_TRUE(renderer->save_png(shot));
@@ -226,6 +254,65 @@ TEST_F(RendererTest, TextMetricsWrapToTheWidth) {
   std::string joined;
   for (const auto& l : layout.lines) joined += l;
   EXPECT_EQ(joined, "Supercalifragilistic");
+}
+
+// The outline effect keeps what lies a whole texel inside the glyphs: the outlined copy of a text lights
+// only pixels that the plain copy lights too, and fewer of them; it is cached like any text.
+TEST_F(RendererTest, OutlinedTextsDrawTheirGlyphsShrunkByTheEffect) {
+  const engine::TextOptions words{.text = "Carrots", .x = 120, .y = 80, .fontSize = 40};
+  auto plain = stage.newText(nullptr, words);
+  auto outlined = stage.newText(nullptr, words);
+  outlined->y = 200;
+  // One step of the effect is one pixel: the texture's own size at one pixel per unit.
+  outlined->effect = engine::FillEffect{
+      "outline_text", {{"width", std::ceil(plain->width())}, {"height", std::ceil(plain->height())}}};
+  for (auto& t : {plain, outlined}) t->setFillColor(1, 1, 0);
+  const Frame f = frame();
+  const auto box = plain->contentBounds();
+  int plain_lit = 0, outlined_lit = 0, outside = 0;
+  for (int y = static_cast<int>(box.yMin); y < box.yMax; ++y)
+    for (int x = static_cast<int>(box.xMin); x < box.xMax; ++x) {
+      plain_lit += f.lit(x, y);
+      outlined_lit += f.lit(x, y + 120);
+      outside += f.lit(x, y + 120) && !f.lit(x, y);
+    }
+  EXPECT_GT(plain_lit, 300);
+  EXPECT_GT(outlined_lit, plain_lit / 5) << "the glyphs still show";
+  EXPECT_LT(outlined_lit, plain_lit * 9 / 10) << "the edges are gone";
+  EXPECT_EQ(outside, 0);
+  const auto uploads = renderer->stats().uploads;
+  renderer->draw(stage);
+  EXPECT_EQ(renderer->stats().uploads, uploads);
+  outlined->effect->params["width"] = 2 * std::ceil(plain->width());  // another effect: another texture
+  renderer->draw(stage);
+  EXPECT_EQ(renderer->stats().uploads, uploads + 1);
+}
+
+// Effects on images and rectangles work on their own pixels; an effect the renderer doesn't know leaves
+// the plain texture.
+TEST_F(RendererTest, FillEffectsApplyToImagesAndRectsAndUnknownOnesDrawPlain) {
+  int unknown_logged = 0;
+  log.set_tap([&](std::string_view l) { unknown_logged += l.find("sepia") != std::string_view::npos; });
+  const auto path = make_png("halves2.png", 40, 20, {255, 0, 0}, {0, 0, 255});
+  auto blurred = stage.newImage(nullptr, path);
+  blurred->x = 100, blurred->y = 100;
+  blurred->effect = engine::FillEffect{"blur", {{"size", 12}}};
+  auto unknown = stage.newImage(nullptr, path);
+  unknown->x = 300, unknown->y = 100;
+  unknown->effect = engine::FillEffect{"sepia", {}};
+  auto box = stage.newRect(nullptr, 240, 250, 40, 40);
+  box->setFillColor(0, 1, 0);
+  box->effect = engine::FillEffect{"outline_text", {{"width", 4}, {"height", 4}}};  // a 10-pixel step
+  const Frame f = frame();
+  const Rgb middle = f.at(100, 100);
+  EXPECT_GT(middle.r, 40);
+  EXPECT_GT(middle.b, 40);  // red and blue run into each other
+  expect_near(f.at(290, 100), {255, 0, 0});
+  expect_near(f.at(310, 100), {0, 0, 255});
+  expect_near(f.at(240, 250), {0, 255, 0});
+  expect_near(f.at(224, 250), {0, 0, 0});  // within the rectangle's outer ten pixels
+  renderer->draw(stage);
+  EXPECT_EQ(unknown_logged, 1);
 }
 
 }  // namespace
