@@ -7,6 +7,7 @@
 #include "game/scripts/FirstScreenScene.h"
 #include "game/scripts/UseNowScene.h"
 #include "game/scripts/other/DailyBonusScene.h"
+#include "game/scripts/other/GardenShedScene.h"
 
 namespace scripts {
 
@@ -19,6 +20,8 @@ void register_scenes(game::Game& game) {
     scenes.add(EarnMoreScene::kName, std::make_unique<EarnMoreScene>(game));
   if (!scenes.has(other::DailyBonusScene::kName))
     scenes.add(other::DailyBonusScene::kName, std::make_unique<other::DailyBonusScene>(game));
+  if (!scenes.has(other::GardenShedScene::kName))
+    scenes.add(other::GardenShedScene::kName, std::make_unique<other::GardenShedScene>(game));
 }
 
 }  // namespace scripts
