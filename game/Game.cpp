@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/lib_ads/lib_ads_v2.h"
+#include "game/lib_ads/lib_ads_zelmor.h"
 #include "game/shell/fields.h"
 #include "game/shell/languages/string_tables.h"
 #include "game/shell/settings.h"
@@ -42,6 +43,7 @@ Game::Game(engine::Engine& engine, std::string edition)
   // Release runs print nothing at all, the game's plain lines included.
   engine.log().set_muted(!shell::is_true(zelmor_settings, "debug"));
   start_modules = std::make_unique<GameStartModules>(*this);
+  lib_ads::define_zelmor_module(*this);
 }
 
 lib_ads::LibAdsV2& Game::load_lib_ads() {

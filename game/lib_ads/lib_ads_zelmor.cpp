@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/net/ServiceUrl.h"
+#include "game/Game.h"
 #include "game/services/parental_gate.h"
 #include "game/shell/lib_object.h"
 #include "game/shell/lib_overlay.h"
@@ -485,6 +486,34 @@ void HouseInterstitial::notify_ad_server(const std::string& status) {
 
 void HouseInterstitial::on_displayed() {
   if (view && !view->view_url.empty()) send_untracked(view->view_url, "view ping");
+}
+
+}  // namespace lib_ads
+
+namespace lib_ads {
+
+std::shared_ptr<Adapter> make_zelmor_adapter(std::shared_ptr<LibAdsZelmor> module) {
+  auto adapter = std::make_shared<Adapter>();
+  adapter->init = [module](const json& p) { module->init(p); };
+  adapter->load_interstitial = [module](const json& hook) { module->load_interstitial(hook); };
+  adapter->show_interstitial = [module](const json& hook) { module->show_interstitial(hook); };
+  adapter->onSystemEvent = [module](const json& e) { module->onSystemEvent(e); };
+  return adapter;
+}
+
+void define_zelmor_module(game::Game& game) {
+  game.lib_ads_modules.define(AdapterModules::module_name(LibAdsZelmor::kProvider), [&game] {
+    ZelmorContext ctx{game.engine,
+                      game.zelmor_settings,
+                      game.KEY_EVENT_BLOCKED,
+                      game.lib_object,
+                      *game.parental_gate,
+                      game.screen_origin,
+                      game.utils.getSuffix().suffix,
+                      [&game](const json& record) { game.lib_ads_utils.log(record); },
+                      game.lib_ads_utils.ADID};
+    return make_zelmor_adapter(std::make_shared<LibAdsZelmor>(ctx));
+  });
 }
 
 }  // namespace lib_ads

@@ -9,6 +9,7 @@
 
 #include "engine/Display.h"
 #include "engine/net/Http.h"
+#include "game/lib_ads/Adapter.h"
 #include "game/lib_ads/lib_ads_zelmor_view.h"
 #include "game/lib_ads/lib_ads_zelmor_wire.h"
 #include "game/shell/debug_log.h"
@@ -148,5 +149,20 @@ class LibAdsZelmor {
   // Lets untracked answers know whether the module still exists.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
+
+}  // namespace lib_ads
+
+namespace game {
+class Game;
+}
+
+namespace lib_ads {
+
+// The adapter contract over the module, as the core calls it.
+std::shared_ptr<Adapter> make_zelmor_adapter(std::shared_ptr<LibAdsZelmor> module);
+
+// Makes "lib_ads_zelmor" loadable by the core of this game: the module is made when the core loads it
+// (after it has settled the advertising id) and lives as long as the adapter.
+void define_zelmor_module(game::Game& game);
 
 }  // namespace lib_ads

@@ -30,10 +30,15 @@ inline std::string query_value(const std::string& line, const std::string& key) 
 class ZelmorRun {
  public:
   explicit ZelmorRun(testing_support::StandinServer* server, double scale = 1, bool debug = true,
+                     bool full_surface = true,
                      std::optional<std::string> adid = std::string("0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"))
       : harness(options(server, scale)) {
     game = std::make_unique<game::Game>(harness.engine(), "play");
     game->zelmor_settings["debug"] = debug;
+    // What the letterbox sets at the main entry: the whole surface is visible.
+    if (full_surface)
+      game->screen_origin = {harness.engine().screen().screenOriginX(),
+                             harness.engine().screen().screenOriginY()};
     gate = std::make_unique<services::ParentalGateStandIn>(game->zelmor_settings);
     for (const char* name : {"ZelmorAdsEvent", "interstitial_event", "lib_ads_event"})
       harness.engine().events().addEventListener(name, [this, name](const nlohmann::json& e) {

@@ -66,7 +66,7 @@ TEST(ZelmorLayout, StarFrames) {
 }
 
 TEST(ZelmorLayout, RatingWidgetDrawsItsFramesAndCount) {
-  ZelmorRun run(nullptr);
+  ZelmorRun run(nullptr, 1, true, false);
   auto widget = lib_ads::new_rating_widget(
       run.game->lib_object,
       {{"rating_value", 4.26}, {"rating_show", 1}, {"users_value", "1250"}, {"users_show", 0}});
@@ -119,7 +119,7 @@ class ZelmorViewTest : public ::testing::Test {
     return {b.xMin - 240, b.yMin - 160, b.xMax - 240, b.yMax - 160};
   }
 
-  ZelmorRun run{nullptr};
+  ZelmorRun run{nullptr, 1, true, false};
   std::vector<bool> closes;
 };
 
