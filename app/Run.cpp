@@ -50,7 +50,7 @@ int run(const AppConfig& config) {
   int status = 0;
   if (config.engine.headless) {
     auto renderer = engine::Renderer::offscreen(engine.screen(), engine.files(), engine.log());
-    engine.stage().set_text_metrics(renderer->fonts());
+    engine.stage().set_text_metrics(renderer->text_metrics());
     game = boot(engine, config.edition);
     give_capture(*game, engine, *renderer);
     if (config.script) {
@@ -63,7 +63,7 @@ int run(const AppConfig& config) {
       std::cerr << "plantivo: can't open a window (run with --headless where there is no display)\n";
       return 1;
     }
-    engine.stage().set_text_metrics(window.renderer().fonts());
+    engine.stage().set_text_metrics(window.renderer().text_metrics());
     game = boot(engine, config.edition);
     give_capture(*game, engine, window.renderer());
     if (config.script) {

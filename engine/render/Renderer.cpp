@@ -54,8 +54,15 @@ std::string base_name(const std::string& path) {
 }
 }  // namespace
 
+Renderer::BitmapText::BitmapText(const Files& files, Log& log, std::shared_ptr<FontLibrary> library)
+    : fonts(files.resources(), log), metrics(fonts, std::move(library)) {}
+
 Renderer::Renderer(Screen& screen, const Files& files, Log& log)
-    : screen_(screen), files_(files), log_(log), fonts_(std::make_shared<FontLibrary>(files, log)) {}
+    : screen_(screen),
+      files_(files),
+      log_(log),
+      fonts_(std::make_shared<FontLibrary>(files, log)),
+      bitmap_(std::make_shared<BitmapText>(files, log, fonts_)) {}
 
 Renderer::~Renderer() {
   // Textures go before the renderer that made them.
@@ -348,6 +355,9 @@ void Renderer::draw_line(const Line& l, const Affine& m, double alpha) {
 
 void Renderer::draw_text(const Text& t, const Affine& m, double alpha) {
   if (t.text().empty()) return;
+  // A bitmap font that can't be loaded (logged once) leaves the text to the ordinary fonts.
+  if (!t.bitmapFont.empty())
+    if (const auto font = bitmap_->fonts.font(t.bitmapFont)) return draw_bitmap_text(t, *font, m, alpha);
   const double scale = screen_.contentScale();
   const int px = std::max(1, static_cast<int>(std::lround(t.fontSize() * scale)));
   const Bounds box = t.localBounds();
@@ -369,6 +379,18 @@ void Renderer::draw_text(const Text& t, const Affine& m, double alpha) {
   };
   CachedTexture* tex = textures_->text(memo.key, render, effect_of(t.effect));
   if (tex) draw_quad(tex, nullptr, m, box, look(t.fillColor(), alpha, t.blendMode));
+}
+
+void Renderer::draw_bitmap_text(const Text& t, const BitmapFont& font, const Affine& m, double alpha) {
+  const Bounds box = t.localBounds();
+  CachedTexture* atlas = textures_->image(font.atlas.string());
+  if (!atlas) return draw_missing(font.atlas.filename().string(), m, box, alpha, t.blendMode);
+  const Look lk = look(t.fillColor(), alpha, t.blendMode);
+  for (const auto& g : layoutBitmapText(font, t.text(), t.fontSize(), t.wrapWidth(), t.align()).glyphs) {
+    const SDL_Rect src{g.glyph->x, g.glyph->y, g.glyph->width, g.glyph->height};
+    const double left = box.xMin + g.x, top = box.yMin + g.y;
+    draw_quad(atlas, &src, m, {left, top, left + g.width, top + g.height}, lk);
+  }
 }
 
 void Renderer::draw_missing(const std::string& path, const Affine& m, const Bounds& box, double alpha,

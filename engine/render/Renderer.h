@@ -10,6 +10,7 @@
 #include "engine/render/Fonts.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/Textures.h"
+#include "engine/text/BitmapFont.h"
 
 namespace engine {
 
@@ -40,8 +41,11 @@ class Renderer {
   // The last drawn frame as a PNG file; false (logged) when it can't be written.
   bool save_png(const std::filesystem::path& file);
 
-  // The fonts: the stage's text metrics should be these, so layout and drawing agree.
+  // The fonts of ordinary texts.
   const std::shared_ptr<FontLibrary>& fonts() const { return fonts_; }
+  // The stage's text metrics should be these, so layout and drawing agree: bitmap-font texts measured by
+  // their bitmap font, the others by fonts(). They stay valid after the renderer is gone.
+  std::shared_ptr<TextMetrics> text_metrics() const { return {bitmap_, &bitmap_->metrics}; }
 
   struct Stats {
     std::size_t objects = 0;    // objects drawn in the last frame
@@ -68,6 +72,8 @@ class Renderer {
   void draw_circle(const Circle& c, const Affine& m, double alpha);
   void draw_line(const Line& l, const Affine& m, double alpha);
   void draw_text(const Text& t, const Affine& m, double alpha);
+  // Each glyph's atlas rectangle, tinted by the text's colour.
+  void draw_bitmap_text(const Text& t, const BitmapFont& font, const Affine& m, double alpha);
   void draw_sprite(const Sprite& s, const Affine& m, double alpha);
   void draw_missing(const std::string& path, const Affine& m, const Bounds& box, double alpha,
                     BlendMode mode);
@@ -92,6 +98,13 @@ class Renderer {
   sdl::Renderer renderer_;
   std::unique_ptr<TextureCache> textures_;
   std::shared_ptr<FontLibrary> fonts_;
+  // The bitmap fonts and the metrics over both kinds of font, kept together for the metrics' sake.
+  struct BitmapText {
+    BitmapText(const Files& files, Log& log, std::shared_ptr<FontLibrary> fonts);
+    BitmapFonts fonts;
+    BitmapAwareMetrics metrics;
+  };
+  std::shared_ptr<BitmapText> bitmap_;
   SDL_BlendMode screen_blend_ = SDL_BLENDMODE_ADD;
   SDL_Rect clip_{};
   SDL_Rect full_{};

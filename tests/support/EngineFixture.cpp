@@ -31,7 +31,7 @@ void EngineHarness::reset(EngineOptions options) {
   config.scale = options.scale;
   engine_ = std::make_unique<engine::Engine>(config);
   renderer_ = engine::Renderer::offscreen(engine_->screen(), engine_->files(), engine_->log());
-  engine_->stage().set_text_metrics(renderer_->fonts());
+  engine_->stage().set_text_metrics(renderer_->text_metrics());
   driver_ = std::make_unique<engine::Driver>(*engine_, *renderer_);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Screen.h"
 #include "engine/Stage.h"
 #include "engine/render/Renderer.h"
+#include "engine/text/BitmapFont.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -22,7 +23,7 @@ class RendererTest : public ::testing::Test {
   RendererTest() : files(docs.path(), resources.path(), log), stage(files, screen, log) {
     screen.set_pixel_size(480, 320);
     renderer = engine::Renderer::offscreen(screen, files, log);
-    stage.set_text_metrics(renderer->fonts());
+    stage.set_text_metrics(renderer->text_metrics());
   }
 
   // A w x h PNG in the resources: the left half `left`, the right half `right`.
@@ -313,6 +314,64 @@ TEST_F(RendererTest, FillEffectsApplyToImagesAndRectsAndUnknownOnesDrawPlain) {
   expect_near(f.at(224, 250), {0, 0, 0});  // within the rectangle's outer ten pixels
   renderer->draw(stage);
   EXPECT_EQ(unknown_logged, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A bitmap-font text draws its glyphs from the font's atlas in the text's colour, measures as the
+// bitmap layout does, and lays out where it stands.
+TEST_F(RendererTest, BitmapFontTextsDrawTintedGlyphsFromTheAtlasAndMeasureByTheirLayout) {
+  const std::filesystem::path pack = PLANTIVO_PACK_DIR;
+  for (const char* file : {"open_sans_regular_64.fnt", "open_sans_regular_64.png"})
+    std::filesystem::copy_file(pack / file, resources.path() / file);
+  engine::BitmapFonts fonts(resources.path(), log);
+  const auto font = fonts.font("open_sans_regular_64");
+  ASSERT_NE(font, nullptr);
+
+  auto text = stage.newText(nullptr, {.x = 240, .y = 160, .fontSize = 48});
+  text->bitmapFont = "open_sans_regular_64";
+  text->setText("Garden");
+  text->setFillColor(0, 1, 0);
+  const auto layout = engine::layoutBitmapText(*font, "Garden", 48);
+  EXPECT_DOUBLE_EQ(text->width(), layout.width);
+  EXPECT_DOUBLE_EQ(text->height(), layout.height);
+
+  const Frame f = frame();
+  const auto box = text->contentBounds();
+  int in_glyphs = 0, green = 0, outside = 0;
+  for (int y = 0; y < 320; ++y)
+    for (int x = 0; x < 480; ++x) {
+      if (!f.lit(x, y)) continue;
+      const Rgb p = f.at(x, y);
+      green += p.g > 2 * (p.r + p.b);
+      bool inside = false;
+      for (const auto& g : layout.glyphs)
+        inside = inside || (x + 0.5 >= box.xMin + g.x && x + 0.5 <= box.xMin + g.x + g.width &&
+                            y + 0.5 >= box.yMin + g.y && y + 0.5 <= box.yMin + g.y + g.height);
+      (inside ? in_glyphs : outside) += 1;
+    }
+  EXPECT_GT(in_glyphs, 600) << "six glyphs drawn";
+  EXPECT_EQ(green, in_glyphs);
+  EXPECT_LE(outside, 10) << "nothing drawn beyond the glyphs' rectangles but their antialiased rims";
+  // The glyph of "G" lies at the text's left end.
+  const auto& first = layout.glyphs.front();
+  int first_lit = 0;
+  for (int y = static_cast<int>(box.yMin + first.y); y < box.yMin + first.y + first.height; ++y)
+    for (int x = static_cast<int>(box.xMin + first.x); x < box.xMin + first.x + first.width; ++x)
+      first_lit += f.lit(x, y);
+  EXPECT_GT(first_lit, 80);
+
+  // A font that isn't there draws the text with the ordinary fonts (logged once).
+  auto plain = stage.newText(nullptr, {.x = 240, .y = 280, .fontSize = 20});
+  plain->bitmapFont = "no_such_font";
+  plain->setText("Garden");
+  const Frame g = frame();
+  int fallback_lit = 0;
+  for (int y = 265; y < 295; ++y)
+    for (int x = 180; x < 300; ++x) fallback_lit += g.lit(x, y);
+  EXPECT_GT(fallback_lit, 100);
 }
 
 }  // namespace
