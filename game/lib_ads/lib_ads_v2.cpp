@@ -1,7 +1,6 @@
 #include "game/lib_ads/lib_ads_v2.h"
 
 #include <cmath>
-#include <iostream>
 
 #include "engine/Engine.h"
 #include "game/Game.h"
@@ -112,8 +111,8 @@ void LibAdsV2::init() {
   remove_system_listener();
   system_listener_ = events.addEventListener("system", [this](const json& e) { on_system_event(e); });
   if (simulator_ && !simulated_ads_) {
-    // Said on the console itself, also in release runs.
-    std::cout << "WARNING: LIB_ADS NOT AVAILABLE ON SIMULATOR! EXITING ..." << std::endl;
+    // A plain console line, not a debug line (release runs mute the console as a whole).
+    game_.engine.log().print("WARNING: LIB_ADS NOT AVAILABLE ON SIMULATOR! EXITING ...");
     raise_lib_ads_event("init", "ads_disabled", "is_simulator");
     return;
   }

@@ -398,3 +398,22 @@ TEST_F(LoadingScreen, ShowPutsItUpAndTheAdsCloseTakesItDown) {
 
 }  // namespace
 }  // namespace ads_test
+
+namespace ads_test {
+namespace {
+
+// Debug builds write every debug line and dump (and always download the settings).
+TEST_F(Interstitials, ADebugRunServesAndClosesAnAd) {
+  make("android", "play", true);
+  auto& a = network("net_a");
+  serve(document({hook("net_a", "a", 1, {{"s", 1}})}), {"net_a"});
+  EXPECT_EQ(http().urls().size(), 1u);
+  ASSERT_TRUE(show());
+  a.close();
+  EXPECT_EQ(closes, 1);
+  engine().exit();
+  EXPECT_TRUE(core().preload_timers.empty());
+}
+
+}  // namespace
+}  // namespace ads_test
