@@ -12,10 +12,12 @@
 #include "game/scripts/Global.h"
 #include "game/services/parental_gate.h"
 #include "game/scripts/effects/ParticlePreset.h"
+#include "game/scripts/skeleton_customer.h"
 #include "game/shell/Main.h"
 #include "game/shell/ads_core.h"
 #include "game/shell/console.h"
 #include "game/shell/dev_tools.h"
+#include "game/shell/engagement_services.h"
 #include "game/shell/lib_languages.h"
 #include "game/shell/lib_object.h"
 #include "game/shell/lib_overlay.h"
@@ -106,11 +108,16 @@ class Game {
   std::unique_ptr<shell::AdsCore> lib_ads = std::make_unique<shell::AdsCoreStandIn>();
   // Loads the mediation core once and publishes it as lib_ads; it starts itself 1000 ms later.
   lib_ads::LibAdsV2& load_lib_ads();
+  // The engagement and compliance services as the title and the hub see them (a stand-in until they
+  // are loaded).
+  std::unique_ptr<shell::EngagementServices> services = std::make_unique<shell::EngagementServicesStandIn>();
   // The particle-effects library `Particles` and the particle presets over it, made on first use.
   engine::ParticleLibrary& particles();
   scripts::effects::Presets& particle_presets();
   std::unique_ptr<engine::ParticleLibrary> Particles;
   std::unique_ptr<scripts::effects::Presets> effect_presets;
+  // The customer module, loaded with the hub.
+  std::unique_ptr<scripts::SkeletonCustomer> skeleton_customer;
 };
 
 }  // namespace game

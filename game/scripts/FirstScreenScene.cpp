@@ -2,39 +2,158 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
-#include "game/shell/lib_system_ui.h"
-#include "game/shell/refPointConversions.h"
+#include "game/shell/fields.h"
 
 namespace scripts {
 
+namespace {
+
+// A text of the loaded string table, or the built-in one while none is loaded.
+std::string table_text(const nlohmann::json& table, const char* key, const char* fallback) {
+  if (const auto* entry = shell::field(table, key)) return shell::text_or(*entry, "text", fallback);
+  return fallback;
+}
+
+}  // namespace
+
 void FirstScreenScene::create(const engine::SceneEvent&) {
   auto& stage = engine().stage();
-  auto bg = stage.newRect(view.get(), 240, 160, game_.BackgroundWidth, game_.BackgroundHeight);
+  const auto& settings = game.zelmor_settings;
+  const auto& g = game.load_helper().geometry;
+  auto bg = stage.newImageRect(view.get(), "images/FS/bg.png", 704, 360);
+  bg->x = g.centerX;
+  bg->y = g.centerY;
   bg->name = "background";
-  bg->setFillColor(0.55f, 0.8f, 0.45f);
-  engine::TextOptions title;
-  title.text = "Plantivo";
-  title.x = 240;
-  title.y = 140;
-  title.fontSize = 40;
-  auto text = engine().stage().newText(view.get(), title);
-  text->name = "title";
-  text->setFillColor(1, 1, 1);
+
+  auto logo = Common::createButton(*this, "images/FS/splash_logo.png", "play", g.left + 240, g.top + 95);
+  logo->name = "title";  // the game's title logo, a play button too
+  auto backdrop = stage.newImage(view.get(), "images/FS/crosspromotion_bg.png");
+  backdrop->x = g.centerX;
+  backdrop->y = g.bottom - 143;
+
+  soundOn = Common::createButton(*this, "images/FS/button_full_version_11.png", "toggle-sound", g.left + 150,
+                                 g.bottom - 48);
+  soundOn->name = "sound_on";
+  soundOff = Common::createButton(*this, "images/FS/button_full_version_12.png", "toggle-sound", g.left + 150,
+                                  g.bottom - 48);
+  soundOff->name = "sound_off";
+  Common::createButton(*this, "images/FS/button_play.png", "play", g.right - 160, g.bottom - 80);
+
+  if (!shell::is_true(settings, "hide_privacy_button")) {
+    auto privacy = stage.newImageRect(view.get(), "images/menu/privacy_policy.png", 72, 13);
+    privacy->name = "privacy";
+    privacy->x = g.centerX - 90;
+    privacy->y = g.bottom - 12;
+    privacy->addTouchListener([this](const engine::TouchEvent& e) {
+      if (e.phase == engine::TouchPhase::Began) openPrivacyPage();
+      return true;
+    });
+  }
+
+  auto crossPromotion = stage.newGroup(view.get());
+  crossPromotion->name = "crosspromotion";
+  auto caption = stage.newImageRect(crossPromotion.get(), "images/menu/crosspromotion_bg_2.png", 107, 37);
+  caption->x = g.centerX;
+  caption->y = backdrop->y + 100;
+  if (shell::is_true(settings, "showAds") && !shell::is_true(settings, "hide_crosspromo") &&
+      !shell::is_true(settings, "full_version")) {
+    moreGamesButton_ = game.services->new_more_games_button();
+    if (moreGamesButton_) crossPromotion->insert(moreGamesButton_);
+  }
+
+  std::string version = shell::text_or(settings, "app_version", "");
+  const auto platform = shell::text_or(settings, "targetPlatform", "");
+  if (platform != "tressolani" && !platform.empty()) version += "." + platform.substr(0, 1);
+  engine::TextOptions label;
+  label.text = version;
+  label.fontSize = 8;
+  auto text = stage.newText(view.get(), label);
+  text->name = "version";
+  // Its bottom-left corner 2 units from the left edge, on the bottom edge.
+  text->x = g.left + 2 + text->width() / 2;
+  text->y = g.bottom - text->height() / 2;
+}
+
+void FirstScreenScene::showSoundButtons() {
+  soundOn->isVisible = game.global.soundOn;
+  soundOff->isVisible = !game.global.soundOn;
 }
 
 void FirstScreenScene::show(const engine::SceneEvent& event) {
-  if (event.phase == engine::ScenePhase::Did) backReady = true;
+  if (event.phase == engine::ScenePhase::Will) {
+    scene_change = false;
+    bubbleSelected = false;
+    showSoundButtons();
+    if (!shell::is_true(game.zelmor_settings, "hide_gdpr_notice")) game.services->load_gdpr_notice();
+    return;
+  }
+  game.utils.logScreen(engine().scenes().getSceneName("current"));
+  backReady = true;
+  if (!engine().audio().isChannelPlaying(TrunelLib::AudioUtils::MusicChannel)) {
+    engine::PlayOptions music;
+    music.channel = TrunelLib::AudioUtils::MusicChannel;
+    music.loops = -1;
+    game.load_helper().AudioUtils.playSound(game.global.soundPath("bg_music_garden"), music);
+  }
+  shell::ConsentButtonDef button;
+  button.group = view.get();
+  button.check_enabled = [this] { return !scene_change; };
+  button.on_began = [this] { game.load_helper().AudioUtils.playSound(game.global.soundPath("snd_generic")); };
+  game.services->cmp_init(button);
 }
 
 void FirstScreenScene::hide(const engine::SceneEvent& event) {
-  if (event.phase == engine::ScenePhase::Will) backReady = false;
+  if (event.phase == engine::ScenePhase::Will) {
+    backReady = false;
+    releaseRes();
+  } else {
+    game.services->cmp_destroy();
+  }
+}
+
+void FirstScreenScene::destroy(const engine::SceneEvent&) {
+  game.services->more_games_destroy();
+  if (moreGamesButton_) moreGamesButton_->removeSelf();
+  moreGamesButton_.reset();
+}
+
+bool FirstScreenScene::buttonListener(const ButtonEvent& event) {
+  if (event.action == "play") {
+    if (!scene_change) {
+      scene_change = true;
+      engine().scenes().gotoScene("scripts.TakeAnOrderScene", {.effect = "crossFade", .time = 250});
+    }
+  } else if (event.action == "toggle-sound") {
+    game.global.toggleSounds();
+    showSoundButtons();
+    if (auto* button = dynamic_cast<KitButton*>(event.target)) button->clicked = false;
+  }
+  return true;
+}
+
+void FirstScreenScene::openPrivacyPage() {
+  auto* engine_ptr = &engine();
+  game.services->parental_gate(
+      [engine_ptr] {
+        engine_ptr->alerts().show("Confirm", "Would you like to visit our Privacy Policy webpage?",
+                                  {"No", "Yes"}, [engine_ptr](int index) {
+                                    if (index == 2)
+                                      engine_ptr->system().openURL(std::string("https://") + kWebsiteHost +
+                                                                   "/privacy-policy.shtml");
+                                  });
+      },
+      {});
 }
 
 void FirstScreenScene::onBackPressed() {
   auto& engine_ref = engine();
-  engine_ref.alerts().show("Confirmation", "Do you really want to exit?", {"Yes", "No"}, [&engine_ref](int index) {
-    if (index == 1) engine_ref.requestExit();
-  });
+  const auto& table = game.curr_lang;
+  engine_ref.alerts().show(table_text(table, "native_confirm", "Confirmation"),
+                           table_text(table, "native_do_exit", "Do you really want to exit?"),
+                           {table_text(table, "native_yes", "Yes"), table_text(table, "native_no", "No")},
+                           [&engine_ref](int index) {
+                             if (index == 1) engine_ref.requestExit();
+                           });
 }
 
 }  // namespace scripts

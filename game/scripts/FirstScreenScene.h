@@ -1,26 +1,32 @@
 #pragma once
-#include "game/scripts/SceneBase.h"
-
-namespace game {
-class Game;
-}
+#include "game/scripts/Common.h"
 
 namespace scripts {
 
-// STAND-IN for the title screen, to be replaced by the real title: a plain view with the game's name, and
-// the exit question on the back key. It exists so that the start-up has its first scene to go to.
-class FirstScreenScene : public SceneBase {
+// The title screen: logo, play button, sound switch, privacy link, more-games button and version label;
+// it starts the background music, the GDPR notice and consent management, and leads to the hub.
+class FirstScreenScene : public KitScene {
  public:
   static constexpr const char* kName = "scripts.FirstScreenScene";
-  explicit FirstScreenScene(game::Game& game) : game_(game) {}
+  // The maker's web site, which serves the privacy page.
+  static constexpr const char* kWebsiteHost = "www.zelmor-games.com";
+  using KitScene::KitScene;
 
   void create(const engine::SceneEvent&) override;
   void show(const engine::SceneEvent& event) override;
   void hide(const engine::SceneEvent& event) override;
+  void destroy(const engine::SceneEvent&) override;
+  bool buttonListener(const ButtonEvent& event) override;
   void onBackPressed() override;
 
+  // Set by the first "play" of a visit; cleared when the title is shown.
+  bool scene_change = false;
+  std::shared_ptr<KitButton> soundOn, soundOff;
+
  private:
-  game::Game& game_;
+  void showSoundButtons();
+  void openPrivacyPage();
+  engine::ObjectPtr moreGamesButton_;
 };
 
 }  // namespace scripts

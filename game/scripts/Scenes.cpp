@@ -5,23 +5,35 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/scripts/FirstScreenScene.h"
+#include "game/scripts/StandInScenes.h"
+#include "game/scripts/TakeAnOrderScene.h"
 #include "game/scripts/UseNowScene.h"
 #include "game/scripts/other/DailyBonusScene.h"
 #include "game/scripts/other/GardenShedScene.h"
 
 namespace scripts {
 
-void register_scenes(game::Game& game) {
+namespace {
+
+template <class SceneType>
+void add(game::Game& game, const std::string& name) {
   auto& scenes = game.engine.scenes();
-  if (!scenes.has(FirstScreenScene::kName))
-    scenes.add(FirstScreenScene::kName, std::make_unique<FirstScreenScene>(game));
-  if (!scenes.has(UseNowScene::kName)) scenes.add(UseNowScene::kName, std::make_unique<UseNowScene>(game));
-  if (!scenes.has(EarnMoreScene::kName))
-    scenes.add(EarnMoreScene::kName, std::make_unique<EarnMoreScene>(game));
-  if (!scenes.has(other::DailyBonusScene::kName))
-    scenes.add(other::DailyBonusScene::kName, std::make_unique<other::DailyBonusScene>(game));
-  if (!scenes.has(other::GardenShedScene::kName))
-    scenes.add(other::GardenShedScene::kName, std::make_unique<other::GardenShedScene>(game));
+  if (!scenes.has(name)) scenes.add(name, std::make_unique<SceneType>(game));
+}
+
+}  // namespace
+
+void register_scenes(game::Game& game) {
+  add<FirstScreenScene>(game, FirstScreenScene::kName);
+  add<TakeAnOrderScene>(game, TakeAnOrderScene::kName);
+  add<UseNowScene>(game, UseNowScene::kName);
+  add<EarnMoreScene>(game, EarnMoreScene::kName);
+  add<other::DailyBonusScene>(game, other::DailyBonusScene::kName);
+  add<other::GardenShedScene>(game, other::GardenShedScene::kName);
+  for (const char* name : {"scripts.green-house.PlantScene-02", "scripts.flower-shop.FlowerShopScene",
+                           "scripts.orchard.OrchardScene", "scripts.vegetable.VegetableScene"})
+    add<StandInMiniGame>(game, name);
+  add<StandInAlbum>(game, "scripts.other.FarmPuzzleScene");
 }
 
 }  // namespace scripts

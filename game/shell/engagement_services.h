@@ -1,0 +1,58 @@
+// What the title screen and the hub use of the engagement and compliance services: consent
+// management with its settings button, the GDPR notice, the parental gate, the more-games button, the
+// cross-promotion icon and local notifications.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/Display.h"
+
+namespace shell {
+
+struct ConsentButtonDef {
+  engine::Group* group = nullptr;
+  std::function<bool()> check_enabled;
+  std::function<void()> on_began;
+};
+
+class EngagementServices {
+ public:
+  virtual ~EngagementServices() = default;
+  // lib_cmp.init with the consent form shown and the settings button wanted; destroy removes the button.
+  virtual void cmp_init(const ConsentButtonDef& button) = 0;
+  virtual void cmp_destroy() = 0;
+  // Loading lib_gdpr_notice: the first load in a run starts the notice.
+  virtual void load_gdpr_notice() = 0;
+  // parental_gate.show_dialog: with the gate off, success runs at once.
+  virtual void parental_gate(std::function<void()> success, std::function<void()> fail) = 0;
+  // The more-games button of lib_crosspromo_v3 (null when there is none) and the module's destroy.
+  virtual engine::ObjectPtr new_more_games_button() = 0;
+  virtual void more_games_destroy() = 0;
+  // The cross-promotion icon of lib_crosspromo_icon (null when there is none); its destroy.
+  virtual engine::ObjectPtr new_crosspromo_icon(double icon_scale) = 0;
+  virtual void crosspromo_icon_destroy(const engine::ObjectPtr& icon) = 0;
+  // lib_notification.init.
+  virtual void notifications_init() = 0;
+};
+
+// Stands in until the services exist: no consent form, no notice, the gate switched off (success at
+// once), no buttons, no notifications.
+class EngagementServicesStandIn : public EngagementServices {
+ public:
+  void cmp_init(const ConsentButtonDef&) override {}
+  void cmp_destroy() override {}
+  void load_gdpr_notice() override {}
+  void parental_gate(std::function<void()> success, std::function<void()>) override {
+    if (success) success();
+  }
+  engine::ObjectPtr new_more_games_button() override { return nullptr; }
+  void more_games_destroy() override {}
+  engine::ObjectPtr new_crosspromo_icon(double) override { return nullptr; }
+  void crosspromo_icon_destroy(const engine::ObjectPtr& icon) override {
+    if (icon) icon->removeSelf();
+  }
+  void notifications_init() override {}
+};
+
+}  // namespace shell
