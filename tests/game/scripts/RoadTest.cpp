@@ -41,6 +41,7 @@ TEST(OrderRoad, DriverScriptPlaysOneOrderFromTheTitleToAPaidCoin) {
   const auto title = read_json(out.path() / "title.json");
   EXPECT_FALSE(find_node(title["root"], "name", "play").is_null());
 
+  EXPECT_EQ(read_json(out.path() / "hub-bonus.json")["overlay"], "scripts.other.DailyBonusScene");
   // The hub: two customers, each with its bubble, shown after the pop-in.
   const auto hub = read_json(out.path() / "hub.json");
   for (const char* name : {"customer_1", "customer_2", "bubble_1", "bubble_2"}) {
