@@ -106,6 +106,8 @@ void UseNowScene::create(const engine::SceneEvent& event) {
   auto equals = stage.newText(popupGroup.get(), o);
   o.text = std::to_string(useNowItem.price);
   auto price = stage.newText(popupGroup.get(), o);
+  // A warm brown that reads on the light popup.
+  for (auto* text : {equals.get(), price.get()}) text->setFillColor(0.45f, 0.25f, 0.1f);
   price->name = "price";
   auto coin = stage.newImage(popupGroup.get(), "images/UI/coin_1.png");
   const double gap = 8;

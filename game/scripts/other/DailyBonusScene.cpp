@@ -24,7 +24,7 @@ std::shared_ptr<engine::Text> shadowedText(game::Game& game, engine::Group* pare
   auto front = stage.newText(parent, o);
   front->x = x;
   front->y = y;
-  front->setFillColor(1, 1, 1);
+  front->setFillColor(0.12f, 0.35f, 0.62f);  // the cards are light: a deep blue reads on them
   shell::Utils::set_max_width(shadow.get(), maxWidth);
   shell::Utils::set_max_width(front.get(), maxWidth);
   return front;
@@ -104,8 +104,8 @@ DailyBonusScene::DayButton DailyBonusScene::createButton(int day, int amount, do
   shadowedText(game, b.group.get(), std::to_string(amount), 8, h * 0.12, 20, 0.7, 30)->name = "amount";
   b.check = stage.newImage(b.group.get(), "images/UI/db_check.png");
   b.check->name = "check";
-  b.check->x = card->width() * 0.3;
-  b.check->y = h * 0.3;
+  b.check->x = card->width() * 0.25;
+  b.check->y = h * 0.36;
   b.show(false);
   return b;
 }
