@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/lib_ads/lib_ads_v2.h"
 #include "game/lib_ads/lib_ads_zelmor.h"
+#include "game/lib_ads/simulated_ads.h"
 #include "game/shell/fields.h"
 #include "game/shell/languages/string_tables.h"
 #include "game/shell/settings.h"
@@ -48,6 +49,7 @@ Game::Game(engine::Engine& engine, std::string edition)
 
 lib_ads::LibAdsV2& Game::load_lib_ads() {
   if (auto* core = dynamic_cast<lib_ads::LibAdsV2*>(lib_ads.get())) return *core;
+  lib_ads::define_simulated_modules(*this);
   auto core = std::make_unique<lib_ads::LibAdsV2>(*this);
   auto& ref = *core;
   lib_ads = std::move(core);
