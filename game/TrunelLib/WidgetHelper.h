@@ -9,7 +9,7 @@
 
 #include "engine/Display.h"
 #include "engine/Events.h"
-#include "engine/Tweens.h"
+#include "engine/widgets/ScrollView.h"
 
 namespace engine {
 class Engine;
@@ -17,10 +17,8 @@ class Engine;
 
 namespace TrunelLib {
 
-struct ScrollEvent {
-  std::string phase;    // "began", "moved", "ended"
-  double x = 0, y = 0;  // the content's scroll position
-};
+// The scroll view's own events: "began", "moved", "ended".
+using ScrollEvent = engine::ScrollEvent;
 
 struct ScrollLayoutOptions {
   int col = 2;
@@ -33,16 +31,16 @@ struct ScrollLayoutOptions {
   bool horizontalScrollDisabled = false;
   bool verticalScrollDisabled = false;
   std::function<void(const ScrollEvent&)> scrollListener;
+  bool hideScrollBar = false;
 };
 
-class ScrollLayout : public std::enable_shared_from_this<ScrollLayout> {
+// The widget library's scroll view (bouncing at its ends, on a transparent background) that places the
+// objects added to it by a layout and grows its scroll area to hold them.
+class ScrollLayout {
  public:
-  static constexpr double kBounceMs = 400;
-
   // A scroll view at (left, top) of width x height; the caller inserts `view` into its group.
   static std::shared_ptr<ScrollLayout> create(engine::Engine& engine, double left, double top, double width,
                                               double height, ScrollLayoutOptions options = {});
-  ~ScrollLayout();
   ScrollLayout(const ScrollLayout&) = delete;
   ScrollLayout& operator=(const ScrollLayout&) = delete;
 
@@ -50,12 +48,12 @@ class ScrollLayout : public std::enable_shared_from_this<ScrollLayout> {
   // answers `count`. A grid object gets its place among the grid's objects (from 1) as data "gridIndex".
   int add(const engine::ObjectPtr& object);
   // Scrolls the content to y (0: its top at the view's top) over time ms.
-  void scrollToPosition(double y, double time);
+  void scrollToPosition(double y, double time) { view->scrollToPosition(std::nullopt, y, time); }
   // Carries on a touch that began on something inside the view as a scroll of the view.
-  void takeFocus(const engine::TouchEvent& event);
+  void takeFocus(const engine::TouchEvent& event) { view->takeFocus(event); }
 
-  std::shared_ptr<engine::Container> view;  // clips to its area, anchored at its top-left corner
-  std::shared_ptr<engine::Group> content;   // scrolled inside view
+  std::shared_ptr<engine::ScrollView> view;  // clips to its area, anchored at its top-left corner
+  std::shared_ptr<engine::Group> content;    // the view's scrolled content
   std::vector<engine::ObjectPtr> data;
   int count = 0;
   const int col;
@@ -65,19 +63,9 @@ class ScrollLayout : public std::enable_shared_from_this<ScrollLayout> {
   double contentX = 0, contentY = 0;
 
  private:
-  ScrollLayout(engine::Engine& engine, double width, double height, ScrollLayoutOptions options);
-  bool touch(const engine::TouchEvent& event);
-  void notify(const std::string& phase) const;
-  // The content's scroll limits along one axis: from -(content extent - view extent) to 0.
-  double lowest(double contentExtent, double viewExtent) const {
-    return std::min(0.0, viewExtent - contentExtent);
-  }
-  void settle();
+  ScrollLayout(engine::Engine& engine, const ScrollLayoutOptions& options);
 
   engine::Engine& engine_;
-  ScrollLayoutOptions options_;
-  double grabX_ = 0, grabY_ = 0;  // the content's position when the drag began
-  engine::Tween settling_;
 };
 
 // The widget factory the start-up publishes.

@@ -1,5 +1,5 @@
-// The scroll layout: where each added object goes in the grid, horizontal and vertical layouts, and the
-// view scrolling under a finger and bouncing back from its ends.
+// The scroll layout: where each added object goes in the grid, horizontal and vertical layouts, the scroll
+// area growing with the content, and the view scrolling under a finger and bouncing back from its ends.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -103,6 +103,7 @@ TEST_F(WidgetHelperTest, ScrollsUnderTheFingerAndBouncesBackFromItsEnds) {
   h_.dragTo(140, 200, 160, 100, 200);
   EXPECT_DOUBLE_EQ(menu->content->y, -100);
   EXPECT_DOUBLE_EQ(menu->content->x, 0);  // horizontal scrolling is off
+  h_.wait(200);                           // the finger rests before it lifts: nothing is thrown
   h_.release(160, 100);
   h_.wait(500);
   EXPECT_DOUBLE_EQ(menu->content->y, -100);  // within its ends it stays
@@ -111,13 +112,50 @@ TEST_F(WidgetHelperTest, ScrollsUnderTheFingerAndBouncesBackFromItsEnds) {
   h_.dragTo(140, 200, 140, 100, 300);  // 100 more: 62 beyond the end, followed at half of that
   EXPECT_DOUBLE_EQ(menu->content->y, -169);
   h_.release(140, 100);
-  h_.wait(ScrollLayout::kBounceMs + 50);
+  h_.wait(engine::ScrollView::kSpringBackMs + 50);
   EXPECT_DOUBLE_EQ(menu->content->y, -138);
-  EXPECT_EQ(phases, (std::vector<std::string>{"began", "moved", "ended", "began", "moved", "ended"}));
+  // The spring back reports its moves too.
+  EXPECT_EQ(phases,
+            (std::vector<std::string>{"began", "moved", "ended", "began", "moved", "ended", "moved"}));
 
   menu->scrollToPosition(0, 300);
   h_.wait(400);
   EXPECT_DOUBLE_EQ(menu->content->y, 0);
+
+  // A flick within the ends carries the content on after the finger lifts, down to the end at most.
+  h_.touch(140, 200);
+  h_.dragTo(140, 200, 140, 170, 100);
+  const double lifted = menu->content->y;
+  h_.release(140, 170);
+  h_.wait(1500);
+  EXPECT_LT(menu->content->y, lifted - 10);
+  EXPECT_GE(menu->content->y, -138);
+}
+
+TEST_F(WidgetHelperTest, TheScrollAreaGrowsWithTheContentFromTheViewsSize) {
+  const auto menu = ScrollLayout::create(h_.engine, 0, 0, 100, 100,
+                                         {.col = 1, .cellWidth = 100, .cellHeight = 40, .spaceV = 0});
+  menu->add(cell(100, 40));
+  // Content shorter than the view: it springs back to the top.
+  h_.touch(50, 50);
+  h_.dragTo(50, 50, 50, 10, 100);
+  h_.wait(200);
+  h_.release(50, 10);
+  h_.wait(engine::ScrollView::kSpringBackMs + 50);
+  EXPECT_DOUBLE_EQ(menu->content->y, 0);
+
+  for (int i = 0; i < 4; ++i) menu->add(cell(100, 40));  // 200 of content
+  h_.touch(50, 90);
+  h_.dragTo(50, 90, 50, 10, 100);
+  h_.wait(200);
+  h_.release(50, 10);
+  h_.wait(engine::ScrollView::kSpringBackMs + 50);
+  EXPECT_DOUBLE_EQ(menu->content->y, -80);
+
+  // The game's menus hide the scroll bars: only the background and the content remain in the view.
+  const auto bare = ScrollLayout::create(h_.engine, 0, 0, 100, 100, {.hideScrollBar = true});
+  EXPECT_EQ(bare->view->children().size(), 2u);
+  EXPECT_GT(menu->view->children().size(), 2u);
 }
 
 TEST_F(WidgetHelperTest, ATouchOnAnItemCanBeHandedToTheView) {
