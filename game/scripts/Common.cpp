@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/scripts/effects/ParticlePreset.h"
+#include "game/shell/fields.h"
 
 namespace scripts {
 
@@ -104,7 +105,7 @@ std::shared_ptr<CoinUi> createCoinUi(KitScene& scene, bool detached) {
   middle->y = g.top + 80;
   engine::TextOptions options;
   options.text = std::to_string(game.global.score);
-  options.font = game.font.value("regular", "");
+  options.font = shell::text_or(game.font, "regular", "");
   options.fontSize = 16;
   options.x = middle->x + 10;
   options.y = middle->y;

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/shell/fields.h"
 #include "game/shell/lib_ui.h"
 
 namespace scripts {
@@ -20,7 +21,7 @@ void labelledPage(KitScene& scene, float r, float g, float b) {
   label.x = 240;
   label.y = 40;
   label.fontSize = 14;
-  label.font = scene.game.font.value("regular", "");
+  label.font = shell::text_or(scene.game.font, "regular", "");
   stage.newText(scene.view.get(), label)->name = "label";
 }
 
