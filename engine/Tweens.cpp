@@ -8,6 +8,8 @@
 namespace engine {
 
 namespace {
+constexpr double kSlackMs = 1e-3;
+
 enum Prop { X, Y, XScale, YScale, Rotation, Alpha, Width, Height, X1, Y1, X2, Y2, X3, Y3, X4, Y4, kPropCount };
 
 std::array<std::optional<double>, kPropCount> as_array(const TweenProps& p) {
@@ -220,7 +222,9 @@ void Tweens::update(double now_ms) {
     }
     s->elapsed += now_ms_ - s->last_ms;
     s->last_ms = now_ms_;
-    if (s->elapsed < s->opts.delay) continue;
+    // A microsecond of slack, as for timers: frame times are sums of 1000/60 and drift by rounding.
+    const double elapsed = s->elapsed + kSlackMs;
+    if (elapsed < s->opts.delay) continue;
     auto obj = s->target.lock();
     if (!s->started) {
       s->started = true;
@@ -239,7 +243,7 @@ void Tweens::update(double now_ms) {
       if (s->opts.onStart) errors_.guard("tween start: " + s->opts.tag, s->opts.onStart);
       if (s->done || s->target_gone()) continue;
     }
-    const double run = s->elapsed - s->opts.delay;
+    const double run = elapsed - s->opts.delay;
     const double time = s->opts.time;
     const bool for_ever = s->opts.iterations <= 0;
     // Whole iterations run so far; the last one ends exactly at its end values.

@@ -183,3 +183,27 @@ TEST(Tweens, RepeatedTweensRestartFromTheirStartAndCompleteOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Tweens, ATweenEndsOnTheFrameItsTimeIsUpDespiteFrameRounding) {
+  // 30 frames of 1000/60 ms add up to a hair under or over 500 ms: the tween must end on frame 30.
+  for (double time : {500.0, 1000.0, 250.0}) {
+    Loop loop;
+    auto r = std::make_shared<engine::Rect>(1, 1);
+    int completed_at = -1, frame = 0;
+    engine::TweenProps p;
+    p.x = 1;
+    engine::TweenOptions o;
+    o.time = time;
+    o.onComplete = [&] { completed_at = frame; };
+    loop.tweens.to(r, p, o);
+    while (completed_at < 0 && frame < 200) {
+      ++frame;
+      loop.run(1000.0 / 60);
+    }
+    EXPECT_EQ(completed_at, static_cast<int>(time * 60 / 1000)) << time;
+  }
+}
+
+}  // namespace
