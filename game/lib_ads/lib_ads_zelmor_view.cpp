@@ -262,6 +262,7 @@ void CreativeView::build(const json& assets_data, const json& layout) {
     auto obj = make_object(def, *parent, assets_data);
     if (!obj) continue;
     const bool control = text_field(def, "type", "image") == "control";
+    if (!control) obj->name = elements[index].key;  // dumps show the template's element names
     place(def, *obj, control);
     const std::string touch_id = text_field(def, "touch_id");
     if (!touch_id.empty()) wire_touch(obj, touch_id);
