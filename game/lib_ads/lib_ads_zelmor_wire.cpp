@@ -1,5 +1,7 @@
 #include "game/lib_ads/lib_ads_zelmor_wire.h"
 
+#include "engine/net/Url.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -53,13 +55,21 @@ std::string Identifiers::click_value(std::string_view advertised_sku) const {
 
 std::string Identifiers::masked() const { return in_use_.substr(0, in_use_.find('-')) + "-****"; }
 
+// Every value is percent-encoded: the identifiers are Base64 ("+", "/", "=") and request ids and
+// template names come from the server; plain values stay byte-identical.
 std::string base_query(const BaseQuery& q) {
-  std::string s = "?o=" + q.orientation + "&s=" + q.store + "&aaid=" + q.aaid + "&w=" + number_text(q.width) +
-                  "&h=" + number_text(q.height) + "&a=" + q.app_id + "&q=" + q.suffix +
-                  "&app_version=" + q.app_version + "&app_version_string=" + q.app_version_string +
-                  "&build=" + q.build;
-  if (q.android_api) s += "&api=" + std::to_string(*q.android_api);
-  return s;
+  engine::QueryPairs pairs = {{"o", q.orientation},
+                              {"s", q.store},
+                              {"aaid", q.aaid},
+                              {"w", number_text(q.width)},
+                              {"h", number_text(q.height)},
+                              {"a", q.app_id},
+                              {"q", q.suffix},
+                              {"app_version", q.app_version},
+                              {"app_version_string", q.app_version_string},
+                              {"build", q.build}};
+  if (q.android_api) pairs.emplace_back("api", std::to_string(*q.android_api));
+  return "?" + engine::query_string(pairs);
 }
 
 std::string creative_url(std::string_view request_url, std::string_view url_params) {
@@ -67,19 +77,18 @@ std::string creative_url(std::string_view request_url, std::string_view url_para
 }
 
 std::string template_url(std::string_view request_url, std::string_view template_name) {
-  return std::string(request_url) + "&tpl=" + std::string(template_name);
+  return engine::append_query(request_url, {{"tpl", std::string(template_name)}});
 }
 
 std::string report_url(std::string_view request_url, std::string_view status, std::string_view request_id,
                        const std::optional<std::string>& asku) {
-  std::string url =
-      std::string(request_url) + "&cn=" + std::string(status) + "&rid=" + std::string(request_id);
-  if (asku) url += "&asku=" + *asku;
-  return url;
+  engine::QueryPairs pairs = {{"cn", std::string(status)}, {"rid", std::string(request_id)}};
+  if (asku) pairs.emplace_back("asku", *asku);
+  return engine::append_query(request_url, pairs);
 }
 
 std::string referrer_url(std::string_view server_url, std::string_view asku) {
-  return std::string(server_url) + "?ref=ref&asku=" + std::string(asku);
+  return engine::append_query(server_url, {{"ref", "ref"}, {"asku", std::string(asku)}});
 }
 
 std::string insert_suffix(std::string_view text, std::string_view suffix) {

@@ -15,12 +15,23 @@
 
 namespace zelmor_test {
 
+// A query value of a logged request line, percent-decoded as the server reads it.
 inline std::string query_value(const std::string& line, const std::string& key) {
   for (const std::string sep : {"?", "&"}) {
     const auto at = line.find(sep + key + "=");
     if (at == std::string::npos) continue;
     const auto from = at + sep.size() + key.size() + 1;
-    return line.substr(from, line.find('&', from) - from);
+    const std::string raw = line.substr(from, line.find_first_of("& ", from) - from);
+    std::string value;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] == '%' && i + 2 < raw.size()) {
+        value += static_cast<char>(std::stoi(raw.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        value += raw[i];
+      }
+    }
+    return value;
   }
   return "<none>";
 }

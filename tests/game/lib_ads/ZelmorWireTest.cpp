@@ -12,7 +12,7 @@ TEST(ZelmorWire, QueryStringsOfEveryRequest) {
   BaseQuery q{"landscape", "play", "a+b/c=", 625.77777777777771, 320, "verdigo_xp", "-hd", "1.36",
               "1.36",      "136",  {}};
   const std::string base =
-      "?o=landscape&s=play&aaid=a+b/c=&w=625.77777777778&h=320&a=verdigo_xp&q=-hd"
+      "?o=landscape&s=play&aaid=a%2Bb%2Fc%3D&w=625.77777777778&h=320&a=verdigo_xp&q=-hd"
       "&app_version=1.36&app_version_string=1.36&build=136";
   EXPECT_EQ(base_query(q), base);
   q.android_api = 19;
@@ -26,8 +26,9 @@ TEST(ZelmorWire, QueryStringsOfEveryRequest) {
       {creative_url(url, "&cr=portrait"), url + "&cr=portrait"},
       {template_url(url, "standin_portrait"), url + "&tpl=standin_portrait"},
       {report_url(url, "loaded", "standin-1"), url + "&cn=loaded&rid=standin-1"},
-      {report_url(url, "clicked", "7", std::string("x/y+z=")), url + "&cn=clicked&rid=7&asku=x/y+z="},
-      {referrer_url("https://h/zelmor_xp.php", "q+r="), "https://h/zelmor_xp.php?ref=ref&asku=q+r="},
+      {report_url(url, "clicked", "7", std::string("x/y+z=")), url + "&cn=clicked&rid=7&asku=x%2Fy%2Bz%3D"},
+      {report_url(url, "loaded", "1&cn=installed"), url + "&cn=loaded&rid=1%26cn%3Dinstalled"},
+      {referrer_url("https://h/zelmor_xp.php", "q+r="), "https://h/zelmor_xp.php?ref=ref&asku=q%2Br%3D"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
