@@ -322,7 +322,7 @@ void LibAdsV2::parse_settings() {
         ProviderRecord record;
         record.provider = p;
         const std::string& module = provider_list[p];
-        if (simulated_ads_ && p != kHouseAds) debug_("simulated network not available: loading " + module);
+        if (simulated_ads_ && p != kHouseAds) debug_("simulated network serves " + p + " as " + module);
         record.lib = game_.lib_ads_modules.load(module);
         if (record.lib) debug_("loaded provider library: " + module);
         record.init_params = id_fields(hook);
