@@ -62,6 +62,8 @@ struct BodyCase {
   int maskBits;
 };
 
+void PrintTo(const BodyCase& c, std::ostream* os) { *os << c.module << " " << c.body; }
+
 class Bodies : public testing::TestWithParam<BodyCase> {};
 
 TEST_P(Bodies, HaveTheirFixturesAndMaterial) {

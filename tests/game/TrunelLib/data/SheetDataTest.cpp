@@ -25,6 +25,9 @@ struct SheetCase {
   int x, y, frameWidth, frameHeight;
 };
 
+// Cases print as their module's name in test listings.
+void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name << " frame " << c.sample; }
+
 class SheetModules : public testing::TestWithParam<SheetCase> {};
 
 TEST_P(SheetModules, MatchTheirSheets) {
@@ -95,6 +98,8 @@ struct SequenceCase {
   double time;
   int loopCount;
 };
+
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.module; }
 
 class SequenceModules : public testing::TestWithParam<SequenceCase> {};
 
