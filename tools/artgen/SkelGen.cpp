@@ -13,19 +13,29 @@ using nlohmann::json;
 
 namespace {
 
-// Skeleton units: 4 per screen pixel at the game's scale 0.25; feet at the origin, y down.
+// Skeleton units: 4 per screen pixel at the game's scale 0.25; feet at the origin, y down. The figures
+// below are laid out on an 800-unit child and stretched by kSize, so that at the hub's scale (0.1875) a
+// customer stands about 195 units tall and shows head, shoulders and waving arms above the crates.
+constexpr double kSize = 1.3;
+// Hip height: long enough legs that the shoulders clear the taller crates the customers stand behind.
+constexpr double kLeg = 290;
+// From the feet to the top of the hair.
+constexpr double kHeight = kLeg + 500;
+constexpr double kShoeY = kLeg - 5;
+constexpr double kTrouserLength = kLeg - 20;
+
 json bone(const char* name, const char* parent, double x, double y, double length) {
-  json b = {{"name", name}, {"x", x},      {"y", y},          {"rotation", 0},
-            {"scaleX", 1},  {"scaleY", 1}, {"length", length}};
+  json b = {{"name", name}, {"x", x * kSize}, {"y", y * kSize},          {"rotation", 0},
+            {"scaleX", 1},  {"scaleY", 1},    {"length", length * kSize}};
   if (parent) b["parent"] = parent;
   return b;
 }
 
 json bones() {
-  return json::array({bone("root", nullptr, 0, 0, 0), bone("hip", "root", 0, -230, 60),
+  return json::array({bone("root", nullptr, 0, 0, 0), bone("hip", "root", 0, -kLeg, 60),
                       bone("torso", "hip", 0, -10, 200), bone("head", "torso", 0, -200, 220),
                       bone("arm_l", "torso", -78, -175, 170), bone("arm_r", "torso", 78, -175, 170),
-                      bone("leg_l", "hip", -38, 0, 220), bone("leg_r", "hip", 38, 0, 220),
+                      bone("leg_l", "hip", -38, 0, kLeg - 10), bone("leg_r", "hip", 38, 0, kLeg - 10),
                       bone("basket", "arm_r", 0, 170, 0)});
 }
 
@@ -42,8 +52,11 @@ json slots() {
 }
 
 json att(double x, double y, double w, double h) {
-  return {{"x", x}, {"y", y}, {"rotation", 0}, {"width", w}, {"height", h}};
+  return {{"x", x * kSize}, {"y", y * kSize}, {"rotation", 0}, {"width", w * kSize}, {"height", h * kSize}};
 }
+
+// Trousers hang from the hip and end a little above the shoes.
+json trousers() { return att(0, kTrouserLength / 2 - 5, 150, kTrouserLength); }
 
 // An attachment entry named like its image; x, y is the image centre in the bone's space.
 void put(json& skin, const std::string& slotName, const std::string& image, const json& a) {
@@ -59,8 +72,8 @@ json bodySkin(const std::string& gender) {
   put(s, "mouth", "mouth_smile", att(0, -70, 70, 30));
   put(s, "arm_l", "arm", att(0, 80, 50, 180));
   put(s, "arm_r", "arm", att(0, 80, 50, 180));
-  put(s, "leg_l", "leg", att(0, 110, 60, 230));
-  put(s, "leg_r", "leg", att(0, 110, 60, 230));
+  put(s, "leg_l", "leg", att(0, kLeg / 2 - 5, 60, kLeg));
+  put(s, "leg_r", "leg", att(0, kLeg / 2 - 5, 60, kLeg));
   return s;
 }
 
@@ -78,13 +91,13 @@ json skins(const std::string& gender) {
     json hair, shoes, top, lower;
     put(hair, "hair", gender + "_hair_0" + n, att(0, -175, 250, gender == "girl" ? 230 : 150));
     all["hair_0" + n] = hair;
-    put(shoes, "shoe_l", "shoes_0" + n, att(-8, 225, 80, 50));
-    put(shoes, "shoe_r", "shoes_0" + n, att(8, 225, 80, 50));
+    put(shoes, "shoe_l", "shoes_0" + n, att(-8, kShoeY, 80, 50));
+    put(shoes, "shoe_r", "shoes_0" + n, att(8, kShoeY, 80, 50));
     all["shoes_0" + n] = shoes;
     put(top, "top", "top_0" + n, att(0, -105, 170, 220));
     all["top_0" + n] = top;
     const std::string lowerName = gender == "boy" ? "bottom_0" + n : "skirt_0" + n;
-    put(lower, "bottom", lowerName, att(0, gender == "boy" ? 100 : 60, 150, gender == "boy" ? 210 : 130));
+    put(lower, "bottom", lowerName, gender == "boy" ? trousers() : att(0, 60, 150, 130));
     all[lowerName] = lower;
   }
   json basket;
@@ -106,7 +119,7 @@ json rotate(const std::vector<Key>& keys) {
 
 json translateY(const std::vector<Key>& keys) {
   json a = json::array();
-  for (const auto& k : keys) a.push_back({{"time", k.t}, {"x", 0}, {"y", k.v}});
+  for (const auto& k : keys) a.push_back({{"time", k.t}, {"x", 0}, {"y", k.v * kSize}});
   return a;
 }
 
@@ -197,9 +210,9 @@ json gardener() {
   put(skin, "hair", "gardener_hair", att(0, -165, 250, 150));
   put(skin, "hat", "gardener_hat", att(0, -230, 270, 150));
   put(skin, "top", "gardener_overalls", att(0, -80, 175, 260));
-  put(skin, "bottom", "bottom_03", att(0, 100, 150, 210));
-  put(skin, "shoe_l", "shoes_04", att(-8, 225, 80, 50));
-  put(skin, "shoe_r", "shoes_04", att(8, 225, 80, 50));
+  put(skin, "bottom", "bottom_03", trousers());
+  put(skin, "shoe_l", "shoes_04", att(-8, kShoeY, 80, 50));
+  put(skin, "shoe_r", "shoes_04", att(8, kShoeY, 80, 50));
   json a = json::object();
   for (int i = 1; i <= 2; ++i) {
     const std::string n = std::to_string(i);
@@ -215,7 +228,7 @@ json gardener() {
     a["win_0" + n] = animation(wins[i - 1], 1.6, false, 1);
     a["lose_0" + n] = animation(loses[i - 1], 1.8, false, 1);
   }
-  return {{"skeleton", {{"name", "gardener"}, {"width", 280}, {"height", 700}}},
+  return {{"skeleton", {{"name", "gardener"}, {"width", 280 * kSize}, {"height", kHeight * kSize}}},
           {"bones", bones()},
           {"slots", slots()},
           {"skins", {{"default", skin}}},
@@ -223,7 +236,7 @@ json gardener() {
 }
 
 json customer(const std::string& gender) {
-  return {{"skeleton", {{"name", gender}, {"width", 280}, {"height", 700}}},
+  return {{"skeleton", {{"name", gender}, {"width", 280 * kSize}, {"height", kHeight * kSize}}},
           {"bones", bones()},
           {"slots", slots()},
           {"skins", skins(gender)},
