@@ -240,28 +240,39 @@ void coin(cairo_t* cr, const Params& p, double w, double h) {
   shine(cr, w / 2, h / 2, rx, ry);
 }
 
-// The coin counter bar: part "left" (a coin cap), "middle" (the bar) or "right" (the rounded end).
+// The coin counter bar: part "left" (a coin cap), "middle" (the bar) or "right" (the rounded end). The
+// counter prints its count 10 units right of the bar's centre, so the count runs 10 units onto the right
+// cap: that cap starts with a straight stretch of bar before its round end, and the left cap carries the
+// bar behind its coin, so that the three pieces read as one bar. The fill is opaque so the seams between
+// the pieces don't show.
 void coinBar(cairo_t* cr, const Params& p, double w, double h) {
   const std::string part = p.str("part", "middle");
   const Rgba c = p.color("color", "#6b3f1d");
-  double lw = std::max(1.0, h * 0.08);
-  if (part == "middle") {
-    cairo_rectangle(cr, 0, h * 0.15, w, h * 0.7);
-    fillOnly(cr, c.withAlpha(0.85));
-    cairo_rectangle(cr, 0, h * 0.15, w, lw);
-    cairo_rectangle(cr, 0, h * 0.85 - lw, w, lw);
+  const double lw = std::max(1.0, h * 0.08);
+  const double r = h * 0.35;
+  auto barStrip = [&](double x0, double x1) {
+    cairo_rectangle(cr, x0, h / 2 - r, x1 - x0, 2 * r);
+    fillOnly(cr, c);
+    cairo_rectangle(cr, x0, h / 2 - r, x1 - x0, lw);
+    cairo_rectangle(cr, x0, h / 2 + r - lw, x1 - x0, lw);
     fillOnly(cr, c.darker(0.6));
+  };
+  if (part == "middle") {
+    barStrip(0, w);
   } else if (part == "right") {
+    const double cx = w - r - 0.5;
+    barStrip(0, cx);
     cairo_new_path(cr);
-    cairo_move_to(cr, 0, h * 0.15);
-    cairo_arc(cr, 0, h / 2, h * 0.35, -M_PI / 2, M_PI / 2);
+    cairo_arc(cr, cx, h / 2, r, -M_PI / 2, M_PI / 2);
     cairo_close_path(cr);
-    fillOnly(cr, c.withAlpha(0.85));
-    cairo_arc(cr, 0, h / 2, h * 0.35 - lw / 2, -M_PI / 2, M_PI / 2);
+    fillOnly(cr, c);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, h / 2, r - lw / 2, -M_PI / 2, M_PI / 2);
     setColor(cr, c.darker(0.6));
     cairo_set_line_width(cr, lw);
     cairo_stroke(cr);
   } else {
+    barStrip(w / 2, w);
     Params coinParams;
     coin(cr, coinParams, w, h);
   }
