@@ -145,14 +145,20 @@ void panel(cairo_t* cr, const Params& p, double w, double h) {
   fillOutline(cr, border, lw);
   pathRoundRect(cr, lw * 3, lw * 3, w - 6 * lw, h - 7 * lw, radius * 0.8);
   fillOnly(cr, c);
+  const std::string title = p.str("title");
   if (p.flag("dots")) {
-    for (double x = lw * 8; x < w - lw * 6; x += lw * 8) {
-      pathEllipse(cr, x, lw * 5, lw * 0.9, lw * 0.9);
+    // Two rows of dots centred on the panel; the top row leaves out the dots the title bar would cover.
+    const double step = lw * 8;
+    const int count = static_cast<int>((w - lw * 14) / step) + 1;
+    const double first = (w - (count - 1) * step) / 2;
+    for (int i = 0; i < count; ++i) {
+      const double x = first + i * step;
+      if (title.empty() || x < w * 0.15 - lw * 2 || x > w * 0.85 + lw * 2)
+        pathEllipse(cr, x, lw * 5, lw * 0.9, lw * 0.9);
       pathEllipse(cr, x, h - lw * 7, lw * 0.9, lw * 0.9);
     }
     fillOnly(cr, border.lighter(0.3));
   }
-  const std::string title = p.str("title");
   if (!title.empty()) {
     double bh = h * p.num("titleHeight", 0.18);
     pathRoundRect(cr, w * 0.15, lw * 4, w * 0.7, bh, bh / 2);

@@ -95,13 +95,15 @@ DailyBonusScene::DayButton DailyBonusScene::createButton(int day, int amount, do
   const double h = card->height();
   shadowedText(game, b.group.get(), tableText(game, "day", "DAY") + " " + std::to_string(day), 0, -h * 0.3,
                12, 0.7, 43);
-  auto shade = stage.newCircle(b.group.get(), -9, h * 0.12, 8);
+  // The coin left of the centre and the amount right of it, apart even for the two digits of day 7.
+  constexpr double coinX = -12, amountX = 9;
+  auto shade = stage.newCircle(b.group.get(), coinX, h * 0.12, 8);
   shade->setFillColor(0, 0, 0, 0.3f);
   auto coin = stage.newImage(b.group.get(), "images/UI/coin_1.png");
   coin->xScale = coin->yScale = 0.45;
-  coin->x = -9;
+  coin->x = coinX;
   coin->y = h * 0.12;
-  shadowedText(game, b.group.get(), std::to_string(amount), 8, h * 0.12, 20, 0.7, 30)->name = "amount";
+  shadowedText(game, b.group.get(), std::to_string(amount), amountX, h * 0.12, 20, 0.7, 30)->name = "amount";
   b.check = stage.newImage(b.group.get(), "images/UI/db_check.png");
   b.check->name = "check";
   b.check->x = card->width() * 0.25;
