@@ -147,14 +147,14 @@ void panel(cairo_t* cr, const Params& p, double w, double h) {
   fillOnly(cr, c);
   const std::string title = p.str("title");
   if (p.flag("dots")) {
-    // Two rows of dots centred on the panel; the top row leaves out the dots the title bar would cover.
+    // Two rows of dots centred on the panel; the top row keeps to the corners, leaving the middle to the
+    // title bar, or to the ribbon or title text that the popups lay over it.
     const double step = lw * 8;
     const int count = static_cast<int>((w - lw * 14) / step) + 1;
     const double first = (w - (count - 1) * step) / 2;
     for (int i = 0; i < count; ++i) {
       const double x = first + i * step;
-      if (title.empty() || x < w * 0.15 - lw * 2 || x > w * 0.85 + lw * 2)
-        pathEllipse(cr, x, lw * 5, lw * 0.9, lw * 0.9);
+      if (x < w * 0.15 - lw * 2 || x > w * 0.85 + lw * 2) pathEllipse(cr, x, lw * 5, lw * 0.9, lw * 0.9);
       pathEllipse(cr, x, h - lw * 7, lw * 0.9, lw * 0.9);
     }
     fillOnly(cr, border.lighter(0.3));
