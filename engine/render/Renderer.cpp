@@ -482,8 +482,11 @@ void Renderer::draw_quad(CachedTexture* tex, const SDL_Rect* src, const Affine& 
   }
 
   if (!distorted && axis_aligned(m)) {
-    const SDL_FRect dst{std::min(p[0].x, p[2].x), std::min(p[0].y, p[2].y), std::abs(p[2].x - p[0].x),
-                        std::abs(p[2].y - p[0].y)};
+    // Edges snap to whole pixels: the software renderer truncates position and size apart, which
+    // would open a one-pixel seam between images that touch.
+    const float x0 = std::round(std::min(p[0].x, p[2].x)), x1 = std::round(std::max(p[0].x, p[2].x));
+    const float y0 = std::round(std::min(p[0].y, p[2].y)), y1 = std::round(std::max(p[0].y, p[2].y));
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (!t) {
       SDL_RenderFillRectF(r, &dst);
       return;
