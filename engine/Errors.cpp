@@ -3,6 +3,7 @@
 namespace engine {
 
 void Errors::report(const ErrorEvent& error) {
+  if (reported_++ == 0) first_ = error;
   bool handled = false;
   if (handler_) {
     try {

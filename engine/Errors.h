@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,10 +33,15 @@ class Errors {
 
   bool fatal() const { return fatal_.has_value(); }
   const std::optional<ErrorEvent>& fatal_error() const { return fatal_; }
+  // Every error reported, handled or not: a release build's handler swallows them, a test still sees them.
+  std::size_t reported() const { return reported_; }
+  const std::optional<ErrorEvent>& first_reported() const { return first_; }
 
  private:
   Handler handler_;
   std::optional<ErrorEvent> fatal_;
+  std::optional<ErrorEvent> first_;
+  std::size_t reported_ = 0;
 };
 
 }  // namespace engine

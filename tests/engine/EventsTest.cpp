@@ -1,11 +1,10 @@
-#include "engine/Events.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "engine/Errors.h"
+#include "engine/Events.h"
 
 namespace {
 
@@ -75,6 +74,11 @@ TEST(Events, AnUnhandledErrorIsFatalAndAHandledOneIsNot) {
     events.dispatchFrame(16);
     EXPECT_EQ(errors.fatal(), !handled);
     EXPECT_EQ(after, 1);  // one failing listener does not starve the others
+    // Handled or not, the error is counted and the first one kept.
+    events.dispatchFrame(16);
+    EXPECT_EQ(errors.reported(), 2u);
+    ASSERT_TRUE(errors.first_reported());
+    EXPECT_EQ(errors.first_reported()->message, "bad");
   }
 }
 

@@ -1,0 +1,359 @@
+// A monkey plays the whole game: from a fresh install, a seeded run of random things a young child does
+// (taps anywhere and on what shows, double taps, drags, long presses, the back key, the app sent away
+// and brought back, sometimes for days, any alert answered at random, the app quit and started again).
+// After every action the game must not have failed, must stand on a known scene, and every coin change
+// must be one the game pays or charges; what was saved must load with the same coins.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Driver.h"
+#include "engine/Engine.h"
+#include "engine/render/Renderer.h"
+#include "game/Game.h"
+#include "game/scripts/UseNowScene.h"
+#include "game/scripts/other/DailyBonusScene.h"
+#include "game/shell/Main.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+const std::set<std::string> kKnownScenes = {"scripts.FirstScreenScene",
+                                            "scripts.TakeAnOrderScene",
+                                            "scripts.UseNowScene",
+                                            "scripts.EarnMoreScene",
+                                            "scripts.other.DailyBonusScene",
+                                            "scripts.other.GardenShedScene",
+                                            "scripts.green-house.PlantScene-02",
+                                            "scripts.flower-shop.FlowerShopScene",
+                                            "scripts.orchard.OrchardScene",
+                                            "scripts.vegetable.VegetableScene",
+                                            "scripts.other.FarmPuzzleScene"};
+// The scenes whose finished popup pays one coin a visit.
+const std::set<std::string> kPayingScenes = {
+    "scripts.other.GardenShedScene", "scripts.green-house.PlantScene-02",
+    "scripts.flower-shop.FlowerShopScene", "scripts.orchard.OrchardScene",
+    "scripts.vegetable.VegetableScene"};
+
+// The visible screen in content coordinates: the design area centred on the content area.
+constexpr double kLeft = -112, kTop = -20, kRight = 592, kBottom = 340;
+
+// One game on one documents directory that outlives the runs: it can be booted, quit, killed and booted
+// again.
+class MonkeyGame {
+ public:
+  ~MonkeyGame() { kill(); }
+
+  void boot(double epoch, std::uint64_t seed) {
+    engine::EngineConfig config;
+    config.headless = true;
+    config.documents = documents_.path();
+    config.resources = testing_support::pack_dir();
+    config.seed = seed;
+    config.epoch = epoch;
+    config.scale = 1;
+    engine_ = std::make_unique<engine::Engine>(config);
+    renderer_ = engine::Renderer::offscreen(engine_->screen(), engine_->files(), engine_->log());
+    engine_->stage().set_text_metrics(renderer_->text_metrics());
+    driver_ = std::make_unique<engine::Driver>(*engine_, *renderer_);
+    game_ = std::make_unique<game::Game>(*engine_, "play");
+    engine_->start();
+    shell::load_main(*game_);
+    driver_->wait(300);
+  }
+  // The run ends as the process would be killed: no suspend, no exit event.
+  void kill() {
+    game_.reset();
+    driver_.reset();
+    renderer_.reset();
+    engine_.reset();
+  }
+  // The run ends through the exit event, as the loop ends it.
+  void quit() {
+    engine_->exit();
+    kill();
+  }
+  bool running() const { return engine_ != nullptr; }
+
+  engine::Engine& engine() { return *engine_; }
+  engine::Driver& driver() { return *driver_; }
+  game::Game& game() { return *game_; }
+  std::string scene() const { return engine_->scenes().getSceneName("current"); }
+  std::string overlay() const { return engine_->scenes().getSceneName("overlay"); }
+  nlohmann::json profile() const {
+    std::ifstream in(documents_.path() / "orvanta-01.json");
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+
+ private:
+  testing_support::TempDir documents_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::Renderer> renderer_;
+  std::unique_ptr<engine::Driver> driver_;
+  std::unique_ptr<game::Game> game_;
+};
+
+struct Box {
+  double xMin, yMin, xMax, yMax;
+};
+
+// What a child would aim at: the named, shown, smallish objects of the dump that lie on the screen.
+void targets(const nlohmann::json& node, bool shown, std::vector<Box>& out) {
+  shown = shown && node.value("visible", false) && node.value("alpha", 1.0) > 0;
+  if (!shown) return;
+  const auto& b = node["bounds"];
+  const Box box{b.value("xMin", 0.0), b.value("yMin", 0.0), b.value("xMax", 0.0), b.value("yMax", 0.0)};
+  const double w = box.xMax - box.xMin, h = box.yMax - box.yMin;
+  if (!node.value("name", "").empty() && w > 4 && h > 4 && w < 360 && h < 300 && box.xMax > kLeft &&
+      box.xMin < kRight && box.yMax > kTop && box.yMin < kBottom)
+    out.push_back(box);
+  for (const auto& c : node["children"]) targets(c, shown, out);
+}
+
+// The coins: every change between two checks must be a coin the game pays (one from a finished popup
+// once a visit, the day's bonus once collected) or a price the coin shop takes.
+class CoinLedger {
+ public:
+  void start(game::Game& game) {
+    score_ = game.global.score;
+    bonusCollected_ = game.global.bonusCollected;
+    bonusOwed_ = false;
+  }
+  // Called before an action with what shows then.
+  void before(MonkeyGame& run) {
+    scene_ = run.scene();
+    overlay_ = run.overlay();
+    if (overlay_ == scripts::UseNowScene::kName)
+      if (auto* shop = dynamic_cast<scripts::CoinOverlay*>(run.engine().scenes().getScene(overlay_)))
+        price_ = shop->useNowItem.price;
+  }
+  // Checks the change made by an action; an explanation of the fault or "".
+  std::string after(MonkeyGame& run) {
+    auto& global = run.game().global;
+    const int delta = global.score - score_;
+    if (global.bonusCollected == 1 && bonusCollected_ == 0) bonusOwed_ = true;
+    bonusCollected_ = global.bonusCollected;
+    const std::string now = run.scene();
+    std::string fault;
+    if (delta < 0) {
+      if (overlay_ != scripts::UseNowScene::kName || delta != -price_)
+        fault = "the score dropped by " + std::to_string(-delta);
+    } else if (delta > 0) {
+      int rest = delta;
+      const int bonus = scripts::other::DailyBonusScene::amount(global.currentBonus);
+      if (bonusOwed_ && overlay_ == scripts::other::DailyBonusScene::kName && rest >= bonus) {
+        rest -= bonus;
+        bonusOwed_ = false;
+      }
+      if (rest == 1 && !paidThisVisit_ && (kPayingScenes.count(scene_) || kPayingScenes.count(now))) {
+        rest = 0;
+        paidThisVisit_ = true;
+      }
+      if (rest != 0) fault = "the score rose by " + std::to_string(delta) + " on " + scene_;
+    }
+    if (now != scene_) paidThisVisit_ = false;
+    score_ = global.score;
+    return fault;
+  }
+  int score() const { return score_; }
+
+ private:
+  int score_ = 0;
+  int bonusCollected_ = 0;
+  bool bonusOwed_ = false;
+  bool paidThisVisit_ = false;
+  int price_ = 0;
+  std::string scene_, overlay_;
+};
+
+struct MonkeyOptions {
+  std::uint32_t seed = 1;
+  int actions = 1500;
+  int kill_at = -1;  // the action after which the run is killed and booted again, if any
+};
+
+class Monkey {
+ public:
+  explicit Monkey(MonkeyOptions options) : options_(options), random_(options.seed) {}
+
+  void play() {
+    run_.boot(epoch_, options_.seed);
+    ASSERT_TRUE(check("boot"));
+    ledger_.start(run_.game());
+    for (int i = 0; i < options_.actions; ++i) {
+      ledger_.before(run_);
+      const std::string action = act();
+      trail_.push_back(action);
+      ++visited_[run_.scene() + (run_.overlay().empty() ? "" : " + " + run_.overlay())];
+      if (trail_.size() > 12) trail_.erase(trail_.begin());
+      ASSERT_TRUE(check(action)) << "action " << i;
+      if (run_.engine().exitRequested()) {
+        ASSERT_NO_FATAL_FAILURE(restart(true));
+      }
+      if (i == options_.kill_at) {
+        ASSERT_NO_FATAL_FAILURE(restart(false));
+      }
+    }
+    // MONKEY_OUT=PREFIX leaves a screenshot, a dump and the last actions of the run's end for a look.
+    if (const char* out = std::getenv("MONKEY_OUT")) {
+      run_.driver().screenshot(std::string(out) + ".png");
+      run_.driver().dump(std::filesystem::path(std::string(out) + ".json"));
+      for (const auto& a : trail_) std::cout << a << "\n";
+    }
+    run_.driver().suspend();
+    const auto saved = run_.profile();
+    ASSERT_TRUE(saved.is_object()) << "the profile does not parse after the final suspend";
+    EXPECT_EQ(saved.value("M.score", -1), run_.game().global.score);
+    EXPECT_EQ(run_.game().global.score, ledger_.score());
+    std::cout << "monkey seed " << options_.seed << ": " << restarts_ << " restarts, score "
+              << run_.game().global.score << ", " << run_.engine().clock().now_ms() / 1000 << " s played\n";
+    for (const auto& [where, count] : visited_) std::cout << "  " << count << " actions on " << where << "\n";
+  }
+
+ private:
+  double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random_); }
+  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+
+  // A point on one of the objects on show, or anywhere on the screen.
+  std::pair<double, double> point(bool aimed) {
+    std::vector<Box> boxes;
+    if (aimed) targets(run_.driver().dump()["root"], true, boxes);
+    if (boxes.empty()) return {uniform(kLeft, kRight), uniform(kTop, kBottom)};
+    const Box& b = boxes[static_cast<std::size_t>(pick(0, static_cast<int>(boxes.size()) - 1))];
+    return {uniform(std::max(b.xMin, kLeft), std::min(b.xMax, kRight)),
+            uniform(std::max(b.yMin, kTop), std::min(b.yMax, kBottom))};
+  }
+
+  static std::string at(const char* what, double x, double y) {
+    std::ostringstream out;
+    out << what << " " << x << " " << y;
+    return out.str();
+  }
+
+  // One random action and a short pause after it; what it did, for the failure message.
+  std::string act() {
+    auto& d = run_.driver();
+    std::string what;
+    const int roll = pick(0, 99);
+    if (run_.engine().alerts().open() && roll < 50) {
+      const auto* buttons = run_.engine().alerts().open_buttons();
+      const int button = pick(1, buttons ? static_cast<int>(buttons->size()) : 1);
+      d.alert(button);
+      what = "alert " + std::to_string(button);
+    } else if (roll < 40) {
+      const auto [x, y] = point(true);
+      d.tap(x, y);
+      what = at("tap object", x, y);
+    } else if (roll < 52) {
+      const auto [x, y] = point(false);
+      d.tap(x, y);
+      what = at("tap", x, y);
+    } else if (roll < 59) {
+      const auto [x, y] = point(true);
+      d.tap(x, y);
+      d.wait(uniform(16, 150));
+      d.tap(x, y);
+      what = at("double tap", x, y);
+    } else if (roll < 70) {
+      const auto [x, y] = point(pick(0, 1) == 1);
+      const auto [x2, y2] = point(false);
+      d.drag(x, y, x2, y2, uniform(50, 900));
+      what = at("drag from", x, y) + at(" to", x2, y2);
+    } else if (roll < 75) {
+      const auto [x, y] = point(true);
+      d.touch(x, y);
+      d.wait(uniform(500, 2500));
+      d.release(x, y);
+      what = at("long press", x, y);
+    } else if (roll < 80) {
+      d.key(pick(0, 3) == 0 ? "q" : "back");
+      what = "back";
+    } else if (roll < 83) {
+      // Away for seconds, hours or a few days: the epoch moves on, maybe to another calendar day.
+      const double away = pick(0, 4) == 0 ? uniform(86'400, 3 * 86'400) : uniform(1, 20'000);
+      d.suspend();
+      d.resume(away);
+      what = "away " + std::to_string(away) + " s";
+    } else {
+      const double ms = uniform(50, 1500);
+      d.wait(ms);
+      what = "wait " + std::to_string(ms);
+    }
+    if (!run_.engine().exitRequested()) d.wait(uniform(0, 300));
+    return what;
+  }
+
+  // The invariants after an action: a report of the first one broken, if any.
+  testing::AssertionResult check(const std::string& action) {
+    auto fail = [&](const std::string& why) {
+      std::string recent;
+      for (const auto& a : trail_) recent += "\n  " + a;
+      return testing::AssertionFailure()
+             << why << " after " << action << " on " << run_.scene() << "; the last actions:" << recent;
+    };
+    auto& errors = run_.engine().errors();
+    if (errors.reported() > 0)
+      return fail("error \"" + errors.first_reported()->message + "\" in " + errors.first_reported()->trace);
+    if (!kKnownScenes.count(run_.scene())) return fail("unknown scene \"" + run_.scene() + "\"");
+    if (run_.game().global.score < 0) return fail("negative score");
+    if (action != "boot")
+      if (auto fault = ledger_.after(run_); !fault.empty()) return fail(fault);
+    return testing::AssertionSuccess();
+  }
+
+  // Quit (through the exit event) or killed, then booted again on the same documents; the coins the
+  // file holds come back.
+  void restart(bool through_exit) {
+    const double epoch = run_.engine().clock().epoch_exact() + uniform(1, 600);
+    const int score = run_.game().global.score;
+    if (through_exit)
+      run_.quit();
+    else
+      run_.kill();
+    const auto saved = run_.profile();
+    ASSERT_TRUE(saved.is_object()) << "the profile does not parse after the run ended";
+    const int saved_score = saved.value("M.score", -1);
+    if (through_exit) {
+      EXPECT_EQ(saved_score, score) << "coins lost at exit";
+    }
+    run_.boot(epoch, options_.seed + static_cast<std::uint32_t>(++restarts_));
+    ASSERT_TRUE(check("boot"));
+    EXPECT_GE(run_.game().global.score, 0);
+    EXPECT_EQ(run_.game().global.score, saved_score) << "the saved coins did not load";
+    ledger_.start(run_.game());
+  }
+
+  MonkeyOptions options_;
+  std::mt19937 random_;
+  MonkeyGame run_;
+  CoinLedger ledger_;
+  double epoch_ = 1'700'000'000;
+  int restarts_ = 0;
+  std::vector<std::string> trail_;
+  std::map<std::string, int> visited_;
+};
+
+class MonkeyTest : public testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(MonkeyTest, AChildTappingEverywhereNeitherBreaksTheGameNorLosesCoins) {
+  Monkey monkey({.seed = GetParam()});
+  monkey.play();
+}
+
+TEST_P(MonkeyTest, AKilledRunBootsAgainFromWhatItSaved) {
+  Monkey monkey({.seed = GetParam() + 100, .actions = 600, .kill_at = 300});
+  monkey.play();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest, testing::Values(1u, 2u, 3u));
+
+}  // namespace
