@@ -60,10 +60,10 @@ double bounce_in(double p) { return 1 - bounce_out(1 - p); }
 }  // namespace
 
 double linear(double p) { return p; }
-#define PLANTIVO_EASING_FAMILY(Name, curve)                       \
-  double in##Name(double p) { return curve(p); }                  \
-  double out##Name(double p) { return out_of<curve>(p); }         \
-  double inOut##Name(double p) { return in_out_of<curve>(p); }    \
+#define PLANTIVO_EASING_FAMILY(Name, curve)                    \
+  double in##Name(double p) { return curve(p); }               \
+  double out##Name(double p) { return out_of<curve>(p); }      \
+  double inOut##Name(double p) { return in_out_of<curve>(p); } \
   double outIn##Name(double p) { return out_in_of<curve>(p); }
 PLANTIVO_EASING_FAMILY(Sine, sine_in)
 PLANTIVO_EASING_FAMILY(Quad, quad_in)
@@ -82,17 +82,45 @@ double continuousLoop(double p) { return p < 0.5 ? 2 * p : 2 - 2 * p; }
 Easing by_name(std::string_view name) {
   static constexpr std::pair<std::string_view, Easing> kTable[] = {
       {"linear", linear},
-      {"inSine", inSine}, {"outSine", outSine}, {"inOutSine", inOutSine}, {"outInSine", outInSine},
-      {"inQuad", inQuad}, {"outQuad", outQuad}, {"inOutQuad", inOutQuad}, {"outInQuad", outInQuad},
-      {"inCubic", inCubic}, {"outCubic", outCubic}, {"inOutCubic", inOutCubic}, {"outInCubic", outInCubic},
-      {"inQuart", inQuart}, {"outQuart", outQuart}, {"inOutQuart", inOutQuart}, {"outInQuart", outInQuart},
-      {"inQuint", inQuint}, {"outQuint", outQuint}, {"inOutQuint", inOutQuint}, {"outInQuint", outInQuint},
-      {"inExpo", inExpo}, {"outExpo", outExpo}, {"inOutExpo", inOutExpo}, {"outInExpo", outInExpo},
-      {"inCirc", inCirc}, {"outCirc", outCirc}, {"inOutCirc", inOutCirc}, {"outInCirc", outInCirc},
-      {"inBack", inBack}, {"outBack", outBack}, {"inOutBack", inOutBack}, {"outInBack", outInBack},
-      {"inElastic", inElastic}, {"outElastic", outElastic}, {"inOutElastic", inOutElastic},
+      {"inSine", inSine},
+      {"outSine", outSine},
+      {"inOutSine", inOutSine},
+      {"outInSine", outInSine},
+      {"inQuad", inQuad},
+      {"outQuad", outQuad},
+      {"inOutQuad", inOutQuad},
+      {"outInQuad", outInQuad},
+      {"inCubic", inCubic},
+      {"outCubic", outCubic},
+      {"inOutCubic", inOutCubic},
+      {"outInCubic", outInCubic},
+      {"inQuart", inQuart},
+      {"outQuart", outQuart},
+      {"inOutQuart", inOutQuart},
+      {"outInQuart", outInQuart},
+      {"inQuint", inQuint},
+      {"outQuint", outQuint},
+      {"inOutQuint", inOutQuint},
+      {"outInQuint", outInQuint},
+      {"inExpo", inExpo},
+      {"outExpo", outExpo},
+      {"inOutExpo", inOutExpo},
+      {"outInExpo", outInExpo},
+      {"inCirc", inCirc},
+      {"outCirc", outCirc},
+      {"inOutCirc", inOutCirc},
+      {"outInCirc", outInCirc},
+      {"inBack", inBack},
+      {"outBack", outBack},
+      {"inOutBack", inOutBack},
+      {"outInBack", outInBack},
+      {"inElastic", inElastic},
+      {"outElastic", outElastic},
+      {"inOutElastic", inOutElastic},
       {"outInElastic", outInElastic},
-      {"inBounce", inBounce}, {"outBounce", outBounce}, {"inOutBounce", inOutBounce},
+      {"inBounce", inBounce},
+      {"outBounce", outBounce},
+      {"inOutBounce", inOutBounce},
       {"outInBounce", outInBounce},
       {"continuousLoop", continuousLoop},
   };

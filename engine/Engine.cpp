@@ -48,7 +48,9 @@ Engine::Engine(EngineConfig config)
       stage_(files_, screen_, log_),
       input_(stage_, errors_),
       alerts_(stage_),
-      plugins_([this](const std::string& name, const nlohmann::json& payload) { events_.dispatchEvent(name, payload); }),
+      plugins_([this](const std::string& name, const nlohmann::json& payload) {
+        events_.dispatchEvent(name, payload);
+      }),
       http_(transport_for(config_), log_),
       audio_(audio_backend_for(config_), log_),
       random_(static_cast<std::mt19937::result_type>(

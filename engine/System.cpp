@@ -48,8 +48,8 @@ bool device_profile(const std::string& name, DeviceProfile& out) {
 }
 
 bool is_openable_url(const std::string& url) {
-  static constexpr std::array<std::string_view, 6> kSchemes = {"https://", "market://", "itms-apps://",
-                                                               "amzn://", "appmarket://", "ms-windows-store:"};
+  static constexpr std::array<std::string_view, 6> kSchemes = {
+      "https://", "market://", "itms-apps://", "amzn://", "appmarket://", "ms-windows-store:"};
   for (auto s : kSchemes)
     if (url.size() > s.size() && url.compare(0, s.size(), s) == 0) return true;
   return false;

@@ -9,7 +9,7 @@ namespace engine {
 // What the running system reports about itself. The desktop build is the desktop simulator; a device
 // profile makes it report a device of that platform instead.
 struct DeviceProfile {
-  std::string name = "simulator";        // the profile's own name: simulator, android, ios, windows, winphone
+  std::string name = "simulator";  // the profile's own name: simulator, android, ios, windows, winphone
   std::string environment = "simulator";  // "simulator" or "device"
   std::string platform = "linux";         // "android", "ios", "winphone", "win32", "linux"
   std::string platformVersion = "";

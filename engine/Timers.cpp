@@ -33,8 +33,7 @@ Timer Timers::performWithDelay(double delay_ms, Callback fn, int iterations) {
 }
 
 Timer Timers::performWithDelay(double delay_ms, std::function<void()> fn, int iterations) {
-  return performWithDelay(
-      delay_ms, Callback([fn = std::move(fn)](const TimerEvent&) { fn(); }), iterations);
+  return performWithDelay(delay_ms, Callback([fn = std::move(fn)](const TimerEvent&) { fn(); }), iterations);
 }
 
 double Timers::remaining(const Timer& t) const {

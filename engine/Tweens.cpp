@@ -10,11 +10,29 @@ namespace engine {
 namespace {
 constexpr double kSlackMs = 1e-3;
 
-enum Prop { X, Y, XScale, YScale, Rotation, Alpha, Width, Height, X1, Y1, X2, Y2, X3, Y3, X4, Y4, kPropCount };
+enum Prop {
+  X,
+  Y,
+  XScale,
+  YScale,
+  Rotation,
+  Alpha,
+  Width,
+  Height,
+  X1,
+  Y1,
+  X2,
+  Y2,
+  X3,
+  Y3,
+  X4,
+  Y4,
+  kPropCount
+};
 
 std::array<std::optional<double>, kPropCount> as_array(const TweenProps& p) {
-  return {p.x, p.y, p.xScale, p.yScale, p.rotation, p.alpha, p.width, p.height,
-          p.x1, p.y1, p.x2, p.y2, p.x3, p.y3, p.x4, p.y4};
+  return {p.x,  p.y,  p.xScale, p.yScale, p.rotation, p.alpha, p.width, p.height,
+          p.x1, p.y1, p.x2,     p.y2,     p.x3,       p.y3,    p.x4,    p.y4};
 }
 
 QuadPath* quad_of(DisplayObject& o) {
@@ -30,14 +48,22 @@ double* corner(QuadPath& q, int prop) {
 
 std::optional<double> read(DisplayObject& o, int prop) {
   switch (prop) {
-    case X: return o.x;
-    case Y: return o.y;
-    case XScale: return o.xScale;
-    case YScale: return o.yScale;
-    case Rotation: return o.rotation;
-    case Alpha: return o.alpha;
-    case Width: return o.width();
-    case Height: return o.height();
+    case X:
+      return o.x;
+    case Y:
+      return o.y;
+    case XScale:
+      return o.xScale;
+    case YScale:
+      return o.yScale;
+    case Rotation:
+      return o.rotation;
+    case Alpha:
+      return o.alpha;
+    case Width:
+      return o.width();
+    case Height:
+      return o.height();
     default:
       if (auto* q = quad_of(o)) return *corner(*q, prop);
       return std::nullopt;
@@ -46,14 +72,30 @@ std::optional<double> read(DisplayObject& o, int prop) {
 
 void write(DisplayObject& o, int prop, double v) {
   switch (prop) {
-    case X: o.x = v; break;
-    case Y: o.y = v; break;
-    case XScale: o.xScale = v; break;
-    case YScale: o.yScale = v; break;
-    case Rotation: o.rotation = v; break;
-    case Alpha: o.alpha = std::clamp(v, 0.0, 1.0); break;
-    case Width: o.setWidth(v); break;
-    case Height: o.setHeight(v); break;
+    case X:
+      o.x = v;
+      break;
+    case Y:
+      o.y = v;
+      break;
+    case XScale:
+      o.xScale = v;
+      break;
+    case YScale:
+      o.yScale = v;
+      break;
+    case Rotation:
+      o.rotation = v;
+      break;
+    case Alpha:
+      o.alpha = std::clamp(v, 0.0, 1.0);
+      break;
+    case Width:
+      o.setWidth(v);
+      break;
+    case Height:
+      o.setHeight(v);
+      break;
     default:
       if (auto* q = quad_of(o)) {
         *corner(*q, prop) = v;

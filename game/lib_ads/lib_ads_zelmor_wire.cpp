@@ -1,13 +1,12 @@
 #include "game/lib_ads/lib_ads_zelmor_wire.h"
 
-#include "engine/net/Url.h"
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/Files.h"
 #include "engine/crypto/Aes.h"
+#include "engine/net/Url.h"
 
 namespace lib_ads::zelmor {
 

@@ -117,8 +117,9 @@ TEST_F(Executable, UnknownFlagsPrintTheUsageAndExitWithTwo) {
 TEST_F(Executable, AScriptThatRunsToItsEndExitsWithZero) {
   const auto dump = tmp.path() / "tree.json";
   const auto shot = tmp.path() / "shot.png";
-  const auto r = run_plantivo(script("# the title\nwait 300\ntap 240 160\nscreenshot " + shot.string() +
-                                     "\ndump " + dump.string() + "\nexpect-scene scripts.FirstScreenScene\nquit\n"));
+  const auto r =
+      run_plantivo(script("# the title\nwait 300\ntap 240 160\nscreenshot " + shot.string() + "\ndump " +
+                          dump.string() + "\nexpect-scene scripts.FirstScreenScene\nquit\n"));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(std::filesystem::exists(dump));
   EXPECT_GT(std::filesystem::file_size(shot), 100u);

@@ -9,7 +9,8 @@
 namespace {
 
 TEST(Easing, EveryNamedEasingStartsAtZeroAndEndsAtOne) {
-  for (std::string family : {"Sine", "Quad", "Cubic", "Quart", "Quint", "Expo", "Circ", "Back", "Elastic", "Bounce"}) {
+  for (std::string family :
+       {"Sine", "Quad", "Cubic", "Quart", "Quint", "Expo", "Circ", "Back", "Elastic", "Bounce"}) {
     for (std::string kind : {"in", "out", "inOut", "outIn"}) {
       const std::string name = kind + family;
       auto f = engine::easing::by_name(name);
@@ -30,8 +31,8 @@ TEST(Easing, ShapesAreTheNamedOnes) {
   EXPECT_NEAR(inQuad(0.5), 0.25, 1e-12);
   EXPECT_NEAR(outQuad(0.5), 0.75, 1e-12);
   EXPECT_NEAR(inCubic(0.5), 0.125, 1e-12);
-  EXPECT_LT(inBack(0.2), 0);      // pulls back first
-  EXPECT_GT(outBack(0.8), 1);     // overshoots
+  EXPECT_LT(inBack(0.2), 0);   // pulls back first
+  EXPECT_GT(outBack(0.8), 1);  // overshoots
   EXPECT_NEAR(continuousLoop(0.5), 1, 1e-12);
   EXPECT_NEAR(continuousLoop(1), 0, 1e-12);
   EXPECT_NEAR(continuousLoop(0.25), 0.5, 1e-12);
@@ -42,8 +43,9 @@ TEST(Clock, UtcDatesAcrossMonthYearAndLeapBoundaries) {
     std::int64_t epoch;
     int y, m, d, h, wd;
   };
-  for (const Case c : {Case{0, 1970, 1, 1, 0, 4}, Case{951782400, 2000, 2, 29, 0, 2}, Case{1704067199, 2023, 12, 31, 23, 0},
-                       Case{1704067200, 2024, 1, 1, 0, 1}, Case{1711846800, 2024, 3, 31, 1, 0}, Case{-1, 1969, 12, 31, 23, 3}}) {
+  for (const Case c : {Case{0, 1970, 1, 1, 0, 4}, Case{951782400, 2000, 2, 29, 0, 2},
+                       Case{1704067199, 2023, 12, 31, 23, 0}, Case{1704067200, 2024, 1, 1, 0, 1},
+                       Case{1711846800, 2024, 3, 31, 1, 0}, Case{-1, 1969, 12, 31, 23, 3}}) {
     const auto d = engine::Clock::utc_date(c.epoch);
     EXPECT_EQ(d.year, c.y) << c.epoch;
     EXPECT_EQ(d.month, c.m) << c.epoch;

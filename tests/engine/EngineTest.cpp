@@ -1,9 +1,8 @@
-#include "engine/Engine.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/Engine.h"
 #include "support/TestPaths.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "engine/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/Log.h"
 
 TEST(Log, MutedLinesNeverReachTheTapAndOnceKeysPrintOnce) {
   engine::Log log;

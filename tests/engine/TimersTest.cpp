@@ -1,10 +1,9 @@
-#include "engine/Timers.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/Errors.h"
+#include "engine/Timers.h"
 #include "support/FrameClock.h"
 
 namespace {
@@ -22,10 +21,13 @@ TEST(Timers, RepeatingTimerFiresExactlyItsCountAndReportsEachCount) {
     double run_ms;
     int expected;
   };
-  for (const Case c : {Case{1, 1000, 1}, Case{3, 1000, 3}, Case{5, 450, 4}, Case{-1, 1000, 10}, Case{0, 1000, 10}}) {
+  for (const Case c :
+       {Case{1, 1000, 1}, Case{3, 1000, 3}, Case{5, 450, 4}, Case{-1, 1000, 10}, Case{0, 1000, 10}}) {
     Loop loop;
     std::vector<int> counts;
-    loop.timers.performWithDelay(100, engine::Timers::Callback([&](const engine::TimerEvent& e) { counts.push_back(e.count); }), c.iterations);
+    loop.timers.performWithDelay(
+        100, engine::Timers::Callback([&](const engine::TimerEvent& e) { counts.push_back(e.count); }),
+        c.iterations);
     loop.run(c.run_ms);
     ASSERT_EQ(static_cast<int>(counts.size()), c.expected) << "iterations " << c.iterations;
     for (std::size_t i = 0; i < counts.size(); ++i) EXPECT_EQ(counts[i], static_cast<int>(i) + 1);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/Errors.h"
-#include "support/FrameClock.h"
 #include "engine/Tweens.h"
+#include "support/FrameClock.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ TEST(Tweens, DelayTimeAndCompletionLandExactlyOnTheEndValue) {
   o.time = 500;
   o.delay = 200;
   o.onComplete = [&] { ++completed; };
-  loop.tweens.value(owner, 10, 20, [&](double x) { v = x; }, o);
+  loop.tweens.value(
+      owner, 10, 20, [&](double x) { v = x; }, o);
   loop.run(190);
   EXPECT_EQ(v, -1);  // still in the delay
   loop.run(260);
@@ -47,8 +48,10 @@ TEST(Tweens, CancelByTagOnlyTouchesThatTagAndPauseKeepsProgress) {
   oa.tag = "hint";
   engine::TweenOptions ob = oa;
   ob.tag = "tool";
-  loop.tweens.value(owner, 0, 1, [&](double x) { a = x; }, oa);
-  auto tb = loop.tweens.value(owner, 0, 1, [&](double x) { b = x; }, ob);
+  loop.tweens.value(
+      owner, 0, 1, [&](double x) { a = x; }, oa);
+  auto tb = loop.tweens.value(
+      owner, 0, 1, [&](double x) { b = x; }, ob);
   loop.run(250);
   loop.tweens.cancel("hint");
   loop.tweens.pause(tb);
@@ -70,7 +73,8 @@ TEST(Tweens, AGoneOwnerEndsTheTweenSilently) {
   engine::TweenOptions o;
   o.time = 100;
   o.onComplete = [&] { ++completed; };
-  loop.tweens.value(owner, 0, 1, [&](double) { ++updates; }, o);
+  loop.tweens.value(
+      owner, 0, 1, [&](double) { ++updates; }, o);
   loop.run(50);
   const int before = updates;
   owner.reset();
@@ -88,7 +92,8 @@ TEST(Tweens, ContinuousLoopGoesThereAndBackForEver) {
   o.time = 1000;
   o.iterations = -1;
   o.easing = engine::easing::continuousLoop;
-  loop.tweens.value(owner, 0, 10, [&](double x) { seen.push_back(x); }, o);
+  loop.tweens.value(
+      owner, 0, 10, [&](double x) { seen.push_back(x); }, o);
   loop.run(500);
   EXPECT_NEAR(seen.back(), 10, 0.4);
   loop.run(500);

@@ -1,9 +1,10 @@
 #include "support/TestPaths.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 namespace testing_support {
 TempDir::TempDir() {

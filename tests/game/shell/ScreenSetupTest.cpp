@@ -139,7 +139,8 @@ TEST_F(ScreenSetup, ImmersiveModeFromTheMinimumApiLevelAtStartAfterAlertsAndOnRe
 
     system.setSystemUiVisibility("default");
     std::string seen_in_listener;
-    engine->alerts().show("Title", "Message", {"OK"}, [&](int) { seen_in_listener = system.systemUiVisibility(); });
+    engine->alerts().show("Title", "Message", {"OK"},
+                          [&](int) { seen_in_listener = system.systemUiVisibility(); });
     engine->alerts().answer(1);
     EXPECT_EQ(seen_in_listener, "default");  // the caller's listener runs first
     EXPECT_EQ(system.systemUiVisibility(), expected);
