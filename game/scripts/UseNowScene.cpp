@@ -152,6 +152,7 @@ void UseNowScene::onConfirm() {
     if (coinUi) coinUi->update();
     if (auto* beneath = dynamic_cast<SceneBase*>(engine().scenes().current()))
       beneath->onPurchaseItem(useNowItem.index);
+    global.save();  // the price and what it bought reach the file together
     close();
     return;
   }

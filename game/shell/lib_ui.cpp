@@ -321,6 +321,8 @@ void FinishedPopup::init_coin() {
     if (!popup || popup->destroyed()) return;
     if (auto* rolling_coin = popup->items["rolling_coin"].display()) rolling_coin->isVisible = false;
     popup->game_.global.score += 1;
+    // Saved as it is paid: a run that ends before the next suspend keeps the coin.
+    popup->game_.global.save();
     popup->blocked = false;
     if (popup->coin_ui) popup->coin_ui->update();
     popup->game_.load_helper().AudioUtils.playSound(popup->game_.global.soundPath("mng_coin"));

@@ -104,14 +104,25 @@ class MonkeyGame {
 
 struct Box {
   double xMin, yMin, xMax, yMax;
+  std::string name;
+  double x() const { return (xMin + xMax) / 2; }
+  double y() const { return (yMin + yMax) / 2; }
 };
+
+// The controls a child is drawn to: buttons, customers and their bubbles, the bonus cards.
+bool inviting(const std::string& name) {
+  for (const char* part : {"button", "home", "play", "close", "confirm", "done", "bubble", "customer", "day"})
+    if (name.find(part) != std::string::npos) return true;
+  return false;
+}
 
 // What a child would aim at: the named, shown, smallish objects of the dump that lie on the screen.
 void targets(const nlohmann::json& node, bool shown, std::vector<Box>& out) {
   shown = shown && node.value("visible", false) && node.value("alpha", 1.0) > 0;
   if (!shown) return;
   const auto& b = node["bounds"];
-  const Box box{b.value("xMin", 0.0), b.value("yMin", 0.0), b.value("xMax", 0.0), b.value("yMax", 0.0)};
+  const Box box{b.value("xMin", 0.0), b.value("yMin", 0.0), b.value("xMax", 0.0), b.value("yMax", 0.0),
+                node.value("name", "")};
   const double w = box.xMax - box.xMin, h = box.yMax - box.yMin;
   if (!node.value("name", "").empty() && w > 4 && h > 4 && w < 360 && h < 300 && box.xMax > kLeft &&
       box.xMin < kRight && box.yMax > kTop && box.yMin < kBottom)
@@ -120,13 +131,12 @@ void targets(const nlohmann::json& node, bool shown, std::vector<Box>& out) {
 }
 
 // The coins: every change between two checks must be a coin the game pays (one from a finished popup
-// once a visit, the day's bonus once collected) or a price the coin shop takes.
+// once a visit, the day's bonus as it is collected) or a price the coin shop takes.
 class CoinLedger {
  public:
   void start(game::Game& game) {
     score_ = game.global.score;
     bonusCollected_ = game.global.bonusCollected;
-    bonusOwed_ = false;
   }
   // Called before an action with what shows then.
   void before(MonkeyGame& run) {
@@ -139,26 +149,23 @@ class CoinLedger {
   // Checks the change made by an action; an explanation of the fault or "".
   std::string after(MonkeyGame& run) {
     auto& global = run.game().global;
-    const int delta = global.score - score_;
-    if (global.bonusCollected == 1 && bonusCollected_ == 0) bonusOwed_ = true;
+    int rest = global.score - score_;
+    const bool collected = global.bonusCollected == 1 && bonusCollected_ == 0;
     bonusCollected_ = global.bonusCollected;
     const std::string now = run.scene();
     std::string fault;
-    if (delta < 0) {
-      if (overlay_ != scripts::UseNowScene::kName || delta != -price_)
-        fault = "the score dropped by " + std::to_string(-delta);
-    } else if (delta > 0) {
-      int rest = delta;
+    if (collected) {
       const int bonus = scripts::other::DailyBonusScene::amount(global.currentBonus);
-      if (bonusOwed_ && overlay_ == scripts::other::DailyBonusScene::kName && rest >= bonus) {
-        rest -= bonus;
-        bonusOwed_ = false;
-      }
-      if (rest == 1 && !paidThisVisit_ && (kPayingScenes.count(scene_) || kPayingScenes.count(now))) {
-        rest = 0;
+      if (rest < bonus) fault = "the day's bonus of " + std::to_string(bonus) + " was taken but not paid";
+      rest -= bonus;
+    }
+    if (rest < 0 && fault.empty() && (overlay_ != scripts::UseNowScene::kName || rest != -price_))
+      fault = "the score dropped by " + std::to_string(-rest);
+    if (rest > 0) {
+      if (rest == 1 && !paidThisVisit_ && (kPayingScenes.count(scene_) || kPayingScenes.count(now)))
         paidThisVisit_ = true;
-      }
-      if (rest != 0) fault = "the score rose by " + std::to_string(delta) + " on " + scene_;
+      else
+        fault = "the score rose by " + std::to_string(rest) + " on " + scene_;
     }
     if (now != scene_) paidThisVisit_ = false;
     score_ = global.score;
@@ -169,7 +176,6 @@ class CoinLedger {
  private:
   int score_ = 0;
   int bonusCollected_ = 0;
-  bool bonusOwed_ = false;
   bool paidThisVisit_ = false;
   int price_ = 0;
   std::string scene_, overlay_;
@@ -178,7 +184,7 @@ class CoinLedger {
 struct MonkeyOptions {
   std::uint32_t seed = 1;
   int actions = 1500;
-  int kill_at = -1;  // the action after which the run is killed and booted again, if any
+  int kill_every = 0;  // when set, the run is killed and booted again after every so many actions
 };
 
 class Monkey {
@@ -199,7 +205,7 @@ class Monkey {
       if (run_.engine().exitRequested()) {
         ASSERT_NO_FATAL_FAILURE(restart(true));
       }
-      if (i == options_.kill_at) {
+      if (options_.kill_every > 0 && i % options_.kill_every == options_.kill_every - 1) {
         ASSERT_NO_FATAL_FAILURE(restart(false));
       }
     }
@@ -227,6 +233,11 @@ class Monkey {
   std::pair<double, double> point(bool aimed) {
     std::vector<Box> boxes;
     if (aimed) targets(run_.driver().dump()["root"], true, boxes);
+    // Half the aimed taps go to what invites a tap, when something does.
+    std::vector<Box> controls;
+    for (const auto& b : boxes)
+      if (inviting(b.name)) controls.push_back(b);
+    if (!controls.empty() && pick(0, 1) == 1) boxes = controls;
     if (boxes.empty()) return {uniform(kLeft, kRight), uniform(kTop, kBottom)};
     const Box& b = boxes[static_cast<std::size_t>(pick(0, static_cast<int>(boxes.size()) - 1))];
     return {uniform(std::max(b.xMin, kLeft), std::min(b.xMax, kRight)),
@@ -237,6 +248,22 @@ class Monkey {
     std::ostringstream out;
     out << what << " " << x << " " << y;
     return out.str();
+  }
+
+  // Now and then a child does the right thing: a loose tool of the shed dragged onto its silhouette.
+  std::string playRight() {
+    std::vector<Box> boxes;
+    targets(run_.driver().dump()["root"], true, boxes);
+    std::vector<std::pair<Box, Box>> moves;
+    for (const auto& tool : boxes)
+      if (tool.name.rfind("tool_", 0) == 0)
+        for (const auto& slot : boxes)
+          if (slot.name == "silhouette_" + tool.name.substr(5)) moves.emplace_back(tool, slot);
+    if (moves.empty()) return "nothing to put away";
+    const auto& [tool, slot] = moves[static_cast<std::size_t>(pick(0, static_cast<int>(moves.size()) - 1))];
+    run_.driver().drag(tool.x(), tool.y(), slot.x(), slot.y() + 20,
+                       uniform(100, 400));  // tools ride 20 above
+    return at("put away from", tool.x(), tool.y()) + at(" to", slot.x(), slot.y() + 20);
   }
 
   // One random action and a short pause after it; what it did, for the failure message.
@@ -283,6 +310,8 @@ class Monkey {
       d.suspend();
       d.resume(away);
       what = "away " + std::to_string(away) + " s";
+    } else if (roll < 90) {
+      what = playRight();
     } else {
       const double ms = uniform(50, 1500);
       d.wait(ms);
@@ -310,8 +339,7 @@ class Monkey {
     return testing::AssertionSuccess();
   }
 
-  // Quit (through the exit event) or killed, then booted again on the same documents; the coins the
-  // file holds come back.
+  // Quit (through the exit event) or killed, then booted again on the same documents; the coins come back.
   void restart(bool through_exit) {
     const double epoch = run_.engine().clock().epoch_exact() + uniform(1, 600);
     const int score = run_.game().global.score;
@@ -322,9 +350,9 @@ class Monkey {
     const auto saved = run_.profile();
     ASSERT_TRUE(saved.is_object()) << "the profile does not parse after the run ended";
     const int saved_score = saved.value("M.score", -1);
-    if (through_exit) {
-      EXPECT_EQ(saved_score, score) << "coins lost at exit";
-    }
+    // Every coin the game pays or charges is saved when it changes hands, so that even a run that ends
+    // without a word keeps them.
+    EXPECT_EQ(saved_score, score) << (through_exit ? "coins lost at exit" : "coins lost when killed");
     run_.boot(epoch, options_.seed + static_cast<std::uint32_t>(++restarts_));
     ASSERT_TRUE(check("boot"));
     EXPECT_GE(run_.game().global.score, 0);
@@ -350,10 +378,10 @@ TEST_P(MonkeyTest, AChildTappingEverywhereNeitherBreaksTheGameNorLosesCoins) {
 }
 
 TEST_P(MonkeyTest, AKilledRunBootsAgainFromWhatItSaved) {
-  Monkey monkey({.seed = GetParam() + 100, .actions = 600, .kill_at = 300});
+  Monkey monkey({.seed = GetParam() + 100, .actions = 600, .kill_every = 150});
   monkey.play();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest, testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest, testing::Values(1u, 2u, 3u, 4u, 5u));
 
 }  // namespace

@@ -40,7 +40,7 @@ std::string tableText(const game::Game& game, const char* key, const char* fallb
 
 void DailyBonusScene::create(const engine::SceneEvent&) {
   inFlight_ = false;
-  paid_ = false;
+  landed_ = false;
   bonus.clear();
   coinAnimation.reset();
   auto& stage = engine().stage();
@@ -162,13 +162,17 @@ void DailyBonusScene::collect() {
   auto& global = game.global;
   auto& audio = game.load_helper().AudioUtils;
   audio.playSound(global.soundPath("daily_collect"));
+  // The day's coins reach the file together with the mark that they were taken: a run that ends while the
+  // coin flies (or any time before the next save) neither loses them nor offers them again. The counters
+  // count them when the coin lands.
   global.bonusCollected = 1;
-  global.save();  // before the coins are added: they reach the file with the next save
+  global.score += amount(global.currentBonus);
+  global.save();
   const int today = global.currentBonus;
   if (today >= 1 && today <= static_cast<int>(bonus.size())) bonus[today - 1].show(true);
   inFlight_ = true;
   if (!coinAnimation || !coinUi || !coinUi->coin) {
-    pay();
+    land();
     engine().scenes().hideOverlay();
     return;
   }
@@ -179,16 +183,15 @@ void DailyBonusScene::collect() {
   markRes(engine().tweens().to(coinAnimation, {.x = from.x, .y = from.y},
                                {.time = 500, .delay = 500, .tag = tag(), .onComplete = [this, coin] {
                                   if (const auto c = coin.lock()) c->isVisible = false;
-                                  pay();
+                                  land();
                                   engine().scenes().hideOverlay();
                                 }}));
   Common::createParticleEffects(*this, "ScarecrowSuccess", coinAnimation->x, coinAnimation->y);
 }
 
-void DailyBonusScene::pay() {
-  if (!inFlight_ || paid_) return;
-  paid_ = true;
-  game.global.score += amount(game.global.currentBonus);
+void DailyBonusScene::land() {
+  if (!inFlight_ || landed_) return;
+  landed_ = true;
   if (coinUi) coinUi->update();
   Common::updateCoinUi(game);
   game.load_helper().AudioUtils.playSound(game.global.soundPath("mng_coin"));
@@ -197,8 +200,8 @@ void DailyBonusScene::pay() {
 void DailyBonusScene::onBackPressed() {
   if (!backReady) return;
   backReady = false;
-  // A coin still rolling is paid at once: the key cuts the flight short, not the bonus.
-  pay();
+  // A coin still rolling lands at once: the key cuts the flight short, not the bonus.
+  land();
   engine().scenes().hideOverlay();
 }
 

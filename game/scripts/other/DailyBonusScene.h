@@ -43,10 +43,10 @@ class DailyBonusScene : public KitScene {
 
  private:
   void collect();
-  // Adds today's coins once, whether the coin landed or the back key cut its flight short.
-  void pay();
+  // Shows today's coins on the counters once, whether the coin landed or the back key cut its flight short.
+  void land();
   bool inFlight_ = false;
-  bool paid_ = false;
+  bool landed_ = false;
 };
 
 }  // namespace scripts::other

@@ -86,6 +86,9 @@ TEST(CoinShop, TheCoinsHeldDecideBetweenBuyingAndEarningMore) {
     run.tapNode("confirm");
     run.wait(600);
     EXPECT_EQ(run.game->global.score, c.scoreAfter);
+    if (c.bought) {
+      EXPECT_EQ(run.profile_file()["M.score"], c.scoreAfter);  // the price is saved as taken
+    }
     EXPECT_EQ(run.host->purchased, c.bought ? std::vector<int>{4} : std::vector<int>{});
     EXPECT_EQ(run.overlay(), c.overlayAfter);
   }
@@ -231,9 +234,10 @@ TEST(DailyBonus, EachStreakDayShowsItsMarksAndPaysItsAmount) {
     const int score = run.game->global.score;
     run.tapNode("day_" + std::to_string(c.day));
     run.wait(100);
-    // Saved at once, before the coins are added.
+    // Saved at once, the coins with the mark; the counter counts them when the coin lands.
     EXPECT_EQ(run.profile_file()["M.bonusCollected"], 1);
-    EXPECT_EQ(run.profile_file()["M.score"], score);
+    EXPECT_EQ(run.profile_file()["M.score"], score + c.amount);
+    EXPECT_EQ(run.host->coinUi->text->text(), std::to_string(score));
     before[c.day - 1] = true;
     EXPECT_EQ(run.checks(), before);
     run.wait(1000);
@@ -280,6 +284,17 @@ TEST(DailyBonus, TheBackKeyDuringTheCoinsFlightPaysTheDayOnce) {
   run.wait(1500);
   EXPECT_EQ(run.game->global.score, 8);
   EXPECT_EQ(run.overlay(), "");
+}
+
+TEST(DailyBonus, ARunEndedWhileTheCoinFliesKeepsTheDaysCoinsOnTheNextStart) {
+  BonusRun run;
+  run.openBonus(4);
+  run.tapNode("day_4");
+  run.wait(300);  // the coin is still in the air when the run is killed: no suspend, no exit
+  scripts_test::GameHarness next({.profile = run.profile_file()});
+  next.toolkit();
+  EXPECT_EQ(next.game->global.score, 10);
+  EXPECT_EQ(next.game->global.bonusCollected, 1);  // the same day: not offered again
 }
 
 TEST(DailyBonus, TheBackKeyBeforeCollectingPutsTheBonusOff) {

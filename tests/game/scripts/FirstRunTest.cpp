@@ -42,8 +42,8 @@ TEST(FirstRun, BonusThenTheShedPaysItsCoin) {
   ASSERT_EQ(run.dump()["overlay"], "scripts.other.DailyBonusScene");
   error = run.script("tap 72 182\nwait 200\n");
   ASSERT_FALSE(error) << *error;
-  EXPECT_EQ(run.profile_file()["M.bonusCollected"], 1);  // saved at collection
-  EXPECT_EQ(run.profile_file()["M.score"], 5);
+  EXPECT_EQ(run.profile_file()["M.bonusCollected"], 1);  // saved at collection, with the day's coin
+  EXPECT_EQ(run.profile_file()["M.score"], 6);
   error = run.script("wait 1500\n");
   ASSERT_FALSE(error) << *error;
   EXPECT_EQ(run.game->global.score, 6);

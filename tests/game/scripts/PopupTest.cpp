@@ -80,6 +80,7 @@ TEST(FinishedPopup, WithoutAnInterstitialPaysOneCoinAboutTwoSecondsLaterAndThenA
   EXPECT_EQ(p.score(), 5);
   p.run.wait(1100);
   EXPECT_EQ(p.score(), 6);
+  EXPECT_EQ(p.run.profile_file()["M.score"], 6);  // saved as paid: a run killed now keeps it
   EXPECT_FALSE(p.finished().blocked);
   p.run.tap(kDoneX, kDoneY);
   p.run.wait(500);
