@@ -53,8 +53,9 @@ class MonkeyGame {
  public:
   ~MonkeyGame() { kill(); }
 
-  void boot(double epoch, std::uint64_t seed) {
+  void boot(double epoch, std::uint64_t seed, const std::string& device) {
     engine::EngineConfig config;
+    config.device = device;
     config.headless = true;
     config.documents = documents_.path();
     config.resources = testing_support::pack_dir();
@@ -184,6 +185,7 @@ class CoinLedger {
 struct MonkeyOptions {
   std::uint32_t seed = 1;
   int actions = 1500;
+  std::string device = "simulator";
   int kill_every = 0;  // when set, the run is killed and booted again after every so many actions
 };
 
@@ -192,7 +194,7 @@ class Monkey {
   explicit Monkey(MonkeyOptions options) : options_(options), random_(options.seed) {}
 
   void play() {
-    run_.boot(epoch_, options_.seed);
+    run_.boot(epoch_, options_.seed, options_.device);
     ASSERT_TRUE(check("boot"));
     ledger_.start(run_.game());
     for (int i = 0; i < options_.actions; ++i) {
@@ -353,7 +355,7 @@ class Monkey {
     // Every coin the game pays or charges is saved when it changes hands, so that even a run that ends
     // without a word keeps them.
     EXPECT_EQ(saved_score, score) << (through_exit ? "coins lost at exit" : "coins lost when killed");
-    run_.boot(epoch, options_.seed + static_cast<std::uint32_t>(++restarts_));
+    run_.boot(epoch, options_.seed + static_cast<std::uint32_t>(++restarts_), options_.device);
     ASSERT_TRUE(check("boot"));
     EXPECT_GE(run_.game().global.score, 0);
     EXPECT_EQ(run_.game().global.score, saved_score) << "the saved coins did not load";
@@ -379,6 +381,12 @@ TEST_P(MonkeyTest, AChildTappingEverywhereNeitherBreaksTheGameNorLosesCoins) {
 
 TEST_P(MonkeyTest, AKilledRunBootsAgainFromWhatItSaved) {
   Monkey monkey({.seed = GetParam() + 100, .actions = 600, .kill_every = 150});
+  monkey.play();
+}
+
+// A phone: its own back key, system bars and insets.
+TEST(Monkey, OnAnAndroidPhone) {
+  Monkey monkey({.seed = 7, .actions = 1000, .device = "android", .kill_every = 400});
   monkey.play();
 }
 
