@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -19,17 +20,28 @@ class Errors {
   using Handler = std::function<bool(const ErrorEvent&)>;
   void set_handler(Handler handler) { handler_ = std::move(handler); }
 
+  // `where` (and an optional name, such as a tween's tag or an event's name) become the trace; the
+  // text is only built when something escapes, so guarding costs nothing on the per-frame paths.
   template <class F>
-  void guard(const std::string& where, F&& f) {
+  void guard(std::string_view where, F&& f) {
+    guard(where, {}, std::forward<F>(f));
+  }
+  template <class F>
+  void guard(std::string_view where, std::string_view name, F&& f) {
     try {
       f();
     } catch (const std::exception& e) {
-      report({e.what(), where});
+      report({e.what(), trace(where, name)});
     } catch (...) {
-      report({"unknown exception", where});
+      report({"unknown exception", trace(where, name)});
     }
   }
   void report(const ErrorEvent& error);
+  static std::string trace(std::string_view where, std::string_view name) {
+    std::string t(where);
+    if (!name.empty()) t.append(": ").append(name);
+    return t;
+  }
 
   bool fatal() const { return fatal_.has_value(); }
   const std::optional<ErrorEvent>& fatal_error() const { return fatal_; }

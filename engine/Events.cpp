@@ -19,12 +19,12 @@ void Events::compact(std::vector<Entry<F>>& v) {
 }
 
 ListenerId Events::addEventListener(const std::string& name, Listener fn) {
-  named_.push_back({next_id_, name, false, {}, std::move(fn)});
+  named_.push_back({next_id_, name, false, {}, std::make_shared<decltype(fn)>(std::move(fn))});
   return next_id_++;
 }
 
 ListenerId Events::addEventListener(const std::string& name, std::weak_ptr<const void> owner, Listener fn) {
-  named_.push_back({next_id_, name, true, std::move(owner), std::move(fn)});
+  named_.push_back({next_id_, name, true, std::move(owner), std::make_shared<decltype(fn)>(std::move(fn))});
   return next_id_++;
 }
 
@@ -61,19 +61,20 @@ void Events::dispatchEvent(const std::string& name, nlohmann::json payload) {
   const std::size_t n = named_.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (named_[i].name != name || !alive(named_[i])) continue;
-    Listener fn = named_[i].fn;  // a copy: the listener may remove itself
-    errors_.guard("event listener: " + name, [&] { fn(payload); });
+    auto fn = named_[i].fn;  // held: the listener may remove itself
+    errors_.guard("event listener", name, [&] { (*fn)(payload); });
   }
   if (--dispatch_depth_ == 0) compact(named_);
 }
 
 ListenerId Events::addFrameListener(FrameListener fn) {
-  frame_.push_back({next_id_, "enterFrame", false, {}, std::move(fn)});
+  frame_.push_back({next_id_, "enterFrame", false, {}, std::make_shared<decltype(fn)>(std::move(fn))});
   return next_id_++;
 }
 
 ListenerId Events::addFrameListener(std::weak_ptr<const void> owner, FrameListener fn) {
-  frame_.push_back({next_id_, "enterFrame", true, std::move(owner), std::move(fn)});
+  frame_.push_back(
+      {next_id_, "enterFrame", true, std::move(owner), std::make_shared<decltype(fn)>(std::move(fn))});
   return next_id_++;
 }
 
@@ -82,14 +83,14 @@ void Events::dispatchFrame(double dt_ms) {
   const std::size_t n = frame_.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (!alive(frame_[i])) continue;
-    FrameListener fn = frame_[i].fn;
-    errors_.guard("enterFrame", [&] { fn(dt_ms); });
+    auto fn = frame_[i].fn;
+    errors_.guard("enterFrame", [&] { (*fn)(dt_ms); });
   }
   if (--dispatch_depth_ == 0) compact(frame_);
 }
 
 ListenerId Events::addKeyListener(KeyListener fn) {
-  key_.push_back({next_id_, "key", false, {}, std::move(fn)});
+  key_.push_back({next_id_, "key", false, {}, std::make_shared<decltype(fn)>(std::move(fn))});
   return next_id_++;
 }
 
@@ -98,8 +99,8 @@ bool Events::dispatchKey(const KeyEvent& e) {
   bool consumed = false;
   for (std::size_t i = key_.size(); i-- > 0 && !consumed;) {
     if (!alive(key_[i])) continue;
-    KeyListener fn = key_[i].fn;
-    errors_.guard("key listener", [&] { consumed = fn(e); });
+    auto fn = key_[i].fn;
+    errors_.guard("key listener", [&] { consumed = (*fn)(e); });
   }
   if (--dispatch_depth_ == 0) compact(key_);
   return consumed;

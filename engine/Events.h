@@ -57,7 +57,7 @@ class Events {
     std::string name;
     bool has_owner = false;
     std::weak_ptr<const void> owner;
-    F fn;
+    std::shared_ptr<F> fn;  // shared, so a dispatch holds it without copying the closure
     bool removed = false;
   };
   template <class F>

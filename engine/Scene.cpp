@@ -90,7 +90,7 @@ void drop(ObjectPtr& o) {
 
 // Runs one phase of a scene; an exception is reported and the change goes on.
 void run_phase(Engine& engine, Scene& scene, Hook hook, const char* what, const SceneEvent& e) {
-  engine.errors().guard("scene " + scene.sceneName() + " " + what, [&] { (scene.*hook)(e); });
+  engine.errors().guard(what, scene.sceneName(), [&] { (scene.*hook)(e); });
 }
 
 // The scene's view on top of the layer, built by create when it has none.

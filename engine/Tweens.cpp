@@ -187,7 +187,7 @@ void Tweens::cancel(const Tween& t) {
   t.state_->done = true;
   if (t.state_->opts.onCancel) {
     auto fn = std::move(t.state_->opts.onCancel);
-    errors_.guard("tween cancel: " + t.state_->opts.tag, fn);
+    errors_.guard("tween cancel", t.state_->opts.tag, fn);
   }
 }
 
@@ -282,7 +282,7 @@ void Tweens::update(double now_ms) {
           s->end[p] = s->opts.delta && !s->from_mode ? *cur + *s->props[p] : *s->props[p];
         }
       }
-      if (s->opts.onStart) errors_.guard("tween start: " + s->opts.tag, s->opts.onStart);
+      if (s->opts.onStart) errors_.guard("tween start", s->opts.tag, s->opts.onStart);
       if (s->done || s->target_gone()) continue;
     }
     const double run = elapsed - s->opts.delay;
@@ -302,7 +302,7 @@ void Tweens::update(double now_ms) {
     if (s->is_value) {
       if (s->set) {
         const double v = s->value_from + (s->value_to - s->value_from) * eased;
-        errors_.guard("tween: " + s->opts.tag, [&] { s->set(v); });
+        errors_.guard("tween", s->opts.tag, [&] { s->set(v); });
       }
     } else {
       for (int p = 0; p < kPropCount; ++p)
@@ -312,7 +312,7 @@ void Tweens::update(double now_ms) {
       s->done = true;
       if (s->opts.onComplete && !s->target_gone()) {
         auto fn = std::move(s->opts.onComplete);
-        errors_.guard("tween complete: " + s->opts.tag, fn);
+        errors_.guard("tween complete", s->opts.tag, fn);
       }
     }
   }
