@@ -557,25 +557,275 @@ void puff(cairo_t* cr, const Params& p, double w, double h) {
   fillOnly(cr, c);
 }
 
-// A shed tool drawn from its body: every fixture polygon filled, handles wood and heads metal.
+// Friendly details a child reads a shed tool by, drawn over its filled body polygons and clipped to them,
+// so the outline, the silhouette and the shadow stay exactly the body's. Coordinates are the body's,
+// around the picture's centre.
+using ToolPolygons = std::vector<std::vector<double>>;
+
+void strokeLine(cairo_t* cr, double x1, double y1, double x2, double y2, const Rgba& c, double width) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, x1, y1);
+  cairo_line_to(cr, x2, y2);
+  setColor(cr, c);
+  cairo_set_line_width(cr, width);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+}
+
+void clipToPolygon(cairo_t* cr, const std::vector<double>& polygon) {
+  cairo_new_path(cr);
+  pathPolygon(cr, polygon);
+  cairo_clip(cr);
+}
+
+void seedOval(cairo_t* cr, double x, double y, double angle, const Rgba& c, double lw) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, angle);
+  pathEllipse(cr, 0, 0, 1.6, 1.0);
+  fillOutline(cr, c, lw * 0.5);
+  cairo_restore(cr);
+}
+
+// A green packet with a crimped, folded top edge, a flower in a white window and seeds below it.
+void seedPacketDetails(cairo_t* cr, const ToolPolygons&, const Rgba& packet, double lw) {
+  cairo_rectangle(cr, -15, -20, 30, 6);
+  fillOnly(cr, packet.darker(0.82));
+  for (double x = -12; x <= 12; x += 3) strokeLine(cr, x, -19.5, x, -16.5, packet.darker(0.6), lw * 0.5);
+  strokeLine(cr, -15, -14, 15, -14, packet.darker(0.55), lw * 0.8);
+  pathRoundRect(cr, -11, -11, 22, 21, 3);
+  fillOutline(cr, {1, 1, 0.96, 1}, lw * 0.6);
+  pathLeaf(cr, 0, 8, 5, 1.6, -M_PI * 0.75);
+  pathLeaf(cr, 0, 8, 5, 1.6, -M_PI * 0.25);
+  fillOnly(cr, {0.3, 0.65, 0.25, 1});
+  strokeLine(cr, 0, 9, 0, 0, {0.3, 0.6, 0.25, 1}, lw * 0.7);
+  drawProduce(cr, "daisy", 0, -3, 13, Params());
+  const Rgba seed{0.55, 0.36, 0.18, 1};
+  seedOval(cr, -6, 15, 0.5, seed, lw);
+  seedOval(cr, 0, 15.5, -0.3, seed, lw);
+  seedOval(cr, 6, 15, 0.8, seed, lw);
+}
+
+// One glove seen flat: fingertips along the top edge (a to b), the fingers parted by seams, a thumb seam,
+// and a darker cuff below the line c to d with a stitched seam.
+struct GloveShape {
+  double ax, ay, bx, by;                // fingertip edge
+  double cx, cy, dx, dy;                // top of the cuff
+  double tx1, ty1, tx2, ty2, tx3, ty3;  // thumb seam, a curve
+};
+
+void gloveDetails(cairo_t* cr, const std::vector<double>& polygon, const GloveShape& g, const Rgba& c,
+                  double lw) {
+  cairo_save(cr);
+  clipToPolygon(cr, polygon);
+  const Rgba seam = c.darker(0.6);
+  double ex = g.bx - g.ax, ey = g.by - g.ay, len = std::hypot(ex, ey);
+  double nx = -ey / len, ny = ex / len;  // into the glove
+  for (double t : {0.25, 0.5, 0.75}) {
+    double x = g.ax + ex * t, y = g.ay + ey * t;
+    strokeLine(cr, x, y, x + nx * 10, y + ny * 10, seam, lw * 0.7);
+  }
+  cairo_new_path(cr);
+  cairo_move_to(cr, g.tx1, g.ty1);
+  cairo_curve_to(cr, g.tx2, g.ty2, g.tx2, g.ty2, g.tx3, g.ty3);
+  setColor(cr, seam);
+  cairo_set_line_width(cr, lw * 0.7);
+  cairo_stroke(cr);
+  // The cuff: everything past the line c-d, pushed far out so the clip gives the glove's own edge.
+  double fx = g.dx - g.cx, fy = g.dy - g.cy;
+  double flen = std::hypot(fx, fy), ox = -fy / flen * 30, oy = fx / flen * 30;
+  pathPolygon(cr, {g.cx - fx, g.cy - fy, g.dx + fx, g.dy + fy, g.dx + fx + ox, g.dy + fy + oy, g.cx - fx + ox,
+                   g.cy - fy + oy});
+  fillOnly(cr, c.darker(0.85));
+  strokeLine(cr, g.cx - fx, g.cy - fy, g.dx + fx, g.dy + fy, seam, lw * 0.8);
+  cairo_new_path(cr);
+  double sx = ox / 30 * 2.2, sy = oy / 30 * 2.2;
+  cairo_move_to(cr, g.cx - fx + sx, g.cy - fy + sy);
+  cairo_line_to(cr, g.dx + fx + sx, g.dy + fy + sy);
+  const double dash[] = {1.5, 1.3};
+  cairo_set_dash(cr, dash, 2, 0);
+  setColor(cr, {1, 1, 0.9, 1});
+  cairo_set_line_width(cr, lw * 0.6);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void glovesDetails(cairo_t* cr, const ToolPolygons& polygons, const Rgba& c, double lw) {
+  if (polygons.size() < 2) return;
+  gloveDetails(cr, polygons[0], {-20, -9, -4, -12, -21, 11.5, 2, 11.5, 0, -2, -5, 0, -6, 7}, c, lw);
+  gloveDetails(cr, polygons[1], {0, -14, 13, -17, 1, 4.5, 20, 7, 19, -3, 14, -1, 13, 5}, c.darker(0.92), lw);
+}
+
+// A ball of twine: the strands wound round it in two directions, and its loose end.
+void twineDetails(cairo_t* cr, const ToolPolygons& polygons, const Rgba& c, double lw) {
+  if (polygons.size() < 2) return;
+  const Rgba strand = c.darker(0.7);
+  cairo_save(cr);
+  clipToPolygon(cr, polygons[0]);
+  setColor(cr, strand);
+  cairo_set_line_width(cr, lw * 0.6);
+  for (double r = 14; r <= 42; r += 3.5) {
+    cairo_new_path(cr);
+    cairo_arc(cr, -24, 18, r, 0, 2 * M_PI);
+    cairo_stroke(cr);
+  }
+  setColor(cr, c.darker(0.82));
+  for (double r = 16; r <= 40; r += 4) {
+    cairo_new_path(cr);
+    cairo_arc(cr, 22, 16, r, M_PI, 1.5 * M_PI);
+    cairo_stroke(cr);
+  }
+  shine(cr, -7, -8, 4, 2.5);
+  cairo_restore(cr);
+  cairo_save(cr);
+  clipToPolygon(cr, polygons[1]);
+  strokeLine(cr, 9, 9.5, 17.5, 14.5, strand, lw * 0.6);
+  cairo_restore(cr);
+}
+
+// A sack of seeds: a tie round its neck, seeds peeping out of the top and a sprout on its label.
+void seedSackDetails(cairo_t* cr, const ToolPolygons& polygons, const Rgba& c, double lw) {
+  if (polygons.size() < 2) return;
+  const Rgba seed{0.55, 0.36, 0.18, 1};
+  cairo_save(cr);
+  clipToPolygon(cr, polygons[1]);
+  for (double x : {-5.0, -1.5, 2.0, 5.5}) seedOval(cr, x, -24.5, x * 0.3, seed, lw);
+  cairo_restore(cr);
+  cairo_save(cr);
+  clipToPolygon(cr, polygons[0]);
+  pathRoundRect(cr, -10, -18, 20, 6, 2.5);
+  fillOutline(cr, {0.85, 0.25, 0.2, 1}, lw * 0.6);
+  pathRoundRect(cr, -11, -3, 22, 20, 4);
+  fillOutline(cr, c.lighter(0.55), lw * 0.6);
+  strokeLine(cr, 0, 13, 0, 3, {0.3, 0.6, 0.25, 1}, lw * 0.8);
+  pathLeaf(cr, 0, 5, 7, 2.4, -M_PI * 0.85);
+  pathLeaf(cr, 0, 5, 7, 2.4, -M_PI * 0.15);
+  fillOutline(cr, {0.4, 0.75, 0.3, 1}, lw * 0.5);
+  seedOval(cr, 0, 14, 0, seed, lw);
+  cairo_restore(cr);
+}
+
+// A bottle of plant food: a ridged cap, and a label with a green leaf and a drop.
+void plantFoodDetails(cairo_t* cr, const ToolPolygons& polygons, const Rgba&, double lw) {
+  if (polygons.size() < 3) return;
+  cairo_save(cr);
+  clipToPolygon(cr, polygons[0]);
+  for (double x = -3; x <= 3; x += 2) strokeLine(cr, x, -21, x, -16, {0.4, 0.25, 0.6, 1}, lw * 0.5);
+  cairo_restore(cr);
+  cairo_save(cr);
+  clipToPolygon(cr, polygons[2]);
+  pathRoundRect(cr, -10, -1, 20, 17, 3);
+  fillOutline(cr, {1, 1, 0.96, 1}, lw * 0.6);
+  pathLeaf(cr, -5, 12, 10, 3.5, -M_PI * 0.3);
+  fillOutline(cr, {0.4, 0.75, 0.3, 1}, lw * 0.5);
+  cairo_new_path(cr);
+  cairo_move_to(cr, 5, 2);
+  cairo_curve_to(cr, 9, 7, 8, 11, 5, 11);
+  cairo_curve_to(cr, 2, 11, 1, 7, 5, 2);
+  fillOutline(cr, {0.35, 0.7, 1, 1}, lw * 0.5);
+  cairo_restore(cr);
+}
+
+// A hand saw: teeth along the blade's lower edge, rivets and the hand hole in the handle.
+void sawDetails(cairo_t* cr, const ToolPolygons& polygons, const Rgba&, double lw) {
+  if (polygons.size() < 2) return;
+  cairo_save(cr);
+  clipToPolygon(cr, polygons[0]);
+  cairo_new_path(cr);
+  // The lower edge runs from (-33, 3.5) to (12, 9); the teeth sit just inside it.
+  for (double x = -32; x < 11; x += 3) {
+    double y = 3.5 + (x + 33) * 5.5 / 45;
+    cairo_move_to(cr, x, y + 0.5);
+    cairo_line_to(cr, x + 1.5, y - 2);
+    cairo_line_to(cr, x + 3, y + 0.9);
+  }
+  setColor(cr, {0.35, 0.38, 0.45, 1});
+  cairo_set_line_width(cr, lw * 0.6);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  cairo_save(cr);
+  clipToPolygon(cr, polygons[1]);
+  pathRoundRect(cr, 18, -6, 10, 12, 4);
+  fillOutline(cr, {0.35, 0.22, 0.12, 1}, lw * 0.6);
+  for (double y : {-9.0, 9.0}) {
+    pathEllipse(cr, 15, y, 1.3, 1.3);
+    fillOutline(cr, {0.85, 0.85, 0.88, 1}, lw * 0.4);
+  }
+  cairo_restore(cr);
+}
+
+// The hose reel: the green hose wound round the drum, and its hub.
+void hoseReelDetails(cairo_t* cr, const ToolPolygons& polygons, const Rgba& c, double lw) {
+  if (polygons.size() < 4) return;
+  cairo_save(cr);
+  clipToPolygon(cr, polygons[3]);
+  setColor(cr, c.darker(0.6));
+  cairo_set_line_width(cr, lw * 0.7);
+  for (double r = 6.5; r <= 20; r += 3.5) {
+    cairo_new_path(cr);
+    cairo_arc(cr, -4, -2, r, 0, 2 * M_PI);
+    cairo_stroke(cr);
+  }
+  pathEllipse(cr, -4, -2, 4, 4);
+  fillOutline(cr, {0.62, 0.67, 0.74, 1}, lw * 0.6);
+  cairo_restore(cr);
+}
+
+void toolDetails(cairo_t* cr, int number, const ToolPolygons& polygons, const std::vector<Rgba>& colors,
+                 double lw) {
+  const Rgba& c = colors.front();
+  switch (number) {
+    case 2:
+      hoseReelDetails(cr, polygons, c, lw);
+      break;
+    case 3:
+      sawDetails(cr, polygons, c, lw);
+      break;
+    case 7:
+      seedSackDetails(cr, polygons, c, lw);
+      break;
+    case 9:
+      glovesDetails(cr, polygons, c, lw);
+      break;
+    case 15:
+      twineDetails(cr, polygons, c, lw);
+      break;
+    case 16:
+      seedPacketDetails(cr, polygons, c, lw);
+      break;
+    case 19:
+      plantFoodDetails(cr, polygons, c, lw);
+      break;
+    default:
+      break;
+  }
+}
+
+// A shed tool drawn from its body: every fixture polygon filled, handles wood and heads metal, then the
+// details that tell the tool apart ("number" is the tool's number).
 void tool(cairo_t* cr, const Params& p, double w, double h) {
   const auto& fixtures = p.json().value("polygons", nlohmann::json::array());
   double lw = std::max(1.0, std::min(w, h) * 0.03);
   cairo_translate(cr, w / 2, h / 2);
-  int i = 0;
-  std::vector<std::string> colors;
+  std::vector<Rgba> colors;
   for (const auto& c : p.json().value("colors", nlohmann::json::array()))
-    colors.push_back(c.get<std::string>());
-  if (colors.empty()) colors = {"#b07a45", "#9aa6b4"};
-  for (const auto& poly : fixtures) {
-    std::vector<double> xy = poly.get<std::vector<double>>();
-    pathPolygon(cr, xy);
-    fillOnly(cr, parseColor(colors[i % colors.size()]));
-    ++i;
+    colors.push_back(parseColor(c.get<std::string>()));
+  if (colors.empty()) colors = {kWood, kMetal};
+  ToolPolygons polygons;
+  for (const auto& poly : fixtures) polygons.push_back(poly.get<std::vector<double>>());
+  for (std::size_t i = 0; i < polygons.size(); ++i) {
+    pathPolygon(cr, polygons[i]);
+    fillOnly(cr, colors[i % colors.size()]);
   }
+  cairo_save(cr);
+  cairo_new_path(cr);
+  for (const auto& poly : polygons) pathPolygon(cr, poly);
+  cairo_clip(cr);
+  toolDetails(cr, p.integer("number"), polygons, colors, lw);
+  cairo_restore(cr);
   // One outline around the union keeps the seams between fixtures from showing.
   cairo_push_group(cr);
-  for (const auto& poly : fixtures) pathPolygon(cr, poly.get<std::vector<double>>());
+  for (const auto& poly : polygons) pathPolygon(cr, poly);
   setColor(cr, {0.25, 0.2, 0.15, 1});
   cairo_set_line_width(cr, lw * 2);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

@@ -60,6 +60,7 @@ void applyTool(nlohmann::json& e) {
   for (const auto& f : bodies.get("tool_" + std::to_string(number))) polygons.push_back(f.shape);
   if (polygons.empty()) throw std::runtime_error("no body tool_" + std::to_string(number));
   e["polygons"] = polygons;
+  e["number"] = number;
   e.erase("tool");
 }
 
