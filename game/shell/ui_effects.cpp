@@ -33,6 +33,20 @@ struct UiEffects::Keyframes {
   bool loop = false;
   Callback callback;
   std::uint64_t serial = 0;
+
+  // The parts every keyframe effect's parameters share, taken over from them.
+  template <class Params>
+  static std::shared_ptr<Keyframes> from(const engine::ObjectPtr& obj, Params& p) {
+    auto run = std::make_shared<Keyframes>();
+    run->obj = obj;
+    run->name = p.name;
+    run->times = p.times;
+    run->easings = std::move(p.easings);
+    run->step_callbacks = std::move(p.step_callbacks);
+    run->loop = p.loop;
+    run->callback = std::move(p.callback);
+    return run;
+  }
 };
 
 struct ShakeRun {
@@ -119,14 +133,7 @@ void UiEffects::bounce(const engine::ObjectPtr& obj, BounceParams p) {
     obj->yScale = p.start_scale_y.value_or(obj->yScale);
     obj->isVisible = true;
 
-    auto run = std::make_shared<Keyframes>();
-    run->obj = obj;
-    run->name = p.name;
-    run->times = p.times;
-    run->easings = std::move(p.easings);
-    run->step_callbacks = std::move(p.step_callbacks);
-    run->loop = p.loop;
-    run->callback = std::move(p.callback);
+    auto run = Keyframes::from(obj, p);
     run->target = [sx, sy, flipped = p.flipped, x_fixed = p.x_fixed, y_fixed = p.y_fixed](
                       const engine::DisplayObject&, std::size_t i) {
       engine::TweenProps props;
@@ -159,14 +166,7 @@ void UiEffects::bouncexy(const engine::ObjectPtr& obj, BounceXYParams p) {
     if (p.offsets_y.empty()) return log("Offsets y table not provided!");
     if (p.offsets_x.size() != p.times.size()) return log("Lenghts of times and x offsets tables must match!");
     if (p.offsets_y.size() != p.times.size()) return log("Lenghts of times and y offsets tables must match!");
-    auto run = std::make_shared<Keyframes>();
-    run->obj = obj;
-    run->name = p.name;
-    run->times = p.times;
-    run->easings = std::move(p.easings);
-    run->step_callbacks = std::move(p.step_callbacks);
-    run->loop = p.loop;
-    run->callback = std::move(p.callback);
+    auto run = Keyframes::from(obj, p);
     run->target = [ox = p.offsets_x, oy = p.offsets_y, fixed = p.fixed](const engine::DisplayObject& o,
                                                                         std::size_t i) {
       engine::TweenProps props;
@@ -188,14 +188,7 @@ void UiEffects::bounce_alpha(const engine::ObjectPtr& obj, BounceAlphaParams p) 
     if (p.times.empty()) return log("Times table not provided!");
     if (p.values.empty()) return log("Scales table not provided!");
     if (p.values.size() != p.times.size()) return log("Lenghts of times and scales tables must match!");
-    auto run = std::make_shared<Keyframes>();
-    run->obj = obj;
-    run->name = p.name;
-    run->times = p.times;
-    run->easings = std::move(p.easings);
-    run->step_callbacks = std::move(p.step_callbacks);
-    run->loop = p.loop;
-    run->callback = std::move(p.callback);
+    auto run = Keyframes::from(obj, p);
     run->target = [values = p.values](const engine::DisplayObject&, std::size_t i) {
       engine::TweenProps props;
       props.alpha = values[i];
