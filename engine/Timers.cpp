@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Display.h"
 #include "engine/Errors.h"
 
 namespace engine {
@@ -15,37 +16,75 @@ struct TimerState {
   int count = 0;
   bool paused = false;
   bool done = false;
+  bool has_owner = false;
+  std::weak_ptr<const DisplayObject> owner;
   Timers::Callback fn;
+
+  bool owner_gone() const {
+    if (!has_owner) return false;
+    const auto o = owner.lock();
+    return !o || o->removed();
+  }
+  // Finished, cancelled or ended with its owner; the callback's captures go at once.
+  bool over() {
+    if (!done && owner_gone()) {
+      done = true;
+      fn = nullptr;
+    }
+    return done;
+  }
 };
 }  // namespace detail
 
-bool Timer::active() const { return state_ && !state_->done; }
-bool Timer::paused() const { return state_ && !state_->done && state_->paused; }
+bool Timer::active() const { return state_ && !state_->over(); }
+bool Timer::paused() const { return active() && state_->paused; }
+
+Timer Timers::start(std::shared_ptr<detail::TimerState> s) {
+  s->delay = std::max(0.0, s->delay);
+  s->due = now_ms_ + s->delay;
+  timers_.push_back(s);
+  return Timer(std::move(s));
+}
 
 Timer Timers::performWithDelay(double delay_ms, Callback fn, int iterations) {
   auto s = std::make_shared<detail::TimerState>();
-  s->delay = std::max(0.0, delay_ms);
-  s->due = now_ms_ + s->delay;
+  s->delay = delay_ms;
   s->iterations = iterations;
   s->fn = std::move(fn);
-  timers_.push_back(s);
-  return Timer(s);
+  return start(std::move(s));
 }
 
 Timer Timers::performWithDelay(double delay_ms, std::function<void()> fn, int iterations) {
   return performWithDelay(delay_ms, Callback([fn = std::move(fn)](const TimerEvent&) { fn(); }), iterations);
 }
 
+Timer Timers::performWithDelay(std::weak_ptr<const DisplayObject> owner, double delay_ms, Callback fn,
+                               int iterations) {
+  auto s = std::make_shared<detail::TimerState>();
+  s->delay = delay_ms;
+  s->iterations = iterations;
+  s->has_owner = true;
+  s->owner = std::move(owner);
+  s->fn = std::move(fn);
+  return start(std::move(s));
+}
+
+Timer Timers::performWithDelay(std::weak_ptr<const DisplayObject> owner, double delay_ms,
+                               std::function<void()> fn, int iterations) {
+  return performWithDelay(std::move(owner), delay_ms,
+                          Callback([fn = std::move(fn)](const TimerEvent&) { fn(); }), iterations);
+}
+
 double Timers::remaining(const Timer& t) const {
   const auto& s = t.state_;
-  if (!s || s->done) return 0;
+  if (!s || s->over()) return 0;
   if (s->paused) return s->remaining_when_paused;
   return std::max(0.0, s->due - now_ms_);
 }
 
 double Timers::cancel(const Timer& t) {
   const double left = remaining(t);
-  if (t.state_ && !t.state_->done) {
+  if (t.state_ && !t.state_->over()) {
     t.state_->done = true;
     t.state_->fn = nullptr;  // release captures at once
   }
@@ -54,7 +93,7 @@ double Timers::cancel(const Timer& t) {
 
 double Timers::pause(const Timer& t) {
   const auto& s = t.state_;
-  if (!s || s->done || s->paused) return remaining(t);
+  if (!s || s->over() || s->paused) return remaining(t);
   s->remaining_when_paused = std::max(0.0, s->due - now_ms_);
   s->paused = true;
   return s->remaining_when_paused;
@@ -62,10 +101,27 @@ double Timers::pause(const Timer& t) {
 
 double Timers::resume(const Timer& t) {
   const auto& s = t.state_;
-  if (!s || s->done || !s->paused) return remaining(t);
+  if (!s || s->over() || !s->paused) return remaining(t);
   s->paused = false;
   s->due = now_ms_ + s->remaining_when_paused;
   return s->remaining_when_paused;
+}
+
+template <class Op>
+void Timers::each_of(const DisplayObject* owner, Op op) {
+  if (!owner) return;
+  for (auto& s : timers_)
+    if (s->has_owner && s->owner.lock().get() == owner) op(Timer(s));
+}
+
+void Timers::cancel(const DisplayObject* owner) {
+  each_of(owner, [this](const Timer& t) { cancel(t); });
+}
+void Timers::pause(const DisplayObject* owner) {
+  each_of(owner, [this](const Timer& t) { pause(t); });
+}
+void Timers::resume(const DisplayObject* owner) {
+  each_of(owner, [this](const Timer& t) { resume(t); });
 }
 
 void Timers::cancelAll() {
@@ -80,7 +136,7 @@ void Timers::resumeAll() {
 
 std::size_t Timers::active_count() const {
   return static_cast<std::size_t>(
-      std::count_if(timers_.begin(), timers_.end(), [](const auto& s) { return !s->done; }));
+      std::count_if(timers_.begin(), timers_.end(), [](const auto& s) { return !s->over(); }));
 }
 
 void Timers::update(double now_ms) {
@@ -90,7 +146,7 @@ void Timers::update(double now_ms) {
   for (std::size_t i = 0; i < n; ++i) {
     auto s = timers_[i];
     // A microsecond of slack: frame times are sums of 1000/60 and drift by rounding.
-    if (s->done || s->paused || s->due > now_ms_ + 1e-3) continue;
+    if (s->over() || s->paused || s->due > now_ms_ + 1e-3) continue;
     ++s->count;
     const bool last = s->iterations > 0 && s->count >= s->iterations;
     if (last) {
@@ -99,12 +155,14 @@ void Timers::update(double now_ms) {
       s->due += s->delay;
       if (s->due <= now_ms_ && s->delay <= 0) s->due = now_ms_;  // a zero delay fires once a frame
     }
-    auto fn = last ? std::move(s->fn) : s->fn;
-    if (last) s->fn = nullptr;
+    // Moved out rather than copied; a repeating timer gets its closure back unless the call ended it.
+    Callback fn = std::move(s->fn);
+    s->fn = nullptr;
     const TimerEvent ev{s->count};
     if (fn) errors_.guard("timer", [&] { fn(ev); });
+    if (!s->over()) s->fn = std::move(fn);
   }
-  std::erase_if(timers_, [](const auto& s) { return s->done; });
+  std::erase_if(timers_, [](const auto& s) { return s->over(); });
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 namespace engine {
 
 class Errors;
+class DisplayObject;
 
 struct TimerEvent {
   int count = 0;  // how often this timer has fired, this firing included
@@ -21,7 +22,7 @@ struct TimerState;
 class Timer {
  public:
   Timer() = default;
-  bool active() const;  // neither finished nor cancelled
+  bool active() const;  // neither finished, cancelled nor ended with its owner
   bool paused() const;
   explicit operator bool() const { return state_ != nullptr; }
   bool operator==(const Timer& other) const { return state_ == other.state_; }
@@ -33,7 +34,9 @@ class Timer {
 };
 
 // Delayed and repeating calls on the loop's clock. A timer fires at most once a frame, on the first frame
-// at or after its due time; a repeating timer's next due time counts from the previous one.
+// at or after its due time; a repeating timer's next due time counts from the previous one. A timer with
+// an owner display object ends silently once its owner is removed from the tree or destroyed, as the
+// owner's tweens and listeners do; removing the owner inside a callback ends it at once.
 class Timers {
  public:
   using Callback = std::function<void(const TimerEvent&)>;
@@ -43,6 +46,10 @@ class Timers {
   // iterations: 1 for a one-shot, n for n firings, 0 or -1 for ever.
   Timer performWithDelay(double delay_ms, Callback fn, int iterations = 1);
   Timer performWithDelay(double delay_ms, std::function<void()> fn, int iterations = 1);
+  Timer performWithDelay(std::weak_ptr<const DisplayObject> owner, double delay_ms, Callback fn,
+                         int iterations = 1);
+  Timer performWithDelay(std::weak_ptr<const DisplayObject> owner, double delay_ms, std::function<void()> fn,
+                         int iterations = 1);
 
   // Returns the time that was left, or 0 for a timer that was not running.
   double cancel(const Timer& t);
@@ -51,6 +58,10 @@ class Timers {
   double resume(const Timer& t);
   double remaining(const Timer& t) const;
 
+  // Every timer of an owner.
+  void cancel(const DisplayObject* owner);
+  void pause(const DisplayObject* owner);
+  void resume(const DisplayObject* owner);
   void cancelAll();
   void pauseAll();
   void resumeAll();
@@ -63,6 +74,10 @@ class Timers {
  private:
   Errors& errors_;
   double now_ms_ = 0;
+  Timer start(std::shared_ptr<detail::TimerState> s);
+  template <class Op>
+  void each_of(const DisplayObject* owner, Op op);
+
   std::vector<std::shared_ptr<detail::TimerState>> timers_;
 };
 

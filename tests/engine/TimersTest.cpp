@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/Display.h"
 #include "engine/Errors.h"
 #include "engine/Timers.h"
 #include "support/FrameClock.h"
@@ -95,6 +96,51 @@ TEST(Timers, AnExceptionInACallbackReachesTheErrorHandler) {
   loop.run(100);
   EXPECT_EQ(seen, "boom");
   EXPECT_FALSE(loop.errors.fatal());
+}
+
+TEST(Timers, ATimerWithAnOwnerEndsWithItsOwner) {
+  enum class End { Removed, Destroyed, RemovedByItsOwnCallback };
+  for (const End end : {End::Removed, End::Destroyed, End::RemovedByItsOwnCallback}) {
+    Loop loop;
+    auto root = std::make_shared<engine::Group>();
+    auto owner = std::make_shared<engine::Group>();
+    root->insert(owner);
+    int fired = 0;
+    auto t = loop.timers.performWithDelay(
+        owner, 100,
+        [&] {
+          ++fired;
+          if (end == End::RemovedByItsOwnCallback) owner->removeSelf();
+        },
+        0);
+    loop.run(150);
+    EXPECT_EQ(fired, 1);
+    if (end == End::Removed) owner->removeSelf();
+    if (end == End::Destroyed) {
+      root.reset();
+      owner.reset();
+    }
+    EXPECT_FALSE(t.active());
+    EXPECT_EQ(loop.timers.active_count(), 0u);
+    EXPECT_EQ(loop.timers.remaining(t), 0);
+    loop.run(1000);
+    EXPECT_EQ(fired, 1) << static_cast<int>(end);
+  }
+}
+
+TEST(Timers, AnOwnedTimerOutlivesAMoveAndIsCancelledWithItsOwnerAlone) {
+  Loop loop;
+  auto root = std::make_shared<engine::Group>(), other = std::make_shared<engine::Group>();
+  auto a = std::make_shared<engine::Group>(), b = std::make_shared<engine::Group>();
+  root->insert(a);
+  root->insert(b);
+  std::vector<std::string> fired;
+  loop.timers.performWithDelay(a, 100, [&] { fired.push_back("a"); });
+  loop.timers.performWithDelay(b, 100, [&] { fired.push_back("b"); });
+  other->insert(a);  // moved, not removed
+  loop.timers.cancel(b.get());
+  loop.run(200);
+  EXPECT_EQ(fired, (std::vector<std::string>{"a"}));
 }
 
 }  // namespace
