@@ -48,6 +48,7 @@ Engine::Engine(EngineConfig config)
       stage_(files_, screen_, log_),
       input_(stage_, errors_),
       alerts_(stage_),
+      permissions_(system_, alerts_),
       plugins_([this](const std::string& name, const nlohmann::json& payload) {
         events_.dispatchEvent(name, payload);
       }),

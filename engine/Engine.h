@@ -15,6 +15,7 @@
 #include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Permissions.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Stage.h"
@@ -71,6 +72,7 @@ class Engine {
   Files& files() { return files_; }
   System& system() { return system_; }
   Alerts& alerts() { return alerts_; }
+  Permissions& permissions() { return permissions_; }
   std::mt19937& random() { return random_; }
   PluginRegistry& plugins() { return plugins_; }
   Http& http() { return http_; }
@@ -107,6 +109,7 @@ class Engine {
   Stage stage_;
   Input input_;
   Alerts alerts_;
+  Permissions permissions_;
   PluginRegistry plugins_;
   Http http_;
   Audio audio_;

@@ -4,6 +4,7 @@
 #include "game/lib_ads/lib_ads_v2.h"
 #include "game/lib_ads/lib_ads_zelmor.h"
 #include "game/lib_ads/simulated_ads.h"
+#include "game/services/device_plugins.h"
 #include "game/shell/fields.h"
 #include "game/shell/languages/string_tables.h"
 #include "game/shell/settings.h"
@@ -27,6 +28,7 @@ class GameStartModules : public shell::StartModules {
  public:
   explicit GameStartModules(Game& game) : game_(game) {}
   void load_lib_ads() override { game_.load_lib_ads(); }
+  void init_singular() override { game_.load_lib_singular().init(); }
 
  private:
   Game& game_;
@@ -45,6 +47,7 @@ Game::Game(engine::Engine& engine, std::string edition)
   engine.log().set_muted(!shell::is_true(zelmor_settings, "debug"));
   start_modules = std::make_unique<GameStartModules>(*this);
   lib_ads::define_zelmor_module(*this);
+  services::install_device_plugins(*this);
 }
 
 lib_ads::LibAdsV2& Game::load_lib_ads() {
@@ -58,13 +61,22 @@ lib_ads::LibAdsV2& Game::load_lib_ads() {
 
 shell::LibLanguages& Game::load_lib_languages() {
   if (lib_languages) return *lib_languages;
-  if (shell::is_true(zelmor_settings, "push_notifications") && !lib_notification)
-    lib_notification = std::make_unique<shell::NotificationServiceStandIn>();
+  if (shell::is_true(zelmor_settings, "push_notifications")) load_lib_notification();
   lib_languages = std::make_unique<shell::LibLanguages>(
       utils, zelmor_settings, session, curr_lang, engine.system(),
       shell::DebugLog(engine.log(), engine.clock(), zelmor_settings, "LIB_LANGUAGES"),
       lib_notification.get());
   return *lib_languages;
+}
+
+services::LibNotification& Game::load_lib_notification() {
+  if (!lib_notification) lib_notification = std::make_unique<services::LibNotification>(*this);
+  return *lib_notification;
+}
+
+services::LibSingular& Game::load_lib_singular() {
+  if (!lib_singular) lib_singular = std::make_unique<services::LibSingular>(*this);
+  return *lib_singular;
 }
 
 TrunelLib::Helper& Game::load_helper() {

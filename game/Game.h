@@ -12,6 +12,8 @@
 #include "game/scripts/Global.h"
 #include "game/scripts/effects/ParticlePreset.h"
 #include "game/scripts/skeleton_customer.h"
+#include "game/services/lib_notification.h"
+#include "game/services/lib_singular.h"
 #include "game/services/parental_gate.h"
 #include "game/shell/Main.h"
 #include "game/shell/ads_core.h"
@@ -61,8 +63,13 @@ class Game {
 
   shell::Console console;
   shell::Utils utils;
-  // The local-notification service, when loaded (a stand-in until that service exists).
-  std::unique_ptr<shell::NotificationService> lib_notification;
+  // The local-notification service, loaded with the localisation module or the hub while
+  // `push_notifications` is on.
+  std::unique_ptr<services::LibNotification> lib_notification;
+  services::LibNotification& load_lib_notification();
+  // The attribution service, loaded by the start-up where it is enabled.
+  std::unique_ptr<services::LibSingular> lib_singular;
+  services::LibSingular& load_lib_singular();
   // The localisation module, when loaded.
   std::unique_ptr<shell::LibLanguages> lib_languages;
 

@@ -341,7 +341,7 @@ void TakeAnOrderScene::show(const engine::SceneEvent& event) {
                           {.params = {{"background", false}}, .isModal = true});
     }));
   }
-  if (shell::is_true(game.zelmor_settings, "push_notifications")) game.services->notifications_init();
+  if (shell::is_true(game.zelmor_settings, "push_notifications")) game.load_lib_notification().init();
 }
 
 void TakeAnOrderScene::hide(const engine::SceneEvent& event) {

@@ -1,6 +1,6 @@
 // What the title screen and the hub use of the engagement and compliance services: consent
 // management with its settings button, the GDPR notice, the parental gate, the more-games button, the
-// cross-promotion icon and local notifications.
+// cross-promotion icon.
 #pragma once
 
 #include <functional>
@@ -32,12 +32,10 @@ class EngagementServices {
   // The cross-promotion icon of lib_crosspromo_icon (null when there is none); its destroy.
   virtual engine::ObjectPtr new_crosspromo_icon(double icon_scale) = 0;
   virtual void crosspromo_icon_destroy(const engine::ObjectPtr& icon) = 0;
-  // lib_notification.init.
-  virtual void notifications_init() = 0;
 };
 
 // Stands in until the services exist: no consent form, no notice, the gate switched off (success at
-// once), no buttons, no notifications.
+// once), no buttons.
 class EngagementServicesStandIn : public EngagementServices {
  public:
   void cmp_init(const ConsentButtonDef&) override {}
@@ -52,7 +50,6 @@ class EngagementServicesStandIn : public EngagementServices {
   void crosspromo_icon_destroy(const engine::ObjectPtr& icon) override {
     if (icon) icon->removeSelf();
   }
-  void notifications_init() override {}
 };
 
 }  // namespace shell

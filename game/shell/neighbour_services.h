@@ -11,11 +11,4 @@ class NotificationService {
   virtual bool register_notifications() = 0;
 };
 
-// Stands in until the notification service exists: never initialised, schedules nothing.
-class NotificationServiceStandIn : public NotificationService {
- public:
-  bool initialized() const override { return false; }
-  bool register_notifications() override { return false; }
-};
-
 }  // namespace shell

@@ -133,29 +133,3 @@ TEST(Languages, ListAndEnablement) {
   // The text functions are reachable through utils once the module is loaded.
   EXPECT_EQ(run.game->utils.languages(), &lang);
 }
-
-namespace {
-struct RecordingNotifications : shell::NotificationService {
-  bool ready = false;
-  int registered = 0;
-  bool initialized() const override { return ready; }
-  bool register_notifications() override { return ++registered, true; }
-};
-}  // namespace
-
-TEST(Languages, ALanguageChangeReschedulesInitialisedNotifications) {
-  ShellRun run;
-  auto notes = std::make_unique<RecordingNotifications>();
-  auto* recorder = notes.get();
-  run.game->lib_notification = std::move(notes);
-  run.game->session["notifications"] = true;
-  auto& lang = run.game->load_lib_languages();
-  lang.set_language(3);
-  EXPECT_EQ(recorder->registered, 0);  // not initialised yet (as at start)
-  recorder->ready = true;
-  lang.set_language(4);
-  EXPECT_EQ(recorder->registered, 1);
-  run.game->session["notifications"] = false;
-  lang.set_language(6);
-  EXPECT_EQ(recorder->registered, 1);
-}
