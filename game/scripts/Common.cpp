@@ -3,7 +3,9 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/scripts/effects/ParticlePreset.h"
+#include "game/scripts/green-house/GHCommon.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_ui.h"
 
 namespace scripts {
 
@@ -139,6 +141,9 @@ void uiToFront(KitScene& scene) {
        {scene.homeButton, scene.nextButton, scene.confirmButton, scene.doneButton, scene.exitPopButton})
     if (button) button->toFront();
   if (scene.coinUi) scene.coinUi->toFront();
+  for (const auto& bar : {scene.progress, scene.progress2})
+    if (bar && bar->group) bar->group->toFront();
+  if (scene.popup && scene.popup->group()) scene.popup->group()->toFront();
 }
 
 namespace {

@@ -20,6 +20,7 @@ class Popup;
 
 namespace scripts {
 
+class ProgressBar;
 namespace effects {
 class ParticlePreset;
 }
@@ -60,6 +61,8 @@ class KitScene : public SceneBase {
   game::Game& game;
   std::shared_ptr<KitButton> homeButton, nextButton, confirmButton, doneButton, exitPopButton;
   std::shared_ptr<CoinUi> coinUi;
+  // The progress bars along the bottom edge, where the scene has them.
+  std::shared_ptr<ProgressBar> progress, progress2;
   std::shared_ptr<shell::Popup> popup;
   engine::Timer cutSceneTimer;
 };
@@ -76,6 +79,8 @@ std::shared_ptr<KitButton> createButton(KitScene& scene, const std::string& defa
 void createButtons(KitScene& scene);
 // Unless detached, the counter becomes the scene's coinUi, in its view.
 std::shared_ptr<CoinUi> createCoinUi(KitScene& scene, bool detached = false);
+// The button row, the coin counter and the progress bars to the front, each where the scene has it, and
+// an open popup above them all.
 void uiToFront(KitScene& scene);
 // resumeUi(flag) of the scene under any overlay; nothing without a current scene.
 void resumeUi(game::Game& game, bool flag);

@@ -10,6 +10,7 @@
 #include "game/scripts/UseNowScene.h"
 #include "game/scripts/other/DailyBonusScene.h"
 #include "game/scripts/other/GardenShedScene.h"
+#include "game/scripts/vegetable/VegetableScene.h"
 
 namespace scripts {
 
@@ -30,8 +31,9 @@ void register_scenes(game::Game& game) {
   add<EarnMoreScene>(game, EarnMoreScene::kName);
   add<other::DailyBonusScene>(game, other::DailyBonusScene::kName);
   add<other::GardenShedScene>(game, other::GardenShedScene::kName);
+  add<vegetable::VegetableScene>(game, vegetable::VegetableScene::kName);
   for (const char* name : {"scripts.green-house.PlantScene-02", "scripts.flower-shop.FlowerShopScene",
-                           "scripts.orchard.OrchardScene", "scripts.vegetable.VegetableScene"})
+                           "scripts.orchard.OrchardScene"})
     add<StandInMiniGame>(game, name);
   add<StandInAlbum>(game, "scripts.other.FarmPuzzleScene");
 }

@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/particles/Particles.h"
+#include "game/Game.h"
+#include "game/scripts/Common.h"
+#include "game/scripts/Tool.h"
+#include "game/scripts/orchard/FOCommon.h"
 
 namespace scripts {
 
@@ -59,4 +64,262 @@ void ProgressBar::init(double value) {
 void ProgressBar::show() { slide(true); }
 void ProgressBar::hide() { slide(false); }
 
+namespace GHCommon {
+
+std::shared_ptr<ProgressBar> createProgressBar(KitScene& scene, double value, std::optional<double> x,
+                                               std::optional<double> y) {
+  const auto& g = scene.game.load_helper().geometry;
+  return ProgressBar::create(scene, g, value, x.value_or(g.left), y.value_or(g.bottom));
+}
+
+void uiToFront(KitScene& scene) {
+  if (scene.homeButton) scene.homeButton->toFront();
+  if (scene.nextButton) scene.nextButton->toFront();
+  if (scene.coinUi) scene.coinUi->toFront();
+}
+
+}  // namespace GHCommon
+
+}  // namespace scripts
+
+// --- the cute-tree tool -------------------------------------------------------------------------------
+
+namespace scripts {
+
+std::shared_ptr<CuteTree> CuteTree::make(KitScene& scene, const std::string& image, double x, double y,
+                                         double anchorX, double anchorY) {
+  auto& engine = scene.engine();
+  std::shared_ptr<CuteTree> tree(new CuteTree(scene));
+  tree->group = engine.stage().newGroup(scene.view.get());
+  tree->group->name = "cute_tree";
+  engine.stage().newImage(tree->group.get(), image);
+  tree->tool = FOCommon::createTool(scene, tree->group, anchorX, anchorY);
+  tree->group->x = x;
+  tree->group->y = y;
+  tree->tool->returnX = x;
+  tree->tool->returnY = y;
+  const double from = scene.game.load_helper().geometry.right + tree->group->width();
+  tree->tool->enterTransition = engine.tweens().from(
+      tree->group, {.x = from}, {.time = 1000, .easing = engine::easing::outQuad, .tag = kTag});
+  tree->tool->wateringActive() = true;
+  std::weak_ptr<CuteTree> weak = tree;
+  tree->tool->onTouched = [weak](double tx, double ty) {
+    if (const auto t = weak.lock()) {
+      t->tool->superOnTouched(tx, ty);
+      t->cancelHintTimer();
+    }
+  };
+  tree->tool->onReleased = [weak](double rx, double ry) {
+    if (const auto t = weak.lock()) t->springBack(rx, ry);
+  };
+  tree->tool->finalize = [weak] {
+    if (const auto t = weak.lock()) t->finalize();
+  };
+  tree->createHintTimer();
+  return tree;
+}
+
+void CuteTree::bounce(double delay) {
+  auto& tweens = scene_.engine().tweens();
+  std::erase_if(transitions, [](const engine::Tween& t) { return !t.active(); });
+  transitions.push_back(
+      tweens.to(group, {.xScale = 1.15, .yScale = 1.15},
+                {.time = 200, .delay = delay, .easing = engine::easing::outBack, .tag = Hint::kTag}));
+  transitions.push_back(
+      tweens.to(group, {.xScale = 1, .yScale = 1},
+                {.time = 200, .delay = delay + 200, .easing = engine::easing::outBack, .tag = Hint::kTag}));
+}
+
+void CuteTree::hint() {
+  bounce(0);
+  bounce(500);
+}
+
+void CuteTree::createHintTimer() {
+  cancelHintTimer();
+  std::weak_ptr<CuteTree> weak = weak_from_this();
+  hintTimer = tool->performWithDelay(
+      kHintMs,
+      [weak] {
+        if (const auto t = weak.lock()) t->hint();
+      },
+      0);
+}
+
+void CuteTree::cancelHintTimer() {
+  scene_.engine().timers().cancel(hintTimer);
+  hintTimer = {};
+}
+
+void CuteTree::finalize() {
+  tool->superFinalize();
+  auto& tweens = scene_.engine().tweens();
+  tweens.cancel(tool->outTransition);
+  for (const auto& t : transitions) tweens.cancel(t);
+  transitions.clear();
+  cancelHintTimer();
+  scene_.engine().timers().cancel(cutSceneTimer);
+  scene_.engine().timers().cancel(emitterStart);
+}
+
+void CuteTree::giveTask() {
+  taskOk = false;
+  std::weak_ptr<CuteTree> weak = weak_from_this();
+  taskComplete = [weak] {
+    if (const auto t = weak.lock()) {
+      t->hint();
+      t->taskOk = true;
+    }
+  };
+}
+
+void CuteTree::leave() {
+  const double width = group->contentBounds().width();
+  tool->moveOut(scene_.game.load_helper().geometry.right + width, group->y, 500.0, 0.0);
+  std::weak_ptr<ProgressBar> bar = scene_.progress;
+  tool->performWithDelay(500, [bar] {
+    if (const auto b = bar.lock()) b->init(ProgressBar::kEmpty);
+  });
+}
+
+void CuteTree::springBack(double x, double y) {
+  tool->superOnReleased(x, y);
+  createHintTimer();
+}
+
+void CuteTree::updateFertPosition() const {
+  if (!fertPosition) return;
+  fertPosition->x = group->x - 12;
+  fertPosition->y = group->y + 30;
+}
+
+namespace GHCommon {
+
+std::shared_ptr<CuteTree> createCuteTree(KitScene& scene, const std::string& image, std::optional<double> x,
+                                         std::optional<double> y, double anchorX, double anchorY) {
+  const auto& g = scene.game.load_helper().geometry;
+  return CuteTree::make(scene, image, x.value_or(g.right - 80), y.value_or(g.centerY + 108), anchorX,
+                        anchorY);
+}
+
+std::shared_ptr<CuteTree> createShovel(KitScene& scene) {
+  const auto& g = scene.game.load_helper().geometry;
+  auto shovel = CuteTree::make(scene, "images/scene_5_1/shovel.png", g.right - 80, g.centerY + 55,
+                               72.0 / 89.0, 13.0 / 61.0);
+  shovel->group->name = "shovel";
+  shovel->soil = scene.engine().stage().newImage(shovel->group.get(), "images/scene_5_1/soil.png");
+  shovel->soil->name = "soil";
+  shovel->soil->anchorX = 0;
+  shovel->soil->anchorY = 1;
+  shovel->soil->x = -45;
+  shovel->soil->y = 33;
+  shovel->soilTarget = std::make_shared<TrunelLib::kids_kit::DetectorTarget>(shovel->soil);
+  shovel->soilTarget->wateringActive = true;
+  shovel->giveTask();
+  std::weak_ptr<CuteTree> weak = shovel;
+  KitScene* owner = &scene;
+  shovel->tool->onReleased = [weak, owner](double x, double y) {
+    const auto t = weak.lock();
+    if (!t) return;
+    if (!t->taskOk) {
+      t->springBack(x, y);
+      return;
+    }
+    t->leave();
+    owner->prepareStep("WoodStickScene-05");
+  };
+  return shovel;
+}
+
+std::shared_ptr<CuteTree> createFertilizerBag(KitScene& scene, const std::vector<Hole>& holes) {
+  auto& engine = scene.engine();
+  const auto& g = scene.game.load_helper().geometry;
+  auto bag =
+      CuteTree::make(scene, "images/scene_5_1/fertilize_bag.png", g.right - 80, g.centerY + 55, 0.5, 0.5);
+  bag->group->name = "fertilize_bag";
+  bag->tool->offsetX = -24;
+  bag->fertPosition = engine.stage().newRect(scene.view.get(), 0, 0, 10, 10);
+  bag->fertPosition->anchorY = 1;
+  bag->fertPosition->alpha = 0;
+  bag->fertTarget = std::make_shared<TrunelLib::kids_kit::DetectorTarget>(bag->fertPosition);
+  bag->fertTarget->wateringActive = true;
+  bag->updateFertPosition();
+  bag->giveTask();
+
+  std::weak_ptr<CuteTree> weak = bag;
+  game::Game* game = &scene.game;
+  const auto tilt = [&engine](CuteTree& t, double degrees) {
+    engine.tweens().to(t.group, {.rotation = degrees}, {.time = 200});
+  };
+  const auto stopEmitter = [game, &engine](CuteTree& t) {
+    engine.timers().cancel(t.emitterStart);
+    game->particles().stopEmitter("Fertilizer");
+  };
+  bag->fertTarget->activated = [weak, &holes, tilt, stopEmitter, game](
+                                   TrunelLib::kids_kit::PositionDetector& zone, bool on) {
+    const auto t = weak.lock();
+    if (!t) return;
+    const auto index = static_cast<std::size_t>(zone.index - 1);
+    if (on && index < holes.size() && !holes[index].fertilized) {
+      tilt(*t, -100);
+      t->emitterStart = t->tool->performWithDelay(1, [weak, game] {
+        const auto b = weak.lock();
+        if (!b) return;
+        auto& particles = game->particles();
+        particles.placeEmitter("Fertilizer", b->group->x - 24, b->group->y + 24);
+        particles.startEmitter("Fertilizer");
+      });
+    } else {
+      tilt(*t, 0);
+      stopEmitter(*t);
+    }
+  };
+  const auto follow = [weak, game](double, double) {
+    const auto t = weak.lock();
+    if (!t) return;
+    t->updateFertPosition();
+    game->particles().placeEmitter("Fertilizer", t->group->x - 24, t->group->y + 24);
+  };
+  bag->tool->onTouched = [weak, follow](double x, double y) {
+    if (const auto t = weak.lock()) {
+      t->tool->superOnTouched(x, y);
+      t->cancelHintTimer();
+      follow(x, y);
+    }
+  };
+  bag->tool->onMoved = [follow](double, double, double nx, double ny) { follow(nx, ny); };
+  bag->taskComplete = [weak, stopEmitter] {
+    if (const auto t = weak.lock()) {
+      t->hint();
+      t->group->rotation = 0;
+      stopEmitter(*t);
+      t->taskOk = true;
+    }
+  };
+  bag->tool->moveOut = [weak, stopEmitter](double x, double y, std::optional<double> time,
+                                           std::optional<double> delay) {
+    if (const auto t = weak.lock()) {
+      t->tool->superMoveOut(x, y, time, delay);
+      t->group->rotation = 0;
+      stopEmitter(*t);
+    }
+  };
+  KitScene* owner = &scene;
+  bag->tool->onReleased = [weak, owner, tilt, stopEmitter](double x, double y) {
+    const auto t = weak.lock();
+    if (!t) return;
+    stopEmitter(*t);
+    if (t->taskOk) {
+      t->leave();
+      t->cutSceneTimer =
+          t->tool->performWithDelay(1000, [owner] { owner->prepareStep("FillHolesScene-04"); });
+      return;
+    }
+    tilt(*t, 0);
+    t->springBack(x, y);
+  };
+  return bag;
+}
+
+}  // namespace GHCommon
 }  // namespace scripts

@@ -1,6 +1,9 @@
 #include "game/scripts/orchard/FOCommon.h"
 
 #include "engine/Engine.h"
+#include "game/Game.h"
+#include "game/scripts/Common.h"
+#include "game/scripts/green-house/GHCommon.h"
 
 namespace scripts::FOCommon {
 
@@ -100,6 +103,26 @@ void bounceHint(engine::Engine& engine, const engine::ObjectPtr& obj, double del
                 std::function<void()> onComplete, std::optional<double> scale) {
   bounce(engine, obj, delay, tag, {}, scale);
   bounce(engine, obj, delay + 500, tag, std::move(onComplete), scale);
+}
+
+std::shared_ptr<CuteTree> createShovel(KitScene& scene, const std::string& path, std::optional<double> x,
+                                       std::optional<double> y, double anchorX, double anchorY) {
+  auto shovel = GHCommon::createCuteTree(scene, path, x, y, anchorX, anchorY);
+  shovel->group->name = "shovel";
+  shovel->giveTask();
+  std::weak_ptr<CuteTree> weak = shovel;
+  KitScene* owner = &scene;
+  shovel->tool->onReleased = [weak, owner](double rx, double ry) {
+    const auto t = weak.lock();
+    if (!t) return;
+    if (!t->taskOk) {
+      t->springBack(rx, ry);
+      return;
+    }
+    t->leave();
+    if (t->nextStep) owner->prepareStep(*t->nextStep);
+  };
+  return shovel;
 }
 
 }  // namespace scripts::FOCommon

@@ -33,6 +33,9 @@ struct HoleSpec {
   std::optional<double> xScale, yScale;
 };
 
+class CuteTree;
+class KitScene;
+
 namespace FOCommon {
 
 using Detectors = std::vector<std::shared_ptr<TrunelLib::kids_kit::PositionDetector>>;
@@ -74,6 +77,13 @@ inline std::shared_ptr<Hint> attachHint(engine::Engine& engine, const engine::Ob
                                         std::optional<double> interval = std::nullopt) {
   return Hint::attach(engine, obj, scale, interval);
 }
+
+// The orchard shovel: a cute-tree tool of `path`; released after taskComplete() it leaves to the right, the
+// progress bar empties 500 ms later and, when its nextStep is set, the scene's prepareStep(nextStep) runs
+// at once.
+std::shared_ptr<CuteTree> createShovel(KitScene& scene, const std::string& path, std::optional<double> x = {},
+                                       std::optional<double> y = {}, double anchorX = 0.5,
+                                       double anchorY = 1);
 
 }  // namespace FOCommon
 }  // namespace scripts

@@ -344,9 +344,6 @@ void GardenShedScene::itemsToFront() {
   for (const auto& t : items)
     if (!t->placed) t->group->toFront();
   Common::uiToFront(*this);
-  if (progress) {
-    progress->group->toFront();
-  }
 }
 
 void GardenShedScene::createMouse() {

@@ -90,7 +90,6 @@ class GardenShedScene : public KitScene {
   std::shared_ptr<engine::Sprite> mouse, spider;
   std::shared_ptr<engine::Image> cupboard;
   std::shared_ptr<engine::Rect> ground;
-  std::shared_ptr<ProgressBar> progress;
   std::unique_ptr<engine::Physics> physics;
   engine::Timer fallSoundTimer, progressTimer;
   ShedLayout& layout() { return layouts_[layoutIndex]; }

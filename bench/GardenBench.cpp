@@ -1,0 +1,118 @@
+// One frame of the vegetable garden while the watering can pours over a crop (water particles flowing,
+// the crows and clouds moving): the loop turn and the offscreen drawing, at the design size and at twice
+// it. Time per iteration is time per frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/Driver.h"
+#include "engine/Engine.h"
+#include "engine/render/Renderer.h"
+#include "game/Game.h"
+#include "game/scripts/vegetable/PutSeedsView.h"
+#include "game/scripts/vegetable/RakeView.h"
+#include "game/scripts/vegetable/VegetableScene.h"
+#include "game/scripts/vegetable/WaterPlantsView.h"
+#include "game/shell/Main.h"
+
+namespace {
+
+using scripts::vegetable::VegetableScene;
+
+class GardenRun {
+ public:
+  explicit GardenRun(double scale)
+      : dir_(std::filesystem::temp_directory_path() /
+             ("plantivo-bench-garden-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir_);
+    engine::EngineConfig config;
+    config.headless = true;
+    config.documents = dir_;
+    config.resources = PLANTIVO_PACK_DIR;
+    config.epoch = 1'700'000'000;
+    config.seed = 1;
+    config.scale = scale;
+    engine_ = std::make_unique<engine::Engine>(config);
+    engine_->log().set_muted(true);
+    renderer_ = engine::Renderer::offscreen(engine_->screen(), engine_->files(), engine_->log());
+    engine_->stage().set_text_metrics(renderer_->text_metrics());
+    driver_ = std::make_unique<engine::Driver>(*engine_, *renderer_);
+    game_ = std::make_unique<game::Game>(*engine_, "play");
+    engine_->start();
+    shell::load_main(*game_);
+    driver_->wait(300);
+  }
+  ~GardenRun() {
+    game_.reset();
+    driver_.reset();
+    renderer_.reset();
+    engine_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // Rakes, sows and pumps as a player would, then holds the can over the first crop.
+  VegetableScene& pourOverFirstCrop() {
+    auto& d = *driver_;
+    game_->global.vegeName = "pumpkin";
+    engine_->scenes().gotoScene(VegetableScene::kName);
+    auto& g = *dynamic_cast<VegetableScene*>(engine_->scenes().current());
+    d.wait(1100);
+    auto& rake = g.rake();
+    double fx = rake.rake->x, fy = rake.rake->y;
+    d.touch(fx, fy);
+    const auto zones = g.positionDetectors;
+    for (const auto& zone : zones) {
+      const auto b = rake.square->contentBounds();
+      fx += zone->x - (b.xMin + b.xMax) / 2;
+      fy += zone->y - (b.yMin + b.yMax) / 2;
+      d.move(fx, fy);
+      d.wait(50);
+    }
+    d.release(fx, fy);
+    d.wait(2100);
+    auto& bag = *g.putSeeds().bag;
+    d.touch(bag.image->x, bag.image->y);
+    for (const auto& hole : g.pots) {
+      d.move(hole.image->x - bag.spec.dropDx - bag.spec.offsetX,
+             hole.image->y - 40 - bag.spec.dropDy - bag.spec.offsetY);
+      d.wait(1100);
+    }
+    d.release(0, 0);
+    d.wait(2100);
+    d.tap(g.pump->x, g.pump->y - 20);
+    d.wait(8000);
+    auto& can = *g.waterPlants().can;
+    d.touch(can.image->x, can.image->y);
+    const auto& first = g.pots.front();
+    d.move(first.image->x - can.spec.dropDx - can.spec.offsetX,
+           first.image->y - 50 - can.spec.dropDy - can.spec.offsetY);
+    d.wait(1000);  // the water flows
+    return g;
+  }
+
+  void frame() {
+    engine_->frame(engine_->frame_ms());
+    renderer_->draw(engine_->stage());
+  }
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::Renderer> renderer_;
+  std::unique_ptr<engine::Driver> driver_;
+  std::unique_ptr<game::Game> game_;
+};
+
+void BM_GardenWatering(benchmark::State& state) {
+  const double scale = static_cast<double>(state.range(0)) / 704.0;
+  GardenRun run(scale);
+  auto& garden = run.pourOverFirstCrop();
+  for (auto _ : state) run.frame();
+  state.counters["watering_step"] = garden.step == "water-plants" ? 1 : 0;
+  state.SetLabel(std::to_string(state.range(0)) + " x " + std::to_string(state.range(0) * 360 / 704));
+}
+BENCHMARK(BM_GardenWatering)->Arg(704)->Arg(1408)->Unit(benchmark::kMillisecond);
+
+}  // namespace

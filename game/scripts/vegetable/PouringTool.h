@@ -1,0 +1,50 @@
+// The pouring tools of the garden (the seed bag, the watering can): a draggable picture that carries an
+// invisible drop point, which the step's zones watch; held over a zone, the tool tips and pours.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/TrunelLib/kids-kit/PositionDetector.h"
+#include "game/scripts/Tool.h"
+
+namespace scripts::vegetable {
+
+class VegetableScene;
+
+struct PouringSpec {
+  std::string image;
+  double homeX = 0, homeY = 0;
+  double anchorX = 0.5, anchorY = 0.5;
+  double scale = 1;
+  double offsetX = 0, offsetY = 0;  // from the finger
+  double dropDx = 0, dropDy = 0;    // the drop point from the tool's position
+  std::string tag;                  // of the tool's own tweens
+};
+
+struct PouringTool {
+  // The picture in the scene's view at its home, a draggable tool with its hint on, sliding in from
+  // beyond the right edge in 1000 ms; the drop point armed and placed.
+  static PouringTool make(VegetableScene& scene, const PouringSpec& spec);
+
+  std::shared_ptr<engine::Image> image;
+  std::shared_ptr<DraggableTool> tool;
+  std::shared_ptr<engine::Rect> fertPosition;           // the drop point
+  TrunelLib::kids_kit::PositionDetector* pd = nullptr;  // the zone poured into last
+  bool taskOk = false;
+  PouringSpec spec;
+  engine::Timer startTimer, completeTimer;
+
+  // The drop point to its place beside the tool.
+  void updateFertPosition() const;
+  // Tips the tool to the angle in 200 ms (tagged with the tool's tag).
+  void tip(engine::Engine& engine, double degrees) const;
+  std::shared_ptr<TrunelLib::kids_kit::DetectorTarget>& target() const { return tool->target; }
+  bool& armed() const { return tool->wateringActive(); }
+  // Two hint bounces, then the task is done: the next release ends the step.
+  void taskComplete();
+  // Removed from the view with its drop point; its own tweens and timers end.
+  void remove(engine::Engine& engine);
+};
+
+}  // namespace scripts::vegetable

@@ -1,0 +1,156 @@
+#include "game/scripts/vegetable/PutSeedsView.h"
+
+#include "engine/Engine.h"
+#include "engine/particles/Particles.h"
+#include "game/Game.h"
+#include "game/scripts/green-house/GHCommon.h"
+#include "game/scripts/vegetable/VegetableScene.h"
+
+namespace scripts::vegetable {
+
+void PutSeedsView::prepare(MiniGameScene& s) {
+  garden_ = &static_cast<VegetableScene&>(s);
+  auto& g = *garden_;
+  const auto& geo = g.geometry();
+  kind = g.random(1, 3);
+  count = 0;
+  bag = PouringTool::make(g, {.image = "images/scene_2_1/seed_bag_" + std::to_string(kind) + ".png",
+                              .homeX = geo.right - 80,
+                              .homeY = geo.centerY + 80,
+                              .offsetX = -30,
+                              .offsetY = -30,
+                              .dropDx = -24,
+                              .dropDy = 50,
+                              .tag = "seeds-bag"});
+  bag->image->name = "seed_bag";
+  auto& tool = *bag->tool;
+  tool.onTouched = [this](double x, double y) {
+    bag->armed() = true;
+    bag->tool->superOnTouched(x, y);
+    bag->tool->hint->setHintActive(false);
+    bag->image->toFront();
+    GHCommon::uiToFront(*garden_);
+    bag->updateFertPosition();
+  };
+  tool.onMoved = [this](double, double, double, double) {
+    bag->updateFertPosition();
+    auto& particles = garden_->game.particles();
+    particles.placeEmitter(emitter(), bag->image->x - 18, bag->image->y + 24);
+    if (bag->pd)
+      particles.setParticleProperty(particleType(), "lifeTime", (bag->pd->y - bag->image->y) * 5.68);
+  };
+  tool.onReleased = [this](double x, double y) { onReleased(x, y); };
+  bag->target()->activated = [this](TrunelLib::kids_kit::PositionDetector& zone, bool active) {
+    if (active)
+      garden_->currentIndex = zone.index;
+    else
+      failedPutSeeds(zone);
+  };
+
+  int index = 0;
+  for (const auto& hole : g.pots) {
+    auto zone = TrunelLib::kids_kit::PositionDetector::create(
+        g.engine(), *g.view, hole.image->x, hole.image->y - 40, 80, 70, bag->target(), &g, 33, 1);
+    zone->index = ++index;
+    zone->name = "hole";
+    g.positionDetectors.push_back(std::move(zone));
+  }
+}
+
+void PutSeedsView::putSeeds(TrunelLib::kids_kit::PositionDetector& zone) {
+  if (!bag) return;
+  auto& g = *garden_;
+  auto& engine = g.engine();
+  bag->pd = &zone;
+  bag->tip(engine, -100);
+  engine.timers().cancel(bag->startTimer);
+  engine.timers().cancel(bag->completeTimer);
+  auto* z = &zone;
+  bag->startTimer = g.timerOn(bag->image, kStartMs, [this, z] {
+    auto& particles = garden_->game.particles();
+    particles.placeEmitter(emitter(), bag->image->x - 18, bag->image->y + 24);
+    particles.startEmitter(emitter());
+    Common::createParticleEffects(*garden_, "FertEffect", z->x, z->y + 40, 1000);
+    garden_->playSound("vege_seed_in");
+  });
+  bag->completeTimer = g.timerOn(bag->image, kCompleteMs, [this, z] {
+    bag->tip(garden_->engine(), 0);
+    garden_->game.particles().stopEmitter(emitter());
+    bag->pd = nullptr;
+    onSeedsPut(*z);
+    z->cleanUp();
+  });
+}
+
+void PutSeedsView::breakOff() {
+  auto& engine = garden_->engine();
+  engine.timers().cancel(bag->startTimer);
+  engine.timers().cancel(bag->completeTimer);
+  bag->tip(engine, 0);
+  garden_->game.particles().stopEmitter(emitter());
+}
+
+void PutSeedsView::failedPutSeeds(TrunelLib::kids_kit::PositionDetector& zone) {
+  if (!bag) return;
+  // Only the zone's own pour breaks off, and the zone is always re-armed: a drop point that jumps from
+  // one hole straight into the next in one frame leaves both holes sowable.
+  if (bag->pd == &zone) {
+    breakOff();
+    bag->pd = nullptr;
+  }
+  zone.resetTimer();
+}
+
+void PutSeedsView::onSeedsPut(TrunelLib::kids_kit::PositionDetector& zone) {
+  auto& g = *garden_;
+  ++count;
+  auto seed =
+      g.engine().stage().newImage(g.view.get(), "images/scene_2_1/seed_" + std::to_string(kind) + ".png");
+  seed->name = "seed";
+  seed->anchorY = 1;
+  seed->x = zone.x;
+  seed->y = zone.y + 36;
+  g.engine().tweens().from(seed, {.xScale = 0.01, .yScale = 0.01}, {.time = 1000, .tag = kTag});
+  if (zone.index >= 1 && zone.index <= static_cast<int>(g.pots.size())) g.pots[zone.index - 1].plant1 = seed;
+  g.playSound("all_seed_show");
+  if (g.progress) g.progress->set(static_cast<double>(count) / kHoles);
+  if (count == kHoles) {
+    g.lockScarecrow();
+    bag->taskComplete();
+  }
+  bag->image->toFront();
+  Common::uiToFront(g);
+}
+
+void PutSeedsView::onReleased(double x, double y) {
+  auto& g = *garden_;
+  auto& engine = g.engine();
+  bag->armed() = false;
+  engine.timers().cancel(bag->startTimer);
+  g.game.particles().stopEmitter(emitter());
+  if (bag->taskOk) {
+    g.toolLeaves(*bag->tool, *this);
+    return;
+  }
+  bag->tool->superOnReleased(x, y);
+  bag->tool->hint->setHintActive(true);
+  bag->tip(engine, 0);
+  engine.timers().cancel(bag->completeTimer);
+}
+
+void PutSeedsView::gameOver() {
+  garden_->lockScarecrow();
+  StepView::gameOver();
+}
+
+void PutSeedsView::cleanUp() {
+  if (!garden_) return;
+  auto& engine = garden_->engine();
+  engine.tweens().cancel(std::string(kTag));
+  garden_->cleanUpPositionDetectors();
+  garden_->game.particles().stopEmitter(emitter());
+  if (bag) bag->remove(engine);
+  bag.reset();
+}
+
+}  // namespace scripts::vegetable

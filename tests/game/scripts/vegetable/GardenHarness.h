@@ -1,0 +1,136 @@
+#pragma once
+// The vegetable garden played headless with a scripted finger: helpers that do each step as a child
+// would, by touching what shows where it shows.
+#include <string>
+#include <vector>
+
+#include "../GameHarness.h"
+#include "engine/Engine.h"
+#include "game/scripts/LivePlant.h"
+#include "game/scripts/green-house/GHCommon.h"
+#include "game/scripts/vegetable/PickVegeView.h"
+#include "game/scripts/vegetable/PutSeedsView.h"
+#include "game/scripts/vegetable/RakeView.h"
+#include "game/scripts/vegetable/VegetableScene.h"
+#include "game/scripts/vegetable/WaterPlantsView.h"
+
+namespace garden_test {
+
+using scripts::vegetable::VegetableScene;
+
+class GardenRun : public scripts_test::GameHarness {
+ public:
+  explicit GardenRun(const std::string& item = "cabbage", std::uint64_t seed = 1)
+      : GameHarness(options(seed)) {
+    boot();
+    enter(item);
+  }
+  static scripts_test::GameOptions options(std::uint64_t seed) {
+    scripts_test::GameOptions o;
+    o.engine.seed = seed;
+    return o;
+  }
+  // Into the garden as the hub goes there: the order written, a 250 ms cross-fade.
+  void enter(const std::string& item) {
+    if (item.empty())
+      game->global.vegeName.reset();
+    else
+      game->global.vegeName = item;
+    engine().scenes().gotoScene(VegetableScene::kName, {.effect = "crossFade", .time = 250});
+    garden = dynamic_cast<VegetableScene*>(engine().scenes().getScene(VegetableScene::kName));
+    wait(300);
+  }
+  VegetableScene& g() { return *garden; }
+
+  // --- the rake ---
+  // The point of the rake's teeth in content coordinates.
+  engine::Point teeth() {
+    const auto b = g().rake().square->contentBounds();
+    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+  }
+  void pickRake() {
+    finger_ = {g().rake().rake->x, g().rake().rake->y};
+    touch(finger_.x, finger_.y);
+  }
+  // Holds the rake's teeth on tuft zone z for ms.
+  void holdTeethOn(int z, double ms) {
+    const auto& d = *g().positionDetectors[static_cast<std::size_t>(z)];
+    const auto t = teeth();
+    finger_.x += d.x - t.x;
+    finger_.y += d.y - t.y;
+    move(finger_.x, finger_.y);
+    wait(ms);
+  }
+  // Rakes tuft after tuft (neighbours may go with one) until `count` are raked, holding the rake.
+  void rakeUntil(int count) {
+    for (int z = 0; g().progressValue < count && z < scripts::vegetable::RakeView::kTufts; ++z)
+      if (g().positionDetectors[static_cast<std::size_t>(z)]->timer) holdTeethOn(z, 50);
+  }
+  void rakeAll() {
+    pickRake();
+    rakeUntil(scripts::vegetable::RakeView::kTufts);
+    letGo();
+  }
+
+  // --- pouring tools: the finger where the drop point sits on (x, y) ---
+  engine::Point fingerFor(const scripts::vegetable::PouringTool& p, double x, double y) {
+    return {x - p.spec.dropDx - p.spec.offsetX, y - p.spec.dropDy - p.spec.offsetY};
+  }
+  scripts::vegetable::PouringTool& bag() { return *g().putSeeds().bag; }
+  scripts::vegetable::PouringTool& can() { return *g().waterPlants().can; }
+  const scripts::vegetable::GardenHole& hole(int i) { return g().pots[static_cast<std::size_t>(i)]; }
+  // The centre of hole i's zone (0-based) for the sowing and the watering steps.
+  engine::Point seedZone(int i) { return {hole(i).image->x, hole(i).image->y - 40}; }
+  engine::Point waterZone(int i) { return {hole(i).image->x, hole(i).image->y - 50}; }
+
+  void pick(scripts::vegetable::PouringTool& p) {
+    touch(p.image->x, p.image->y);
+    finger_ = {p.image->x, p.image->y};
+  }
+  void holdOver(scripts::vegetable::PouringTool& p, engine::Point zone, double ms) {
+    finger_ = fingerFor(p, zone.x, zone.y);
+    move(finger_.x, finger_.y);
+    wait(ms);
+  }
+  void letGo() { release(finger_.x, finger_.y); }
+  void sowAll() {
+    pick(bag());
+    for (int i = 0; i < 5; ++i) holdOver(bag(), seedZone(i), 1100);
+    letGo();
+  }
+  void tapPump() { tap(g().pump->x, g().pump->y - 20); }
+  // The pump answers once the resting can has slid in, a second into the step.
+  void waterAll() {
+    wait(1000);
+    tapPump();
+    wait(900 + 7000 + 100);
+    pick(can());
+    for (int i = 0; i < 5; ++i) holdOver(can(), waterZone(i), 3 * 2000 + 100);
+    letGo();
+  }
+  // The ripe picture of crop i, where a finger touches it.
+  engine::Point crop(int i) {
+    const auto& ripe = g().trees[static_cast<std::size_t>(i)]->trees[2].object;
+    const auto b = ripe->contentBounds();
+    return {(b.xMin + b.xMax) / 2, b.yMax - 8};
+  }
+  void harvest(int i) { tap(crop(i).x, crop(i).y); }
+
+  // Raking, sowing and watering, each followed by its hand-over, up to the harvest.
+  void playToHarvest() {
+    wait(1000);  // the rake has slid in
+    rakeAll();
+    wait(2100);
+    sowAll();
+    wait(2100);
+    waterAll();
+    wait(2100);
+  }
+
+  VegetableScene* garden = nullptr;
+
+ private:
+  engine::Point finger_;
+};
+
+}  // namespace garden_test
