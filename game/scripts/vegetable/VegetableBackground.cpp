@@ -166,14 +166,11 @@ void VegetableScene::makeShaker(const engine::ObjectPtr& object, const std::stri
   object->addTouchListener([this, weak, emitter, emitterY](const engine::TouchEvent& e) {
     const auto obj = weak.lock();
     if (!obj || e.phase != engine::TouchPhase::Began) return true;
-    if (popup || obj->data.value("shaking", false)) return true;
-    obj->data["shaking"] = true;
+    if (popup || shaking_.count(obj.get())) return true;
+    shaking_.insert(obj.get());
+    const engine::DisplayObject* key = obj.get();
     FOCommon::bounceHint(
-        engine(), obj, 0, tag(),
-        [weak] {
-          if (const auto o = weak.lock()) o->data["shaking"] = false;
-        },
-        1.05);
+        engine(), obj, 0, tag(), [this, key] { shaking_.erase(key); }, 1.05);
     // A treetop puffs where it is touched, a bush two thirds of its height above its base point.
     if (emitterY < 0)
       Common::createParticleEffects(*this, emitter, e.x, e.y);

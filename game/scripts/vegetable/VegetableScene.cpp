@@ -107,6 +107,7 @@ void VegetableScene::clearMiniGame() {
     if (crow.sprite) crow.sprite->removeSelf();
   }
   crows.clear();
+  shaking_.clear();
 }
 
 }  // namespace scripts::vegetable

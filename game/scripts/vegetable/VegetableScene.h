@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,7 @@ class VegetableScene : public MiniGameScene {
   std::unique_ptr<WaterPlantsView> waterPlantsView_;
   std::unique_ptr<PickVegeView> pickVegeView_;
   engine::ListenerId frameListener_ = 0;
+  std::set<const engine::DisplayObject*> shaking_;  // treetops and bushes in their 900 ms shake
   double lastFrameMs_ = -1;
   // Kept across visits: the time gathered toward the next crow's wake-up and the tractor's frame count.
   double crowAccumulator_ = 0;
