@@ -9,6 +9,7 @@
 #include "game/scripts/TakeAnOrderScene.h"
 #include "game/scripts/UseNowScene.h"
 #include "game/scripts/other/DailyBonusScene.h"
+#include "game/scripts/other/FarmPuzzleScene.h"
 #include "game/scripts/other/GardenShedScene.h"
 #include "game/scripts/vegetable/VegetableScene.h"
 
@@ -35,7 +36,7 @@ void register_scenes(game::Game& game) {
   for (const char* name : {"scripts.green-house.PlantScene-02", "scripts.flower-shop.FlowerShopScene",
                            "scripts.orchard.OrchardScene"})
     add<StandInMiniGame>(game, name);
-  add<StandInAlbum>(game, "scripts.other.FarmPuzzleScene");
+  add<other::FarmPuzzleScene>(game, other::FarmPuzzleScene::kName);
 }
 
 }  // namespace scripts

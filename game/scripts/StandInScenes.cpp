@@ -73,28 +73,4 @@ void StandInMiniGame::onBackPressed() {
   if (backReady && popup) popup->onBackButtonPressed();
 }
 
-void StandInAlbum::create(const engine::SceneEvent&) {
-  labelledPage(*this, 0.95f, 0.85f, 0.55f);
-  Common::createButtons(*this);
-  Common::createCoinUi(*this);
-}
-
-void StandInAlbum::show(const engine::SceneEvent& event) {
-  if (event.phase == engine::ScenePhase::Did) backReady = true;
-}
-
-bool StandInAlbum::buttonListener(const ButtonEvent& event) {
-  if (event.action == "home") {
-    homeButton->clicked = false;
-    onBackPressed();
-  }
-  return true;
-}
-
-void StandInAlbum::onBackPressed() {
-  if (!backReady) return;
-  backReady = false;
-  engine().scenes().gotoScene(kHub, {.effect = "crossFade", .time = 250});
-}
-
 }  // namespace scripts

@@ -1,6 +1,5 @@
-// STAND-INS for the scenes that later work brings (the mini-games, the garden shed, and the sticker album),
-// so that the road from the title to a paid coin can be played to its end: a mini-game
-// finishes at once through the real finished popup and the album goes home.
+// STAND-INS for the scenes that later work brings (the mini-games), so that the road from the title to a
+// paid coin can be played to its end: a mini-game finishes at once through the real finished popup.
 #pragma once
 #include <string>
 
@@ -15,16 +14,6 @@ class StandInMiniGame : public KitScene {
   void create(const engine::SceneEvent&) override;
   void show(const engine::SceneEvent& event) override;
   void hide(const engine::SceneEvent& event) override;
-  bool buttonListener(const ButtonEvent& event) override;
-  void onBackPressed() override;
-};
-
-// The sticker album: a labelled page with its home button back to the hub.
-class StandInAlbum : public KitScene {
- public:
-  using KitScene::KitScene;
-  void create(const engine::SceneEvent&) override;
-  void show(const engine::SceneEvent& event) override;
   bool buttonListener(const ButtonEvent& event) override;
   void onBackPressed() override;
 };

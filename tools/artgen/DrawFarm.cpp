@@ -118,7 +118,8 @@ void bird(cairo_t* cr, double w, double h, const std::string& kind, double beakO
 void house(cairo_t* cr, double w, double h, const Rgba& wall, const Rgba& roof, bool barnDoor, bool chimney) {
   double lw = lineOf(w, h);
   if (chimney) {
-    cairo_rectangle(cr, w * 0.68, h * 0.08, w * 0.1, h * 0.25);
+    // On the left, under the smoke the album's house puffs.
+    cairo_rectangle(cr, w * 0.18, h * 0.04, w * 0.1, h * 0.3);
     fillOutline(cr, {0.7, 0.3, 0.25, 1}, lw);
   }
   pathRoundRect(cr, w * 0.12, h * 0.42, w * 0.76, h * 0.56, 3);
@@ -297,7 +298,7 @@ void farmThing(cairo_t* cr, const std::string& kind, double w, double h, int var
     fillOutline(cr, {0.9, 0.2, 0.2, 1}, lw);
     cairo_rectangle(cr, w * 0.5, h * 0.15, w * 0.25, h * 0.22);
     fillOutline(cr, {0.7, 0.9, 1, 1}, lw);
-    cairo_rectangle(cr, w * 0.18, h * 0.18, w * 0.06, h * 0.24);
+    cairo_rectangle(cr, w * 0.12, h * 0.14, w * 0.06, h * 0.28);
     fillOutline(cr, {0.3, 0.3, 0.3, 1}, lw);
     pathEllipse(cr, w * 0.7, h * 0.72, h * 0.26, h * 0.26);
     fillOutline(cr, {0.2, 0.2, 0.22, 1}, lw);
