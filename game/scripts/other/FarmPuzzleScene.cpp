@@ -50,7 +50,7 @@ class AnimatedSticker : public Sticker {
   void activate() override {
     scene_.bounceTwice(object, [this] {
       sprite->play();
-      scene_.markRes(scene_.engine().timers().performWithDelay(3000, [this] { enableTap = true; }));
+      scene_.engine().timers().performWithDelay(sprite, 3000, [this] { enableTap = true; });
     });
     scene_.playSound(record().name);
   }
