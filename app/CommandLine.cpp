@@ -71,7 +71,8 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args,
       config.engine.seed = *seed;
     } else if (flag == "--epoch") {
       auto epoch = parse_number<double>(value);
-      if (!epoch || !std::isfinite(*epoch) || *epoch < 0) return bad();
+      if (!epoch || !std::isfinite(*epoch) || *epoch < 0 || *epoch > engine::Clock::kMaxEpochSeconds)
+        return bad();
       config.engine.epoch = *epoch;
     } else if (flag == "--services") {
       if (!value.starts_with("http://") && !value.starts_with("https://")) return bad();

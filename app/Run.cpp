@@ -59,8 +59,11 @@ int run(const AppConfig& config) {
     }
   } else {
     engine::WindowRunner window(engine);
-    if (!window.open()) {
-      std::cerr << "plantivo: can't open a window (run with --headless where there is no display)\n";
+    // Without a display the window would be an invisible game that runs for ever.
+    if (!window.open() || !window.visible()) {
+      std::cerr << "plantivo: there is no display to show the game on.\n"
+                   "Play it headless instead, from a driver script (docs/driver.md):\n"
+                   "  plantivo --headless --script FILE\n";
       return 1;
     }
     engine.stage().set_text_metrics(window.renderer().text_metrics());

@@ -19,6 +19,10 @@ struct UtcDate {
 // headless. Nothing else reads the system clock, so a test can move the epoch freely.
 class Clock {
  public:
+  // The last second of the year 9999: the epochs the clock and its calendar are made for. A start
+  // epoch or a time away beyond it is refused where it comes in.
+  static constexpr double kMaxEpochSeconds = 253402300799;
+
   explicit Clock(double epoch_seconds) : epoch_at_start_(epoch_seconds) {}
 
   // Milliseconds since the run started.

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -24,6 +23,18 @@ std::optional<double> number(const std::string& s) {
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+// Screenshots and dumps go to regular files only: replacing whatever FILE names (a device, a link, a
+// FIFO) by a rename, or writing into it, is not what a script asked for.
+std::optional<std::string> target_error(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(file, ec);
+  if (ec && status.type() != std::filesystem::file_type::not_found) return ec.message();
+  if (status.type() == std::filesystem::file_type::not_found ||
+      status.type() == std::filesystem::file_type::regular)
+    return std::nullopt;
+  return "not a regular file";
 }
 
 nlohmann::json bounds_json(const Bounds& b) {
@@ -72,6 +83,7 @@ void Driver::suspend() { engine_.suspend(); }
 void Driver::resume(double seconds_away) { engine_.resume(seconds_away); }
 
 bool Driver::screenshot(const std::filesystem::path& file) {
+  if (target_error(file)) return false;
   renderer_.draw(engine_.stage());
   return renderer_.save_png(file);
 }
@@ -104,6 +116,7 @@ nlohmann::json Driver::dump() const {
 }
 
 bool Driver::dump(const std::filesystem::path& file) const {
+  if (target_error(file)) return false;
   return engine_.files().write_atomic(file, dump().dump(2) + "\n");
 }
 
@@ -165,11 +178,12 @@ std::optional<std::string> Driver::run_command(const std::string& line) {
     if (!numbers(0)) return usage("");
     suspend();
   } else if (cmd == "resume") {
-    if (!numbers(1)) return usage("SECONDS");
+    if (!numbers(1) || std::abs(n[0]) > Clock::kMaxEpochSeconds) return usage("SECONDS");
     resume(n[0]);
   } else if (cmd == "screenshot" || cmd == "dump") {
     const auto file = rest();
     if (file.empty()) return usage("FILE");
+    if (auto error = target_error(file)) return "can't write " + file + ": " + *error;
     const bool ok = cmd == "screenshot" ? screenshot(file) : dump(std::filesystem::path(file));
     if (!ok) return "can't write " + file;
   } else if (cmd == "expect-scene") {
@@ -198,8 +212,11 @@ std::optional<Driver::ScriptError> Driver::run_script(std::istream& script) {
 }
 
 std::optional<Driver::ScriptError> Driver::run_script(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return ScriptError{0, "can't read script " + file.string()};
+  std::string why;
+  const auto text = Files::read(file, &why);
+  if (!text)
+    return ScriptError{0, "can't read script " + file.string() + ": " + (why.empty() ? "no such file" : why)};
+  std::istringstream in(*text);
   return run_script(in);
 }
 

@@ -37,6 +37,7 @@ class Driver {
   bool alert(int button);
   void suspend();
   void resume(double seconds_away);
+  // Screenshots and dumps write regular files only: false when FILE is anything else.
   bool screenshot(const std::filesystem::path& file);
   // {"time_ms", "scene", "overlay", "root"}, every node with its type, name, image or text, position,
   // content bounds, alpha, visibility and children.
@@ -52,7 +53,8 @@ class Driver {
   // One script line: a command and its arguments ("#" starts a comment; blank lines do nothing).
   // Returns the error message, if any. `quit` makes finished() true.
   std::optional<std::string> run_command(const std::string& line);
-  // A whole script, up to its end or a quit; stops at the first failing line.
+  // A whole script, up to its end or a quit; stops at the first failing line. A script file that can't
+  // be read (missing, not a regular file) is an error of line 0.
   std::optional<ScriptError> run_script(std::istream& script);
   std::optional<ScriptError> run_script(const std::filesystem::path& file);
   bool finished() const { return finished_; }

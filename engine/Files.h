@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +12,12 @@ class Log;
 // The documents directory (the player's files) and the resource directory (the asset pack).
 class Files {
  public:
+  // Larger files are not read: a document of this program is a few kilobytes, a cached answer at most
+  // the network's size cap.
+  static constexpr std::size_t kMaxReadBytes = 16u << 20;
+
+  // The documents directory is made absolute here, once, so that every part of the run names the same
+  // files whatever the working directory does later.
   Files(std::filesystem::path documents, std::filesystem::path resources, Log& log);
 
   const std::filesystem::path& documents() const { return documents_; }
@@ -19,17 +26,24 @@ class Files {
   std::filesystem::path resourcePath(std::string_view name) const { return resources_ / name; }
 
   static bool exists(const std::filesystem::path& p);
-  // The whole file, or nothing when it can't be read.
-  static std::optional<std::string> read(const std::filesystem::path& p);
+  // The whole file, or nothing when it can't be read. Only a regular file of at most max_bytes is read:
+  // a FIFO, a device, a directory or a longer file is refused without waiting on it. When `why` is
+  // given it says why a file that is there was refused (it stays empty for a missing file).
+  static std::optional<std::string> read(const std::filesystem::path& p, std::string* why = nullptr,
+                                         std::size_t max_bytes = kMaxReadBytes);
+  // The first `bytes` bytes of a regular file (fewer when it is shorter), read the same careful way.
+  static std::optional<std::string> read_head(const std::filesystem::path& p, std::size_t bytes);
   // Temporary file beside the target, flushed to disk, then renamed over it: a crash mid-write
-  // leaves the old file whole. Parent folders are made. Returns false (and logs) on failure.
+  // leaves the old file whole. A stale temporary that can't be reused (a directory, a link, a file
+  // of someone else) is stepped around with a fresh name. Parent folders are made. Returns false (and
+  // logs) on failure.
   bool write_atomic(const std::filesystem::path& p, std::string_view bytes) const;
   bool remove(const std::filesystem::path& p) const;
   bool make_dir(const std::filesystem::path& p) const;
 
-  // A file name from outside (a server answer, a data file) may only be a plain name of letters,
-  // digits, ".", "_" and "-", not starting with ".".
-  static bool is_plain_name(std::string_view name);
+  // A file name from outside (a server answer, a data file) must be a single name: not empty, not "."
+  // or "..", without a separator, a control character or NUL. Anything else is a name.
+  static bool is_single_name(std::string_view name);
 
  private:
   std::filesystem::path documents_;

@@ -1,33 +1,14 @@
 #include "engine/Stage.h"
 
-#include <array>
-#include <fstream>
-
 #include "engine/Errors.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Png.h"
 #include "engine/Screen.h"
 
 namespace engine {
 
 namespace {
-
-std::uint32_t big_endian(const unsigned char* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
-// Width and height from a PNG's signature and IHDR chunk (the first 24 bytes).
-std::optional<std::pair<int, int>> png_size(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::array<unsigned char, 24> head{};
-  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
-  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (!std::equal(std::begin(kSignature), std::end(kSignature), head.begin())) return std::nullopt;
-  if (std::string_view(reinterpret_cast<const char*>(head.data() + 12), 4) != "IHDR") return std::nullopt;
-  const std::uint32_t w = big_endian(head.data() + 16), h = big_endian(head.data() + 20);
-  if (w == 0 || h == 0 || w > 1u << 16 || h > 1u << 16) return std::nullopt;
-  return std::pair<int, int>{static_cast<int>(w), static_cast<int>(h)};
-}
 
 // "images/a.png" -> "images/a-hd.png"
 std::string with_suffix(const std::string& path, const std::string& suffix) {

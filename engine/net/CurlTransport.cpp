@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 constexpr long kMaxRedirects = 5;
+constexpr int kWaitSliceMs = 50;
 
 // One request in flight: the easy handle and what its callbacks gather.
 struct Transfer {
@@ -111,6 +112,13 @@ class CurlTransport final : public HttpTransport {
     if (curl_multi_add_handle(multi_, e) != CURLM_OK)
       return fail_now(id, std::move(t), "cannot start a request");
     transfers_.emplace(id, std::move(t));
+  }
+
+  void wait_for_answers() override {
+    int running = static_cast<int>(transfers_.size());
+    // Every transfer ends by its time-out at the latest, so the loop does too.
+    while (running > 0 && curl_multi_perform(multi_, &running) == CURLM_OK && running > 0)
+      curl_multi_poll(multi_, nullptr, 0, kWaitSliceMs, nullptr);
   }
 
   void cancel(HttpRequestId id) override {

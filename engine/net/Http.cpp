@@ -57,12 +57,12 @@ HttpRequestId Http::download(std::string url, const std::filesystem::path& dir, 
                              Callback on_done, HttpLimits limits) {
   if (!has_http_scheme(url))
     return refuse(std::move(url), "only http and https addresses are allowed", std::move(on_done));
-  if (!Files::is_plain_name(file_name)) {
+  if (!Files::is_single_name(file_name)) {
     return refuse(std::move(url), "refused download file name \"" + std::string(file_name) + "\"",
                   std::move(on_done));
   }
   const HttpRequestId id = next_id_++;
-  // A leading "." keeps the temporary name apart from every plain name.
+  // Hidden and numbered by the request, so that no other download's name meets it.
   std::string temp_name = ".";
   temp_name.append(file_name).append(".").append(std::to_string(id)).append(".part");
   Entry entry{std::move(on_done), dir / temp_name, dir / std::string(file_name)};

@@ -64,6 +64,9 @@ class HttpTransport {
   // Stops a request; it is never answered and writes nothing more.
   virtual void cancel(HttpRequestId id) = 0;
   virtual std::vector<std::pair<HttpRequestId, HttpResponse>> poll() = 0;
+  // Blocks until every request in flight has its answer (or has run into its time-out), so that the
+  // next poll() answers them all. A scripted transport has nothing to wait for.
+  virtual void wait_for_answers() {}
 };
 
 // libcurl's multi interface: only http and https (redirects too), peer and host verified.
@@ -83,9 +86,9 @@ class Http {
 
   HttpRequestId get(std::string url, Callback on_done, HttpLimits limits = {});
 
-  // Downloads into dir under file_name, which must be a plain name (letters, digits, ".", "_", "-", not
-  // starting with "."). The file is written to a temporary name and moved in place only when the answer
-  // is a 2xx status, so a failed download leaves no file and never damages one already there.
+  // Downloads into dir under file_name, which must be a single name (Files::is_single_name). The file is
+  // written to a temporary name and moved in place only when the answer is a 2xx status, so a failed download
+  // leaves no file and never damages one already there.
   HttpRequestId download(std::string url, const std::filesystem::path& dir, std::string_view file_name,
                          Callback on_done, HttpLimits limits = {});
 
@@ -95,6 +98,11 @@ class Http {
 
   // Once a frame: moves the requests on and delivers every finished one's callback.
   void poll();
+  // Headless runs, before poll(): waits for the requests in flight, each up to its own time-out, so
+  // that the virtual clock never runs ahead of an answer and a scripted session is repeatable.
+  void wait_for_answers() {
+    if (!requests_.empty()) transport_->wait_for_answers();
+  }
 
   bool pending(HttpRequestId id) const { return requests_.count(id) != 0; }
   std::size_t pending_count() const { return requests_.size(); }

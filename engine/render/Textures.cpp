@@ -8,6 +8,7 @@
 #include "engine/Display.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Png.h"
 #include "engine/text/Effects.h"
 
 namespace engine {
@@ -45,6 +46,21 @@ void cap(Map& map, std::size_t limit) {
 
 // Coverage (0..1) of a pixel at signed distance d from a shape's edge (negative inside).
 float coverage(double d) { return static_cast<float>(std::clamp(0.5 - d, 0.0, 1.0)); }
+
+// Only a regular file is opened (a FIFO would hang the loader), and a PNG only when its header's size
+// is within bounds: a small file can claim enough pixels to take gigabytes once decoded.
+SDL_Surface* load_image(const std::filesystem::path& file) {
+  if (!Files::exists(file)) {
+    SDL_SetError("not a regular file");
+    return nullptr;
+  }
+  if (const auto size = png_size(file); size && !is_decodable_png(file)) {
+    SDL_SetError("%d x %d pixels is larger than %d x %d", size->first, size->second, kMaxImageSide,
+                 kMaxImageSide);
+    return nullptr;
+  }
+  return IMG_Load(file.c_str());
+}
 }  // namespace
 
 CachedTexture* TextureCache::use(CachedTexture& t) {
@@ -92,7 +108,7 @@ CachedTexture* TextureCache::image(const std::string& resolved, const FillEffect
   if (it == images_.end()) {
     std::filesystem::path file = resolved;
     if (file.is_relative()) file = files_.resourcePath(resolved);
-    sdl::Surface surface(IMG_Load(file.c_str()));
+    sdl::Surface surface(load_image(file));
     if (!surface)
       log_.print_once("image:" + resolved,
                       "RENDER: can't load image \"" + resolved + "\": " + IMG_GetError());

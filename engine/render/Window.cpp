@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "engine/Engine.h"
 
@@ -56,6 +57,11 @@ bool WindowRunner::open() {
   screen.set_pixel_size(w, h);
   last_ = SDL_GetPerformanceCounter();
   return true;
+}
+
+bool WindowRunner::visible() const {
+  const char* driver = video_ready_ ? SDL_GetCurrentVideoDriver() : nullptr;
+  return driver && std::string_view(driver) != "dummy" && std::string_view(driver) != "offscreen";
 }
 
 void WindowRunner::handle(const SDL_Event& e) {

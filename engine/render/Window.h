@@ -27,6 +27,9 @@ class WindowRunner {
 
   // Opens the window at the screen's pixel size; false (logged) when there is no display to open it on.
   bool open();
+  // After open(): whether the window can be seen. SDL's "dummy" and "offscreen" drivers, which it falls
+  // back on without a display server, open windows nobody sees.
+  bool visible() const;
   Renderer& renderer() { return *renderer_; }
 
   // Frames at the engine's rate until the engine asks to exit.

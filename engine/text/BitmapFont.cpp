@@ -76,8 +76,8 @@ std::optional<BitmapFont> BitmapFont::parse(std::string_view descriptor, const s
       f.scaleH = integer(p, "scaleH");
     } else if (keyword == "page" && integer(p, "id") == 0 && p.contains("file")) {
       const std::string& file = p.at("file");
-      if (!Files::is_plain_name(file)) {
-        error = "page file \"" + file + "\" is no plain file name";
+      if (!Files::is_single_name(file)) {
+        error = "page file \"" + file + "\" is not a single file name";
         return std::nullopt;
       }
       f.atlas = dir / file;
@@ -204,8 +204,8 @@ BitmapTextLayout layoutBitmapText(const BitmapFont& font, std::string_view text,
 std::shared_ptr<const BitmapFont> BitmapFonts::font(const std::string& name) {
   if (const auto it = fonts_.find(name); it != fonts_.end()) return it->second;
   std::shared_ptr<const BitmapFont> f;
-  if (!Files::is_plain_name(name + ".fnt"))
-    log_.print("bitmap font: \"" + name + "\" is no plain font name");
+  if (!Files::is_single_name(name + ".fnt"))
+    log_.print("bitmap font: \"" + name + "\" is not a single file name");
   else
     f = BitmapFont::load(resources_ / (name + ".fnt"), log_);
   fonts_[name] = f;  // a failure is remembered too, so it is logged once

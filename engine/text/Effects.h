@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/Display.h"
 
@@ -20,13 +22,31 @@ struct PixelBuffer {
 // clamped to 1..1000); outside the buffer counts as transparent. The object's colour tints the result.
 void outlineTextEffect(PixelBuffer& buffer, double width, double height);
 
-// A Gaussian blur of size px in both directions (the kernel spans about size px); colours are blurred
-// by their alpha so transparent neighbours do not darken the edges.
+// A Gaussian blur of size px across and vsize px down (the kernel spans about that many px; sigma, when
+// given, is the kernel's own); colours are blurred by their alpha so transparent neighbours do not
+// darken the edges. A size of 0 leaves that direction alone.
 void gaussianBlur(PixelBuffer& buffer, double size);
+void gaussianBlur(PixelBuffer& buffer, double hsize, double vsize, double hsigma = 0, double vsigma = 0);
+
+// A named effect and the parameters it reads: numbers, or for a parameter group (the blur's
+// "horizontal" and "vertical") a record of numbers.
+struct FillEffectInfo {
+  std::string name;
+  std::vector<std::string> params;
+  std::vector<std::string> group_params;  // the numbers a parameter group may hold
+};
+// Every effect applyFillEffect draws:
+// - "outline_text" (width, height: default 1), "blur" (size: 64);
+// - "filter.blurGaussian" ({horizontal, vertical}: {blurSize: 8, sigma}), "filter.blur" (a light blur);
+// - "filter.brightness" (intensity: 0, added to each colour), "filter.contrast" (contrast: 1),
+//   "filter.saturate" (intensity: 1, 0 is grey), "filter.desaturate" (intensity: 0.5, 1 is grey),
+//   "filter.grayscale", "filter.vignette" (radius: 0.1, the width of the rim darkened towards the
+//   corners, as a part of the way from the centre to a corner).
+const std::vector<FillEffectInfo>& fillEffects();
+const FillEffectInfo* findFillEffect(std::string_view name);
 
 // The renderer calls this with the pixels of an object's texture when it makes the texture of an
-// object whose `effect` is set: "outline_text" (params "width", "height", default 1) and "blur"
-// (param "size", 64 when it is not a number). false, with the pixels unchanged, for any other name.
+// object whose `effect` is set. false, with the pixels unchanged, for a name fillEffects() lacks.
 bool applyFillEffect(const FillEffect& effect, PixelBuffer& buffer);
 
 }  // namespace engine

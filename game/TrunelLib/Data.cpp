@@ -7,6 +7,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace TrunelLib {
@@ -15,15 +16,17 @@ Data::Data(engine::Files& files, engine::Log& log, const engine::Clock& clock)
     : files_(files), log_(log), clock_(clock) {}
 
 std::optional<nlohmann::json> Data::getUser() const {
-  const auto content = engine::Files::read(files_.documentPath(kProfileFile));
+  std::string why;
+  const auto content = engine::Files::read(files_.documentPath(kProfileFile), &why);
   if (!content) {
-    log_.print("No user profile saved");
+    log_.print(why.empty() ? "No user profile saved"
+                           : "The user profile is not read (" + why + "); the next save replaces it");
     return std::nullopt;
   }
   log_.print("Loading saved user profile");
   log_.print(*content);
-  nlohmann::json profile = nlohmann::json::parse(*content, nullptr, /*allow_exceptions=*/false);
-  if (!profile.is_object()) {
+  auto profile = engine::parse_json(*content);
+  if (!profile || !profile->is_object()) {
     log_.print("The user profile is damaged and is ignored; the next save replaces it");
     return std::nullopt;
   }

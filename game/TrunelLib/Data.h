@@ -21,7 +21,8 @@ class Data {
   Data(engine::Files& files, engine::Log& log, const engine::Clock& clock);
 
   // The decoded profile, or nothing when there is no file or it holds no JSON object: a damaged file
-  // counts as missing and is replaced by the next save.
+  // (not JSON, nested too deep, not a regular file, too large) counts as missing and is replaced by the
+  // next save.
   std::optional<nlohmann::json> getUser() const;
   // Writes the whole profile over the file atomically (temporary file, flush, rename), so a crash or a
   // full disk mid-write leaves the previous profile whole. False when the file could not be written.

@@ -198,6 +198,8 @@ class LibAdsV2 : public shell::AdsCore {
   void disable_xp_backfill_mode();
   void on_interstitial_event(const nlohmann::json& event);
   void log_ads_displayed(const nlohmann::json& event);
+  // One step of the preload walk; true when the walk goes on with the next hook.
+  bool preload_step();
 
   game::Game& game_;
   shell::DebugLog debug_;
@@ -205,6 +207,7 @@ class LibAdsV2 : public shell::AdsCore {
   bool simulated_ads_ = false;
   bool initialized_ = false;
   bool xp_counted_mode_ = true;
+  bool preload_walking_ = false, preload_again_ = false;
   bool ads_displayed_logging_ = true;
   engine::Timer autoinit_timer_;
   engine::ListenerId system_listener_ = 0;

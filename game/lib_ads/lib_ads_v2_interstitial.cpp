@@ -78,18 +78,37 @@ void LibAdsV2::set_preload_timer(const std::string& unit, std::optional<double> 
 }
 
 void LibAdsV2::preload_interstitial() {
-  if (interstitials_disabled) {
-    debug_("preload_interstitial - interstitials disabled");
+  // One step per hook looked at, in a loop: a waterfall of thousands of skipped hooks must not take
+  // as many stack frames. An adapter that answers inside its load call asks for the walk again from
+  // within it; that walk runs here, once the load call has returned.
+  if (preload_walking_) {
+    preload_again_ = true;
     return;
   }
-  if (!check_can_serve("interstitial")) return;
+  struct Walking {
+    bool& flag;
+    ~Walking() { flag = false; }
+  } walking{preload_walking_ = true};
+  do {
+    preload_again_ = false;
+    while (preload_step()) {
+    }
+  } while (preload_again_);
+}
+
+bool LibAdsV2::preload_step() {
+  if (interstitials_disabled) {
+    debug_("preload_interstitial - interstitials disabled");
+    return false;
+  }
+  if (!check_can_serve("interstitial")) return false;
   debug_(xp_counted_mode_ ? std::string("preload_interstitial() - xp_backfill_mode: ") +
                                 (xp_backfill_mode ? "true" : "false")
                           : std::string("preload_interstitial()"));
   json* found_unit = interstitial_unit();
   if (!found_unit) {
     debug_("no interstitial road_map");
-    return;
+    return false;
   }
   json& unit = *found_unit;
   json& hooks = unit["hooks"];
@@ -131,8 +150,7 @@ void LibAdsV2::preload_interstitial() {
         debug_("WARNING: enabling xp backfill mode");
         xp_backfill_mode = true;
         unit["counter"] = 0;
-        preload_interstitial();
-        return;
+        return true;
       }
       debug_("WARNING: reset interstitial road map");
       reset_road_map("interstitial");
@@ -140,7 +158,7 @@ void LibAdsV2::preload_interstitial() {
       xp_backfill_mode = false;
       debug_("set interstitial preload counter: " + std::to_string(delay));
       set_preload_timer("interstitial", delay);
-      return;
+      return false;
     }
   }
 
@@ -182,11 +200,8 @@ void LibAdsV2::preload_interstitial() {
     eligible = false;
     unit["skipped"].push_back(candidate);
   }
-  if (!eligible) {
-    preload_interstitial();
-    return;
-  }
-  if (!provider_ready(p)) return;
+  if (!eligible) return true;
+  if (!provider_ready(p)) return false;
   const auto lib = providers_data[p].lib;  // kept alive through the call
   const std::string type = shell::text_or(hook, "ty", "");
   if (type == "interstitial_video" && lib->load_video) {
@@ -198,6 +213,7 @@ void LibAdsV2::preload_interstitial() {
   } else {
     debug_("adapter cannot load " + type + ": " + p);
   }
+  return false;
 }
 
 bool LibAdsV2::should_show_interstitial(const json& hook, bool check_only) {
@@ -382,6 +398,12 @@ void LibAdsV2::on_interstitial_event(const json& event) {
     set_preload_timer("banner", 1);
     set_preload_timer("interstitial", constants.PRELOAD_DELAY.at("interstitial"));
     game_.engine.events().dispatchEvent("interstitialClose");
+  } else if (action == "display_error") {
+    // No close follows a show that failed: the preloads are armed again as after one, or no
+    // interstitial would load for the rest of the run.
+    debug_("interstitial display error: " + shell::text_or(event, "info", ""));
+    set_preload_timer("banner", 1);
+    set_preload_timer("interstitial", constants.PRELOAD_DELAY.at("interstitial"));
   } else if (action == "displayed") {
     if (slot_counting && provider != kHouseAds) {
       ++xp_position_counter;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/Json.h"
 #include "engine/net/ServiceUrl.h"
 #include "engine/net/Url.h"
 #include "game/Game.h"
@@ -153,9 +154,10 @@ bool LibAdsV2::on_settings_downloaded(const engine::HttpResponse& response) {
   } else {
     data["last_update"] = now();
     save_data_file();
-    json document = json::parse(response.body, nullptr, false);
-    if (!document.is_discarded() && check_settings(document)) {
-      game_.utils.saveTable(document, kSettingsFile);
+    auto document = engine::parse_json(response.body);
+    if (!document) game_.engine.log().print("LIB_ADS_V2: the settings answer is refused: not JSON or nested too deep");
+    if (document && check_settings(*document)) {
+      game_.utils.saveTable(*document, kSettingsFile);
       load_settings();
       debug_("Settings updated!");
     } else {
@@ -265,7 +267,9 @@ void LibAdsV2::parse_settings() {
       list = &*it;
   json units = json::object();
   if (list) {
-    // Remaps and removals, from the last hook to the first.
+    // Remaps and removals, from the last hook to the first. The removed ones are dropped in one pass
+    // afterwards: erasing each in place costs a shift of the rest every time.
+    std::vector<bool> removed(list->size(), false);
     for (std::size_t i = list->size(); i-- > 0;) {
       json& hook = (*list)[i];
       const std::string type = text_of(hook["ty"]);
@@ -309,9 +313,13 @@ void LibAdsV2::parse_settings() {
       }
       if (why) {
         debug_(why + type + " / " + p);
-        list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
+        removed[i] = true;
       }
     }
+    json kept = json::array();
+    for (std::size_t i = 0; i < list->size(); ++i)
+      if (!removed[i]) kept.push_back(std::move((*list)[i]));
+    *list = std::move(kept);
     // Provider records and the units' hook lists, in document order.
     for (const auto& original : *list) {
       json hook = original;
@@ -339,7 +347,7 @@ void LibAdsV2::parse_settings() {
       }
       const auto* par = shell::field(hook, "par");
       if (par && par->is_string() && !par->get_ref<const std::string&>().empty()) {
-        const json extra = json::parse(par->get<std::string>(), nullptr, false);
+        const json extra = engine::parse_json(par->get<std::string>()).value_or(json());
         if (extra.is_object())
           for (const auto& [key, value] : extra.items())
             if (!is_set(shell::field(hook, key))) hook[key] = value;

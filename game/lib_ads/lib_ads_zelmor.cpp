@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "engine/Engine.h"
+#include "engine/Json.h"
+#include "engine/Png.h"
 #include "engine/net/ServiceUrl.h"
 #include "game/Game.h"
 #include "game/services/parental_gate.h"
@@ -25,17 +27,8 @@ std::string text_setting(const json& settings, const char* key, const std::strin
              : fallback;
 }
 
-std::optional<json> parse(const std::string& text) {
-  json value = json::parse(text, nullptr, false);
-  if (value.is_discarded()) return std::nullopt;
-  return value;
-}
-
-bool is_png_file(const std::filesystem::path& file) {
-  static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
-  const auto bytes = engine::Files::read(file);
-  return bytes && bytes->compare(0, 8, std::string(kSignature, 8)) == 0;
-}
+// A server answer or a cached file: too deep a document counts as none.
+std::optional<json> parse(const std::string& text) { return engine::parse_json(text); }
 
 }  // namespace
 
@@ -190,10 +183,14 @@ void LibAdsZelmor::on_adsRequest(const json& event) {
   } else if (status == "displayed" || status == "clicked" || status == "closed") {
     action = "interstitial_" + status;
     out["action"] = status;
+  } else if (status == "display_error") {
+    // The core hears of it so that it can load the next one: no "closed" follows a show that failed.
+    out["action"] = status;
+    out["info"] = event.contains("info") ? event["info"] : json();
   } else {
     return;
   }
-  log_action(action);
+  if (!action.empty()) log_action(action);
   raise("interstitial_event", std::move(out));
 }
 
@@ -387,10 +384,13 @@ void HouseInterstitial::on_image(const Download& item, const engine::HttpRespons
     module_.context().engine.files().remove(file);
     return fail("asset content_type error: " + type, {{"url", r.url}});
   }
-  // Only a real PNG counts as a cached image: anything else would be kept for good.
-  if (!is_png_file(file)) {
+  // Only a real PNG counts as a cached image: anything else would be kept for good. One that claims
+  // more pixels than the renderer decodes is no image either.
+  if (!engine::is_decodable_png(file)) {
     module_.context().engine.files().remove(file);
-    return fail("asset content error: not a png", {{"url", r.url}});
+    return fail("asset content error: not a png of at most " + std::to_string(engine::kMaxImageSide) + " x " +
+                    std::to_string(engine::kMaxImageSide) + " pixels",
+                {{"url", r.url}});
   }
   next_image();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/text/Effects.h"
 #include "game/lib_ads/lib_ads_zelmor_wire.h"
 #include "game/services/parental_gate.h"
 
@@ -58,35 +59,24 @@ std::optional<engine::FillEffect>* effect_of(engine::DisplayObject& obj) {
   return nullptr;
 }
 
-// The filter effects a template may name, and the parameters each takes (numbers, or records of
-// numbers for the nested parameter groups).
-const std::map<std::string, std::vector<std::string>>& known_effects() {
-  static const std::map<std::string, std::vector<std::string>> effects = {
-      {"filter.blurGaussian", {"horizontal", "vertical"}},
-      {"filter.blur", {}},
-      {"filter.brightness", {"intensity"}},
-      {"filter.contrast", {"contrast"}},
-      {"filter.saturate", {"intensity"}},
-      {"filter.desaturate", {"intensity"}},
-      {"filter.grayscale", {}},
-      {"filter.vignette", {"radius"}},
-  };
-  return effects;
+// A template may name the renderer's filter effects ("filter." names), each with only its own
+// parameters: numbers, or records of numbers for its parameter groups.
+const engine::FillEffectInfo* template_effect(const std::string& name) {
+  return name.starts_with("filter.") ? engine::findFillEffect(name) : nullptr;
 }
 
-// Only numbers and records of numbers, under the effect's own parameter names.
-json effect_params(const std::vector<std::string>& names, const json& given) {
+json effect_params(const engine::FillEffectInfo& effect, const json& given) {
   json out = json::object();
   if (!given.is_object()) return out;
-  for (const auto& name : names) {
+  for (const auto& name : effect.params) {
     if (!given.contains(name)) continue;
     const json& v = given[name];
     if (auto n = as_number(v)) {
       out[name] = *n;
     } else if (v.is_object()) {
       json nested = json::object();
-      for (const auto& [k, x] : v.items())
-        if (auto n2 = as_number(x); n2 && (k == "blurSize" || k == "sigma")) nested[k] = *n2;
+      for (const auto& key : effect.group_params)
+        if (auto n2 = v.contains(key) ? as_number(v[key]) : std::nullopt) nested[key] = *n2;
       out[name] = nested;
     }
   }
@@ -279,7 +269,27 @@ void CreativeView::build(const json& assets_data, const json& layout) {
         as_number(items_[asset].value("animate", json())) == 1.0)
       animate_action_button(obj, "pulse_" + std::to_string(index + 1));
   }
+  ensure_close();
   start(true);
+}
+
+void CreativeView::ensure_close() {
+  for (const auto& weak : wired_) {
+    const auto obj = weak.lock();
+    if (obj && obj->data.value("touch_id", "") == "close" && obj->isVisible && obj->alpha > 0 &&
+        !obj->removed())
+      return;
+  }
+  // A creative whose close element is missing (its image failed, the template has none) could only be
+  // left through the store link where there is no back key: the view brings its own.
+  lib().log("creative without a close element: the view's own is shown");
+  const auto& front = layers["front"];
+  const double size = 32, margin = 6;
+  auto close = lib().engine().stage().newImageRect(front.get(), kCloseButton, size, size);
+  close->name = "view_close";
+  close->x = context_.width / 2 - margin - size / 2;
+  close->y = -context_.height / 2 + margin + size / 2;
+  wire_touch(close, "close");
 }
 
 std::shared_ptr<engine::Group> CreativeView::parent_for(const json& def) {
@@ -316,7 +326,7 @@ engine::ObjectPtr CreativeView::make_object(const json& def, engine::Group& pare
     if (asset.empty() || !map.contains(asset) || !map[asset].is_string()) return nullptr;
     const std::string address = map[asset].get<std::string>();
     const std::string name = address.substr(address.rfind('/') + 1);
-    if (!engine::Files::is_plain_name(name)) return nullptr;
+    if (!engine::Files::is_single_name(name)) return nullptr;
     // The file saved is the one with the suffix; the stage picks it by the same content scale.
     const auto saved = context_.cache_dir / zelmor::insert_suffix(name, context_.suffix);
     if (!engine::Files::exists(saved) && !engine::Files::exists(context_.cache_dir / name)) {
@@ -439,9 +449,8 @@ void CreativeView::apply_look(const json& def, engine::DisplayObject& obj) {
           "filter.blurGaussian", {{"horizontal", {{"blurSize", size}}}, {"vertical", {{"blurSize", size}}}}};
     } else if (def.contains("effect") && def["effect"].is_object() && def["effect"].contains("name")) {
       const std::string name = text_field(def["effect"], "name");
-      const auto& known = known_effects();
-      if (auto it = known.find(name); it != known.end())
-        *effect = engine::FillEffect{name, effect_params(it->second, def["effect"].value("params", json()))};
+      if (const auto* known = template_effect(name))
+        *effect = engine::FillEffect{name, effect_params(*known, def["effect"].value("params", json()))};
       else
         lib().log("effect not allowed: " + name);
     }
@@ -476,6 +485,7 @@ void CreativeView::wire_touch(const engine::ObjectPtr& obj, const std::string& t
   }
   if (!obj->data.is_object()) obj->data = json::object();
   obj->data["touch_id"] = touch_id;
+  wired_.push_back(obj);
   std::weak_ptr<CreativeView> self = std::static_pointer_cast<CreativeView>(shared_from_this());
   std::weak_ptr<engine::DisplayObject> weak_obj = obj;
   obj->addTouchListener([self, weak_obj](const engine::TouchEvent& e) {

@@ -59,6 +59,7 @@ std::shared_ptr<RatingWidget> new_rating_widget(shell::LibObject& lib, const nlo
 class CreativeView : public shell::ManagedObject {
  public:
   static constexpr double kBackKeyDelayMs = 1000;
+  static constexpr const char* kCloseButton = "lib_ads/lib_ads_zelmor/close_button.png";
 
   CreativeView(shell::LibObject& lib, const shell::ObjectParams& params, const CreativeViewContext& context);
 
@@ -94,12 +95,15 @@ class CreativeView : public shell::ManagedObject {
   void fix_coords(engine::DisplayObject& obj);
   void apply_look(const nlohmann::json& def, engine::DisplayObject& obj);
   void wire_touch(const engine::ObjectPtr& obj, const std::string& touch_id);
+  // Adds a close button of the view's own unless a visible element closes it.
+  void ensure_close();
   engine::Bounds bounds_in(const engine::DisplayObject& obj, const engine::DisplayObject* frame) const;
 
   CreativeViewContext context_;
   std::vector<LayoutBlock> blocks_;
   nlohmann::json items_;  // layout.items, for the `animate` look-up
   std::weak_ptr<engine::DisplayObject> focus_;
+  std::vector<std::weak_ptr<engine::DisplayObject>> wired_;  // every element the view listens to
   std::shared_ptr<RatingWidget> made_widget_;  // the widget of the element being made
   engine::ListenerId key_listener_ = 0;
 };

@@ -85,11 +85,11 @@ struct ImageTarget {
   std::string file_name;  // in the cache folder, suffix inserted
   std::string url;        // scheme, then the address with the suffix inserted
 };
-// Nothing when the address has no file name after its last "/" or the name is not a plain file name.
+// Nothing when the address has no file name after its last "/" or the name is not a single file name.
 std::optional<ImageTarget> image_target(std::string_view address, std::string_view scheme,
                                         std::string_view suffix);
 
-// A template name is used as a file name: it must be a plain one.
+// A template name is used as a file name: it must be a single one.
 bool is_good_template_name(const nlohmann::json& name);
 
 // A cached template serves a creative while the creative's tpl_version is not above its version.

@@ -1,6 +1,10 @@
 #include "game/scripts/Global.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Engine.h"
+#include "engine/Json.h"
 #include "game/Game.h"
 #include "game/shell/fields.h"
 
@@ -21,6 +25,22 @@ std::optional<int> whole_number(const nlohmann::json& value) {
       return static_cast<int>(d);
   }
   return std::nullopt;
+}
+
+// A stored coin count: a whole number, held within 0..kMaxScore so that a count near the top of the
+// range neither overflows nor falls back to the default; nothing for anything else.
+std::optional<int> stored_score(const nlohmann::json& value) {
+  double n = 0;
+  if (value.is_number_unsigned())
+    n = static_cast<double>(value.get<std::uint64_t>());
+  else if (value.is_number_integer())
+    n = static_cast<double>(value.get<std::int64_t>());
+  else if (value.is_number_float() && std::isfinite(value.get<double>()) &&
+           value.get<double>() == std::floor(value.get<double>()))
+    n = value.get<double>();
+  else
+    return std::nullopt;
+  return static_cast<int>(std::clamp(n, 0.0, static_cast<double>(Global::kMaxScore)));
 }
 
 bool is_leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -73,6 +93,10 @@ std::string Global::soundPath(const std::string& name) const {
   return "sounds/" + name + (caf ? ".caf" : ".ogg");
 }
 
+void Global::addToScore(int coins) {
+  score = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{score} + coins, 0, kMaxScore));
+}
+
 void Global::setVolume(int v) {
   volume = v;
   soundOn = v != 0;
@@ -110,7 +134,10 @@ void Global::load() {
     return fallback;
   };
   setVolume(stored("M.volume", 1, 0, 1));
-  score = stored("M.score", kDefaultScore, 0, INT32_MAX);
+  const auto storedScore = game_.loadAttribute("M.score", kDefaultScore);
+  score = stored_score(storedScore).value_or(kDefaultScore);
+  if (!stored_score(storedScore) || storedScore != score)
+    log.print("profile: M.score " + storedScore.dump() + " is read as " + std::to_string(score));
   const auto lastBonus = game_.loadAttribute("M.lastBonusTime", nullptr);
   lastBonusTime = date_from_json(lastBonus);
   if (!lastBonus.is_null() && !lastBonusTime)
@@ -126,7 +153,7 @@ void Global::load() {
     log.print("profile: M.farmUnlockedItems " + stickers.dump() + " is not a sticker table");
   } else {
     for (const auto& [key, value] : stickers.items()) {
-      const auto index = whole_number(nlohmann::json::parse(key, nullptr, false));
+      const auto index = whole_number(engine::parse_json(key).value_or(nullptr));
       if (index && *index >= 1 && *index <= kStickerCount && std::to_string(*index) == key && value == true)
         farmUnlockedItems[key] = true;
       else

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -41,6 +42,7 @@ struct Customize {
 class Global : public TrunelLib::GameState {
  public:
   static constexpr int kDefaultScore = 5;
+  static constexpr int kMaxScore = std::numeric_limits<int>::max();
   static constexpr int kStreakDays = 7;
   static constexpr int kStickerCount = 22;
 
@@ -76,6 +78,8 @@ class Global : public TrunelLib::GameState {
 
   // "sounds/" + name + ".caf" in the "itunes" edition and in the simulator, else ".ogg".
   std::string soundPath(const std::string& name) const;
+  // Coins paid (or, negative, spent), held within 0..kMaxScore.
+  void addToScore(int coins);
   // volume and soundOn, and the music channel's volume.
   void setVolume(int v);
   void toggleSounds();

@@ -148,7 +148,7 @@ bool UseNowScene::buttonListener(const ButtonEvent& event) {
 void UseNowScene::onConfirm() {
   auto& global = game.global;
   if (global.score >= useNowItem.price) {
-    global.score -= useNowItem.price;
+    global.addToScore(-useNowItem.price);
     if (coinUi) coinUi->update();
     if (auto* beneath = dynamic_cast<SceneBase*>(engine().scenes().current()))
       beneath->onPurchaseItem(useNowItem.index);

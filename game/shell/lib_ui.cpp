@@ -216,9 +216,14 @@ void FinishedPopup::create() {
 
   if (game_.lib_ads->check_will_show_interstitial("minigame_finished")) {
     button.image->isVisible = false;
-    auto* game = &game_;
-    timers["show_interstitial"] = game_.engine.timers().performWithDelay(
-        1000, [game] { game->lib_ads->show_interstitial("minigame_finished"); });
+    timers["show_interstitial"] = game_.engine.timers().performWithDelay(1000, [self] {
+      auto popup = self();
+      if (!popup) return;
+      // The coin is owed once the game is finished: saved before the ad, which may hold the run until
+      // it is killed. Its flight later only shows it.
+      popup->pay_coin();
+      popup->game_.lib_ads->show_interstitial("minigame_finished");
+    });
     timers["show_game_over_buttons"] = game_.engine.timers().performWithDelay(6000, [self] {
       if (auto popup = self()) popup->show_game_over_buttons(true);
     });
@@ -320,14 +325,20 @@ void FinishedPopup::init_coin() {
     auto popup = std::static_pointer_cast<FinishedPopup>(weak.lock());
     if (!popup || popup->destroyed()) return;
     if (auto* rolling_coin = popup->items["rolling_coin"].display()) rolling_coin->isVisible = false;
-    popup->game_.global.score += 1;
-    // Saved as it is paid: a run that ends before the next suspend keeps the coin.
-    popup->game_.global.save();
+    popup->pay_coin();
     popup->blocked = false;
     if (popup->coin_ui) popup->coin_ui->update();
     popup->game_.load_helper().AudioUtils.playSound(popup->game_.global.soundPath("mng_coin"));
   };
   transitions["transition_coin"] = engine.tweens().to(flying, {.x = target.x, .y = target.y}, fly);
+}
+
+void FinishedPopup::pay_coin() {
+  if (coin_paid) return;
+  coin_paid = true;
+  game_.global.addToScore(1);
+  // Saved as it is paid: a run that ends before the next suspend keeps the coin.
+  game_.global.save();
 }
 
 void FinishedPopup::done() {

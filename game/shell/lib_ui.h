@@ -83,10 +83,13 @@ class FinishedPopup : public Popup {
   bool blocked = true;         // until the coin lands; Done ignores touches
   bool game_finished = false;  // Done was pressed
   bool coin_started = false;
+  bool coin_paid = false;  // the coin is in the score and saved; the landing pays nothing more
   ToggleButton button;
   std::shared_ptr<scripts::CoinUi> coin_ui;
 
  private:
+  // Pays the popup's one coin into the score and saves it, once.
+  void pay_coin();
   void start_coin();
   void init_coin();
   void done();

@@ -24,7 +24,8 @@ void load_session(Utils& utils, nlohmann::json& session, const nlohmann::json& s
     session = {{"music", true}, {"sound", true}, {"notifications", is_true(settings, "push_notifications")}};
     utils.saveSession();
   }
-  if (!session.contains("first_run")) {
+  // A null stamp is no stamp: every reader takes it as absent.
+  if (!session.contains("first_run") || session["first_run"].is_null()) {
     session["first_run"] = clock.epoch_seconds();
     utils.saveSession();
   }

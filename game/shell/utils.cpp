@@ -6,6 +6,7 @@
 
 #include "engine/Display.h"
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "game/shell/fields.h"
@@ -40,13 +41,14 @@ bool Utils::saveTable(const json& table, std::string_view file_name) {
 std::optional<json> Utils::loadTable(std::string_view file_name,
                                      const std::optional<std::filesystem::path>& directory) {
   if (file_name.empty()) return std::nullopt;
-  auto bytes = engine::Files::read(path_in(file_name, directory));
-  if (!bytes) return std::nullopt;
-  json table = json::parse(*bytes, nullptr, false);
-  if (table.is_discarded()) {
-    debug_("loadTable: " + std::string(file_name) + " is not JSON");
+  std::string why;
+  auto bytes = engine::Files::read(path_in(file_name, directory), &why);
+  if (!bytes) {
+    if (!why.empty()) debug_("loadTable: " + std::string(file_name) + " is not read: " + why);
     return std::nullopt;
   }
+  auto table = engine::parse_json(*bytes);
+  if (!table) debug_("loadTable: " + std::string(file_name) + " is not JSON or nests too deep");
   return table;
 }
 

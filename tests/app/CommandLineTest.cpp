@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -54,6 +55,8 @@ TEST(CommandLine, RefusesUnknownFlagsAndBadValues) {
       {"--seed", "12x"},
       {"--epoch", "soon"},
       {"--epoch", "nan"},
+      {"--epoch", "1e308"},         // beyond the clock's calendar
+      {"--epoch", "253402300800"},  // the first second of the year 10000
       {"--scale", "0"},
       {"--scale", "-2"},
       {"--scale", "inf"},
@@ -138,6 +141,35 @@ TEST_F(Executable, AFailingScriptNamesItsLine) {
   r = run_plantivo("--headless --script " + (tmp.path() / "absent.txt").string());
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("absent.txt"), std::string::npos) << r.err;
+
+  // A folder runs nothing: that is a failure too, not an empty script.
+  std::filesystem::create_directory(tmp.path() / "scripts");
+  r = run_plantivo("--headless --script " + (tmp.path() / "scripts").string());
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+}
+
+TEST_F(Executable, AWindowWithoutADisplaySaysSoAndFails) {
+  // SDL's dummy driver is what a machine without a display server falls back on: an invisible game.
+  const auto r = run_plantivo("--documents " + (tmp.path() / "docs").string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+TEST_F(Executable, DumpsAndScreenshotsWriteRegularFilesOnly) {
+  const auto target = tmp.path() / "device";
+  ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);  // stands for /dev/full and its kind
+  std::filesystem::create_directory(tmp.path() / "folder");
+  for (const std::string command : {"dump", "screenshot"}) {
+    for (const auto& file : {target, tmp.path() / "folder"}) {
+      const auto r = run_plantivo(script("wait 100\n" + command + " " + file.string() + "\nquit\n"));
+      EXPECT_NE(r.status, 0) << command << " " << file;
+      EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+    }
+  }
+  EXPECT_EQ(std::filesystem::status(target).type(), std::filesystem::file_type::fifo);  // left alone
+  EXPECT_TRUE(std::filesystem::is_directory(tmp.path() / "folder"));
 }
 
 }  // namespace

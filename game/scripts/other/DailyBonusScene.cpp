@@ -166,7 +166,7 @@ void DailyBonusScene::collect() {
   // coin flies (or any time before the next save) neither loses them nor offers them again. The counters
   // count them when the coin lands.
   global.bonusCollected = 1;
-  global.score += amount(global.currentBonus);
+  global.addToScore(amount(global.currentBonus));
   global.save();
   const int today = global.currentBonus;
   if (today >= 1 && today <= static_cast<int>(bonus.size())) bonus[today - 1].show(true);

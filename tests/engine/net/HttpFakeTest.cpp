@@ -82,7 +82,7 @@ TEST(HttpFake, ACancelledRequestNeverCallsBackEvenWhenItHadFinished) {
   n.http->cancel(12345);
 }
 
-TEST(HttpFake, RefusesOtherSchemesAndNonPlainFileNamesWithAnErrorAnswer) {
+TEST(HttpFake, RefusesOtherSchemesAndFileNamesThatAreNoSingleNameWithAnErrorAnswer) {
   HttpWithFake n;
   testing_support::TempDir dir;
   std::vector<std::string> errors;
@@ -92,7 +92,7 @@ TEST(HttpFake, RefusesOtherSchemesAndNonPlainFileNamesWithAnErrorAnswer) {
   };
   n.http->get("file:///etc/passwd", record);
   n.http->get("ftp://h/x", record);
-  for (const char* name : {"../evil.png", "a/b.png", ".hidden", "", "a b.png", "x\\y.png"})
+  for (const char* name : {"../evil.png", "a/b.png", "..", "", "a\tb.png", "x\\y.png"})
     n.http->download("https://h/img.png", dir.path(), name, record);
   EXPECT_TRUE(n.fake->requests().empty());  // nothing reached the network
   EXPECT_TRUE(errors.empty());              // the answer still comes from poll()

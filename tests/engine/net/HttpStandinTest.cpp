@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/net/Http.h"
 #include "engine/net/Url.h"
@@ -216,3 +217,27 @@ TEST(HttpStandin, NoServerIsANetworkError) {
   EXPECT_TRUE(r.isError);
   EXPECT_FALSE(r.errorText.empty());
 }
+
+namespace {
+
+// Headless, the virtual clock never runs ahead of the network: a frame waits for the answers in flight,
+// so a scripted session hears a slow server at the same frame as a fast one.
+TEST(HttpStandin, AHeadlessFrameWaitsForTheAnswersInFlight) {
+  StandinServer server;
+  server.fail("/c/zelmor_rc.php", "delay", 400);
+  testing_support::TempDir docs;
+  engine::EngineConfig config;
+  config.headless = true;
+  config.documents = docs.path();
+  config.epoch = 1'700'000'000;
+  engine::Engine engine(config);
+  std::vector<long> answers;
+  for (const char* path : {"/c/zelmor_rc.php", "/get_gdpr_config.php"})
+    engine.http().get(server.url() + path,
+                      [&](const engine::HttpResponse& r) { answers.push_back(r.status); });
+  engine.advance(engine.frame_ms());
+  EXPECT_EQ(answers, (std::vector<long>{200, 200}));
+  EXPECT_NEAR(engine.clock().now_ms(), engine.frame_ms(), 1e-9);
+}
+
+}  // namespace

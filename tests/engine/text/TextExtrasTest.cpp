@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <numeric>
+#include <set>
 
 #include "engine/Log.h"
 #include "engine/text/BitmapFont.h"
@@ -156,6 +158,44 @@ TEST(Effects, BlurSpreadsAPixelEvenlyAndKeepsItsColour) {
   for (int y = 0; y < 21; ++y)
     for (int x = 0; x < 21; ++x) total += p.alpha(x, y);
   EXPECT_NEAR(total, 255, 12);
+}
+
+// Every named effect draws: on a two-colour picture each one changes the pixels as its name says.
+TEST(Effects, EveryNamedEffectIsDrawn) {
+  struct Case {
+    engine::FillEffect effect;
+    std::function<bool(Pixels&)> shows;  // on the result: red half at x < 8, blue-grey half beyond
+  } cases[] = {
+      {{"filter.blurGaussian", {{"horizontal", {{"blurSize", 6}}}, {"vertical", {{"blurSize", 0}}}}},
+       [](Pixels& p) { return (p.at(7, 4) & 0xFF) > 0 && p.at(7, 0) == p.at(7, 4); }},  // across only
+      {{"filter.blur", {}}, [](Pixels& p) { return (p.at(7, 4) & 0xFF) > 0; }},
+      {{"filter.brightness", {{"intensity", 0.2}}},
+       [](Pixels& p) { return ((p.at(2, 4) >> 8) & 0xFF) == 51; }},
+      {{"filter.contrast", {{"contrast", 2}}}, [](Pixels& p) { return (p.at(12, 4) & 0xFF) == 255; }},
+      {{"filter.saturate", {{"intensity", 0}}},
+       [](Pixels& p) { return ((p.at(2, 4) >> 16) & 0xFF) == ((p.at(2, 4) >> 8) & 0xFF); }},
+      {{"filter.desaturate", {{"intensity", 1}}},
+       [](Pixels& p) { return ((p.at(12, 4) >> 16) & 0xFF) == (p.at(12, 4) & 0xFF); }},
+      {{"filter.grayscale", {}},
+       [](Pixels& p) { return ((p.at(2, 4) >> 16) & 0xFF) == (p.at(2, 4) & 0xFF); }},
+      {{"filter.vignette", {{"radius", 0.5}}},
+       [](Pixels& p) { return (p.at(0, 0) & 0xFFFFFF) == 0 && ((p.at(7, 4) >> 16) & 0xFF) > 200; }},
+  };
+  std::set<std::string> tested;
+  for (auto& c : cases) {
+    Pixels p(16, 9);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 16; ++x) p.at(x, y) = x < 8 ? 0xFFFF0000 : 0xFF2040C0;
+    auto buf = p.buffer();
+    ASSERT_TRUE(engine::applyFillEffect(c.effect, buf)) << c.effect.name;
+    EXPECT_TRUE(c.shows(p)) << c.effect.name;
+    tested.insert(c.effect.name);
+  }
+  // Every name a house-ads template may give is among them.
+  for (const auto& info : engine::fillEffects())
+    if (info.name.starts_with("filter.")) {
+      EXPECT_TRUE(tested.count(info.name)) << info.name;
+    }
 }
 
 TEST(Effects, UnknownEffectLeavesThePixels) {

@@ -115,20 +115,24 @@ TEST_F(ProfileTest, AWriteCutOffBeforeItsRenameLeavesTheOldProfileWhole) {
   EXPECT_EQ(fileContent(), json({{"M.score", 13}, {"M.currentBonus", 3}}));
 }
 
-TEST_F(ProfileTest, AFailedWriteKeepsTheOldFileAndTheValueInMemory) {
+TEST_F(ProfileTest, AStaleTemporaryIsSteppedAroundAndAFailedWriteKeepsTheValueInMemory) {
   writeFile(R"({"M.score": 12})");
   Profile profile(data);
-  // A directory in the way of the temporary file makes every write fail before the rename.
+  // A folder left where the temporary file goes: every save failed while it stood there.
   std::filesystem::create_directory(file().string() + ".tmp");
-
   profile.saveAttribute("M.score", 13);
-  EXPECT_EQ(fileContent(), json({{"M.score", 12}}));
-  EXPECT_EQ(profile.loadAttribute("M.score", 5), 13);
-  EXPECT_TRUE(printedLine("The user profile could not be saved"));
+  EXPECT_EQ(fileContent(), json({{"M.score", 13}}));
 
-  std::filesystem::remove(file().string() + ".tmp");
+  // A profile that can't be replaced (a folder in its place): the save fails and says so, the value
+  // stays in memory and the next save that can writes it.
+  std::filesystem::remove(file());
+  std::filesystem::create_directories(file() / "inside");
+  profile.saveAttribute("M.score", 14);
+  EXPECT_EQ(profile.loadAttribute("M.score", 5), 14);
+  EXPECT_TRUE(printedLine("The user profile could not be saved"));
+  std::filesystem::remove_all(file());
   profile.saveAttribute("M.volume", 1);
-  EXPECT_EQ(fileContent(), json({{"M.score", 13}, {"M.volume", 1}}));
+  EXPECT_EQ(fileContent(), json({{"M.score", 14}, {"M.volume", 1}}));
 }
 
 TEST_F(ProfileTest, DeleteUserRemovesTheFileAndIsTrueWhenThereWasNone) {

@@ -250,6 +250,49 @@ TEST_F(AdSettings, RemapsRemovalRulesParInitParamsAndHookNames) {
   EXPECT_FALSE(c.providers_data.count("mobvista_disabled"));
 }
 
+// Every other hook of a network the build lacks: the rest stay, in document order. (Its speed, linear
+// in the hooks, is measured by the settings benchmark.)
+TEST_F(AdSettings, AlternatingRemovalsKeepTheOthersInOrder) {
+  auto& c = core();
+  c.provider_list["admob"] = "lib_ads_admob";
+  json hooks = json::array();
+  for (int i = 0; i < 4000; ++i) hooks.push_back(hook(i % 2 ? "gone" : "admob", std::to_string(i), i + 1));
+  c.settings = document(hooks);
+  c.parse_settings();
+  const auto& kept = c.road_map["interstitial"]["hooks"];
+  ASSERT_EQ(kept.size(), 2000u);
+  for (std::size_t i = 0; i < kept.size(); i += 97) EXPECT_EQ(kept[i]["pid"], std::to_string(2 * i));
+  EXPECT_EQ(c.settings["s"]["play"].size(), 2000u);
+}
+
+// An answer nested 100 000 deep would overflow the stack when it is copied or dumped: it is refused,
+// and the cached settings stay.
+TEST_F(AdSettings, AnAnswerNestedTooDeepIsRefusedAndTheCacheKept) {
+  make("android", "play", /*debug=*/true);  // the log speaks
+  std::vector<std::string> lines;
+  engine().log().set_tap([&](std::string_view line) { lines.emplace_back(line); });
+  const json cached = document({house_hook("21", 1)});
+  cache(cached);
+  ASSERT_TRUE(game().utils.saveTable({{"last_update", kEpoch - 7 * 3600}}, lib_ads::LibAdsV2::kDataFile));
+  testing_support::FakeHttpTransport::Reply deep;
+  deep.body =
+      R"({"a": "verdigo", "s": {"play": )" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+  http().script("https://services.zelmor.invalid/ads/get_settings_v3.php*", deep);
+  core();
+  wait(1500);
+  const auto urls = http().urls();
+  ASSERT_EQ(
+      std::count_if(urls.begin(), urls.end(),
+                    [](const std::string& u) { return u.find("get_settings_v3") != std::string::npos; }),
+      1);
+  EXPECT_EQ(game().utils.loadTable(lib_ads::LibAdsV2::kSettingsFile), cached);
+  EXPECT_EQ(core().settings["s"]["play"][0]["tid"], "21");
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("settings answer is refused") != std::string::npos;
+  }));
+  engine().log().set_tap({});
+}
+
 TEST_F(AdSettings, RemovalRulesForDisabledUnits) {
   auto& c = core();
   c.provider_list["admob"] = "lib_ads_admob";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "AdsFixture.h"
 #include "engine/Files.h"
 
@@ -92,6 +94,39 @@ TEST_F(AdUtils, AdvertisingIdFile) {
   utils.delete_adid();
   EXPECT_FALSE(engine::Files::exists(documents() / "adid.json"));
   utils.delete_adid();  // a missing file is no error
+}
+
+// A device carries the native utility: its random UUID becomes the installation's advertising id at the
+// core's first start (so the house ads don't send the all-zero id) and the next start keeps it.
+TEST_F(AdUtils, ADeviceMakesItsAdvertisingIdOncePerInstallation) {
+  ASSERT_TRUE(game().plugins.find(engine::plugin_names::kNativeUtils));
+  core();
+  wait(1100);
+  const auto id = game().lib_ads_utils.ADID;
+  ASSERT_TRUE(id);
+  EXPECT_TRUE(std::regex_match(
+      *id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+      << *id;
+  EXPECT_EQ(game().utils.loadTable("adid.json"), json({{"adid", *id}, {"uuid", true}}));
+
+  // The next start of the same installation, with other random numbers.
+  engine::EngineConfig config;
+  config.documents = documents();
+  config.device = "android";
+  config.epoch = kEpoch + 86400;
+  config.seed = 2;
+  config.make_http_transport = [] { return std::make_unique<testing_support::FakeHttpTransport>(); };
+  engine::Engine next_engine(config);
+  game::Game next(next_engine, "play");
+  next.session = next.utils.loadTable("session.dat").value_or(json::object());  // as start-up reads it
+  next.load_lib_ads();
+  next_engine.advance(1100);
+  EXPECT_EQ(next.lib_ads_utils.ADID, id);
+
+  // The desktop simulator has no such utility.
+  config.device = "simulator";
+  engine::Engine simulator(config);
+  EXPECT_FALSE(simulator.plugins().find(engine::plugin_names::kNativeUtils));
 }
 
 TEST_F(AdUtils, ConsentFlagsComeFromTheSettingsOnlyInDebugBuilds) {

@@ -8,14 +8,16 @@ namespace {
 
 class FinishedPopupAd : public AdsFixture {};
 
-// The order road's end with ads on: the finished popup asks the core, waits for the interstitial and
-// pays its coin only after the ad has closed.
-TEST_F(FinishedPopupAd, WaitsForTheInterstitialAndPaysTheCoinAfterItCloses) {
+// The order road's end with ads on: the finished popup asks the core and waits for the interstitial. The
+// coin is owed by then: it is saved before the ad shows (a run killed under the ad keeps it) and its
+// flight after the close pays nothing more.
+TEST_F(FinishedPopupAd, SavesTheCoinBeforeTheInterstitialAndShowsItAfterTheClose) {
   auto& house = network("zelmor");
   cache(document({house_hook("21", 1, {{"s", 1}})}));
   core();
   wait(1000 + 7000 + 200);  // started; the first walk has loaded the house ad
   ASSERT_TRUE(core().is_interstitial_available());
+  game().load_helper();  // the profile, as start-up loads it
   const int score = game().global.score;
 
   shell::PopupRequest request;
@@ -33,9 +35,10 @@ TEST_F(FinishedPopupAd, WaitsForTheInterstitialAndPaysTheCoinAfterItCloses) {
   EXPECT_EQ(house.shown_hooks.back()["pid"], "21");
   EXPECT_TRUE(house.showing);
 
-  wait(3000);  // the ad stays up; no coin yet
+  wait(3000);  // the ad stays up; the coin is in the profile, not yet on its way
   EXPECT_FALSE(popup->coin_started);
-  EXPECT_EQ(game().global.score, score);
+  EXPECT_EQ(game().global.score, score + 1);
+  EXPECT_EQ(game().utils.loadTable("orvanta-01.json").value_or(json())["M.score"], score + 1);
 
   house.close();
   EXPECT_EQ(closes, 1);

@@ -235,6 +235,29 @@ TEST_F(Interstitials, CloseRaisesInterstitialCloseOnceFromAnyProvider) {
   EXPECT_EQ(closes, 2);
 }
 
+// Ten thousand house hooks that may not show (cap 0), as a cached answer brings them at every start:
+// the walk looks at each of them, and ends with the road map reset, without a stack frame per hook.
+TEST_F(Interstitials, AWalkOverThousandsOfSkippedHooksEnds) {
+  json hooks = json::array();
+  for (int i = 0; i < 10000; ++i) hooks.push_back(house_hook(std::to_string(i), i + 1, {{"cap", 0}}));
+  serve(document(hooks), {});
+  EXPECT_EQ(network("zelmor").count("load_interstitial"), 0);
+  EXPECT_EQ(core().xp_position_counter, 0);  // reset after the walk found every hook capped
+  EXPECT_TRUE(core().preload_timers.count("interstitial"));
+}
+
+// A show that fails is followed by no close: the next preload is armed all the same.
+TEST_F(Interstitials, ADisplayErrorArmsTheNextPreloadAsACloseDoes) {
+  auto& a = network("net_a");
+  serve(document({hook("net_a", "a", 1, {{"s", 1}, {"cap", 5}})}), {"net_a"});
+  ASSERT_TRUE(show());
+  const int loads = a.count("load_interstitial");
+  a.raise("display_error", false);
+  EXPECT_EQ(closes, 0);
+  wait(1100);
+  EXPECT_EQ(a.count("load_interstitial"), loads + 1);
+}
+
 TEST_F(Interstitials, DisplayMilestones) {
   auto& a = network("net_a");
   auto& house = network("zelmor");

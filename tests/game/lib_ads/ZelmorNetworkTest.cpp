@@ -173,6 +173,14 @@ TEST(ZelmorNetwork, ReferrerReportIsRepeatedUntilConfirmed) {
   EXPECT_EQ(matching(server, "?ref=ref").size(), 3u);
 }
 
+// The start of a PNG file that claims a size: signature, IHDR and some of its data.
+std::string png_header(std::uint32_t w, std::uint32_t h) {
+  std::string bytes = "\x89PNG\r\n\x1a\n" + std::string("\0\0\0\x0dIHDR", 8);
+  for (std::uint32_t v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xFF);
+  return bytes + std::string(400, '\x11');
+}
+
 TEST(ZelmorNetwork, EveryLoadingFailureSaysWhy) {
   const std::string creative =
       R"({"success": true, "request_id": 9, "assets": {"template": "standin_landscape",
@@ -241,6 +249,13 @@ TEST(ZelmorNetwork, EveryLoadingFailureSaysWhy) {
        0,
        "asset content error: not a png",
        "fake.png"},
+      // A few hundred bytes that claim 16000 x 16000 pixels: gigabytes once decoded.
+      {"png too large to decode",
+       {{"zelmor_xp.json", with_image("huge.png")}, {"files/xp/huge.png", png_header(16000, 16000)}},
+       "",
+       0,
+       "asset content error: not a png of at most 4096 x 4096 pixels",
+       "huge.png"},
   };
   for (const auto& c : cases) {
     Fixtures fixtures(c.fixtures);
@@ -262,6 +277,25 @@ TEST(ZelmorNetwork, EveryLoadingFailureSaysWhy) {
     EXPECT_TRUE(matching(server, "&cn=").empty()) << c.name;  // failures are not reported to the server
     EXPECT_FALSE(run.zelmor->interstitial()->is_ready()) << c.name;
   }
+}
+
+// A creative that can't be shown (its template gone from the cache) reaches the core as a display error,
+// so that the core loads the next one: no close follows it.
+TEST(ZelmorNetwork, ADisplayErrorReachesTheCore) {
+  StandinServer server;
+  ZelmorRun run(&server);
+  mark_referrer_done(run);
+  run.zelmor->init({});
+  run.zelmor->load_interstitial(kHook);
+  ASSERT_TRUE(run.run_until([&] { return run.settled(); }));
+  std::filesystem::remove(run.cache() / "standin_landscape");
+  run.zelmor->show_interstitial(kHook);
+  const auto* error = run.last("interstitial_event", "action", "display_error");
+  ASSERT_TRUE(error);
+  EXPECT_EQ((*error)["provider"], "zelmor");
+  EXPECT_EQ((*error)["info"], "Creative data error");
+  EXPECT_FALSE(run.game->KEY_EVENT_BLOCKED);
+  EXPECT_FALSE(run.last("interstitial_event", "action", "closed"));
 }
 
 TEST(ZelmorNetwork, NotInitialisedAndOfflineLoadsFail) {

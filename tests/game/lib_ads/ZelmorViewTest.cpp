@@ -261,6 +261,37 @@ TEST_F(ZelmorViewTest, CloseCountsWhereverTheFingerIsReleased) {
   EXPECT_EQ(closes, std::vector<bool>{false});
 }
 
+// Where there is no back key (iOS) a creative whose close image is missing could only be left through
+// the store: the view brings its own close button then, and only then.
+TEST_F(ZelmorViewTest, AViewWithoutAWorkingCloseElementBringsItsOwn) {
+  auto view = open({{"bg", {{"z", 1}, {"type", "rect"}, {"touch_id", "block"}}},
+                    {"close", {{"z", 2}, {"asset", "gone"}, {"w", 30}, {"h", 30}, {"touch_id", "close"}}}});
+  ASSERT_TRUE(view);
+  const auto own = testing_support::find_node(run.harness.dump()["root"], "name", "view_close");
+  ASSERT_FALSE(own.is_null());
+  const auto& b = own["bounds"];
+  EXPECT_GT(b["xMin"].get<double>(), 400);  // the top-right corner of the visible area
+  EXPECT_LT(b["yMax"].get<double>(), 60);
+  run.harness.tap((b["xMin"].get<double>() + b["xMax"].get<double>()) / 2,
+                  (b["yMin"].get<double>() + b["yMax"].get<double>()) / 2);
+  EXPECT_EQ(closes, std::vector<bool>{false});
+
+  struct Case {
+    json close;
+    bool own;
+  } cases[] = {
+      {{{"type", "rect"}, {"w", 30}, {"h", 30}, {"touch_id", "close"}}, false},
+      {{{"type", "rect"}, {"touch_id", "close"}, {"custom_params", {{"alpha", 0}}}}, true},  // unseen
+      {{{"type", "rect"}, {"touch_id", "action"}}, true},
+  };
+  for (const auto& c : cases) {
+    view = open({{"close", c.close}});
+    EXPECT_EQ(!testing_support::find_node(run.harness.dump()["root"], "name", "view_close").is_null(), c.own)
+        << c.close;
+    view->destroy();
+  }
+}
+
 TEST_F(ZelmorViewTest, ActionOpensOnlySafeAddressesThroughTheGate) {
   auto view = open({{"btn", {{"type", "rect"}, {"w", 100}, {"h", 40}, {"touch_id", "action"}}}});
   ASSERT_TRUE(view);

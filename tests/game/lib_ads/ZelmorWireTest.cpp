@@ -81,7 +81,15 @@ TEST(ZelmorWire, HdImageNames) {
       {"cdn.x/a/..", "", {}, {}},
       {"cdn.x/a/.", "", {}, {}},
       {"cdn.x/a/b\\c.png", "", {}, {}},
-      {"cdn.x/a/.hidden.png", "", {}, {}},
+      {"cdn.x/a/icon@2x.png", "", "icon@2x.png", "https://cdn.x/a/icon@2x.png"},
+      {"cdn.x/a/.hidden.png", "", ".hidden.png", "https://cdn.x/a/.hidden.png"},
+      {"cdn.x/a/b\x01"
+       "c.png",
+       "",
+       {},
+       {}},
+      {std::string("cdn.x/a/b\0c.png", 15), "", {}, {}},
+      {"cdn.x/a/b\x7f.png", "", {}, {}},
   };
   for (const auto& c : cases) {
     const auto t = image_target(c.address, "https://", c.suffix);

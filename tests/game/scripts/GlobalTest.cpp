@@ -116,7 +116,10 @@ TEST(GlobalState, ProfileValuesReadBackAreChecked) {
        0,
        3,
        2},
-      {"negative score", {{"M.score", -4}}, 5, 1, 0, 1, 1, 1, 0},
+      // Counts out of range are held at the ends, not reset.
+      {"negative score", {{"M.score", -4}}, 0, 1, 0, 1, 1, 1, 0},
+      {"score beyond the top", {{"M.score", 2147483648LL + 5}}, scripts::Global::kMaxScore, 1, 0, 1, 1, 1, 0},
+      {"score far beyond the top", {{"M.score", 1e300}}, scripts::Global::kMaxScore, 1, 0, 1, 1, 1, 0},
       {"score as text", {{"M.score", "99"}}, 5, 1, 0, 1, 1, 1, 0},
       {"fractional score", {{"M.score", 6.5}}, 5, 1, 0, 1, 1, 1, 0},
       // A streak day that cannot be continued starts the streak again today.
@@ -206,6 +209,23 @@ TEST(GlobalState, SaveWritesEveryStoredFieldAndReadsBackTheSame) {
   EXPECT_EQ(again.game->global.score, 9);
   EXPECT_EQ(again.game->global.miniGameIndex, 3);
   EXPECT_EQ(again.game->global.farmUnlockedItems.count("4"), 1u);
+}
+
+// A count at the top of the range takes more coins without overflowing (it would turn negative and be
+// saved so), and spending never goes below none.
+TEST(GlobalState, CoinsSaturateAtTheEndsOfTheRange) {
+  GameHarness run;
+  run.toolkit();
+  auto& g = run.game->global;
+  constexpr int kMax = scripts::Global::kMaxScore;
+  const struct {
+    int score, coins, after;
+  } cases[] = {{5, 1, 6}, {kMax, 1, kMax}, {kMax - 2, 7, kMax}, {3, -5, 0}, {kMax, -kMax, 0}};
+  for (const auto& c : cases) {
+    g.score = c.score;
+    g.addToScore(c.coins);
+    EXPECT_EQ(g.score, c.after) << c.score << " + " << c.coins;
+  }
 }
 
 TEST(GlobalState, ToggleSoundsMutesTheMusicChannelAndSavesEachTime) {

@@ -1,5 +1,6 @@
 // The road of one order with house ads on: the finished popup's interstitial comes from the house-ads
-// server (the service stand-in), is closed through its close control and the coin is paid after it.
+// server (the service stand-in) and is closed through its close control. The coin is saved before the
+// ad shows, so a run killed under the ad keeps it, and it is paid once.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,7 +18,7 @@ using scripts_test::GameOptions;
 using testing_support::find_node;
 using testing_support::StandinServer;
 
-TEST(HouseAdRoad, FinishedPopupShowsAHouseAdAndPaysTheCoinAfterItsClose) {
+TEST(HouseAdRoad, FinishedPopupShowsAHouseAdAndAKilledRunKeepsTheCoin) {
   // The stand-in's ad settings, with the first opportunity of a run allowed to show ("s": 1).
   testing_support::TempDir fixtures;
   std::filesystem::copy(testing_support::fixtures_dir() / "standin", fixtures.path(),
@@ -49,6 +50,7 @@ TEST(HouseAdRoad, FinishedPopupShowsAHouseAdAndPaysTheCoinAfterItsClose) {
   ASSERT_TRUE(pump_until([&] { return !zelmor.empty(); }, 60 * 20)) << "no house ad loaded";
   ASSERT_EQ(zelmor.front()["status"], "loaded") << zelmor.front().dump();
 
+  const int score = run.game->global.score;
   const auto error = run.script(R"(
 expect-scene scripts.FirstScreenScene
 tap 393 240
@@ -62,7 +64,6 @@ expect-scene scripts.orchard.OrchardScene
 wait 1000
 )");
   ASSERT_FALSE(error) << *error;
-  const int score = run.game->global.score;
   // The popup asked at its start; the show came 1000 ms later and put up the creative.
   ASSERT_TRUE(
       pump_until([&] { return !find_node(run.dump()["root"], "name", "zelmor_creative").is_null(); }, 300));
@@ -72,14 +73,24 @@ wait 1000
   EXPECT_FALSE(find_node(dump["root"], "name", "star_1").is_null());
   EXPECT_TRUE(run.game->KEY_EVENT_BLOCKED);
   run.wait(2000);
-  EXPECT_EQ(run.game->global.score, score);  // no coin while the ad is up
+  // The run is killed here: what is on disk is all the next run finds. It has the coin.
+  {
+    GameOptions next;
+    next.profile = run.profile_file();
+    GameHarness after_kill(next);
+    EXPECT_EQ(after_kill.toolkit().loadAttribute("M.score", 0), score + 1);
+    after_kill.game->load_helper();
+    EXPECT_EQ(after_kill.game->global.score, score + 1);
+  }
   const auto& b = close["bounds"];
   run.tap((b["xMin"].get<double>() + b["xMax"].get<double>()) / 2,
           (b["yMin"].get<double>() + b["yMax"].get<double>()) / 2);
   EXPECT_EQ(closes, 1);
   EXPECT_FALSE(run.game->KEY_EVENT_BLOCKED);
-  pump_until([&] { return run.game->global.score == score + 1; }, 60 * 5);
-  EXPECT_EQ(run.game->global.score, score + 1);  // paid after the close
+  run.wait(1 + 1500 + 500 + 100);  // the coin's flight
+  EXPECT_FALSE(find_node(run.dump()["root"], "name", "rolling_coin").is_null());
+  EXPECT_EQ(run.game->global.score, score + 1);  // paid once
+  EXPECT_EQ(run.profile_file()["M.score"], score + 1);
 
   std::vector<std::string> statuses;
   for (const auto& e : zelmor) statuses.push_back(e["status"]);

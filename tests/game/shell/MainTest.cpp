@@ -100,15 +100,18 @@ TEST_F(Main, AFirstStartCreatesTheSessionAndASecondStartKeepsFirstRun) {
 }
 
 TEST_F(Main, AnOlderSessionWithoutFirstRunGetsItAndASessionThatDoesNotParseIsReplaced) {
-  {
-    std::ofstream out(docs.path() / "session.dat");
-    out << R"({"music": false, "sound": true})";
+  // A null stamp reads as none: it is stamped like a missing one.
+  for (const char* older : {R"({"music": false, "sound": true})", R"({"music": false, "first_run": null})"}) {
+    {
+      std::ofstream out(docs.path() / "session.dat");
+      out << older;
+    }
+    load();
+    shell::load_main(*game);
+    run(300);
+    EXPECT_EQ(stored_session()["music"], false) << older;
+    EXPECT_EQ(stored_session()["first_run"], 1700000000) << older;
   }
-  load();
-  shell::load_main(*game);
-  run(300);
-  EXPECT_EQ(stored_session()["music"], false);
-  EXPECT_EQ(stored_session()["first_run"], 1700000000);
 
   {
     std::ofstream out(docs.path() / "session.dat");

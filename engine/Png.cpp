@@ -1,0 +1,36 @@
+#include "engine/Png.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/Files.h"
+
+namespace engine {
+
+namespace {
+std::uint32_t big_endian(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+}  // namespace
+
+std::optional<std::pair<int, int>> png_size(const std::filesystem::path& file) {
+  constexpr std::size_t kHead = 24;
+  const auto head = Files::read_head(file, kHead);
+  if (!head || head->size() < kHead) return std::nullopt;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(head->data());
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!std::equal(std::begin(kSignature), std::end(kSignature), bytes)) return std::nullopt;
+  if (std::string_view(head->data() + 12, 4) != "IHDR") return std::nullopt;
+  // The format caps both sides at 2^31 - 1.
+  const std::uint32_t w = big_endian(bytes + 16), h = big_endian(bytes + 20);
+  if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) return std::nullopt;
+  return std::pair<int, int>{static_cast<int>(w), static_cast<int>(h)};
+}
+
+bool is_decodable_png(const std::filesystem::path& file) {
+  const auto size = png_size(file);
+  return size && size->first <= kMaxImageSide && size->second <= kMaxImageSide;
+}
+
+}  // namespace engine
