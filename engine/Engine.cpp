@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/plugins/DeviceStandIns.h"
-
 namespace engine {
 
 namespace {
@@ -33,10 +31,6 @@ Audio::Backend audio_backend_for(const EngineConfig& c) {
   return c.headless ? Audio::Backend::Null : Audio::Backend::Mixer;
 }
 
-std::uint64_t seed_for(const EngineConfig& c, const Clock& clock) {
-  return c.seed ? *c.seed : static_cast<std::uint64_t>(clock.epoch_exact() * 1000);
-}
-
 double scale_for(const EngineConfig& c) {
   if (c.scale > 0) return c.scale;
   return c.headless ? 1.0 : 2.0;
@@ -60,7 +54,8 @@ Engine::Engine(EngineConfig config)
       }),
       http_(transport_for(config_), log_),
       audio_(audio_backend_for(config_), log_),
-      random_(static_cast<std::mt19937::result_type>(seed_for(config_, clock_))) {
+      random_(static_cast<std::mt19937::result_type>(
+          config_.seed ? *config_.seed : static_cast<std::uint64_t>(clock_.epoch_exact() * 1000))) {
   if (config_.fps <= 0) config_.fps = 60;
   const double scale = scale_for(config_);
   const auto& profile = system_.info();
@@ -69,8 +64,6 @@ Engine::Engine(EngineConfig config)
   screen_.set_safe_insets(system_.info().safeInsets);
   system_.set_headless(config_.headless);
   stage_.set_errors(&errors_);
-  // A stream of its own, so that the game's random numbers stay those of the seed.
-  install_device_stand_ins(plugins_, system_.info(), seed_for(config_, clock_) ^ 0x9E3779B97F4A7C15ull);
   scenes_ = std::make_unique<SceneManager>(*this);
 }
 
@@ -93,7 +86,7 @@ void Engine::frame(double dt_ms) {
   tweens_.update(clock_.now_ms());
   stage_.advance_sprites(dt_ms, frame_ms());
   errors_.guard("network answer", [this] {
-    if (config_.headless) http_.wait_for_answers();
+    if (config_.headless) http_.waitForAnswers();
     http_.poll();
   });
   errors_.guard("sound completion", [&] { audio_.update(dt_ms); });

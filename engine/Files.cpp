@@ -114,7 +114,7 @@ std::optional<std::string> Files::read(const std::filesystem::path& p, std::stri
   return bytes;
 }
 
-std::optional<std::string> Files::read_head(const std::filesystem::path& p, std::size_t bytes) {
+std::optional<std::string> Files::readHead(const std::filesystem::path& p, std::size_t bytes) {
   std::string why;
   const int fd = open_regular(p, why);
   if (fd < 0) return std::nullopt;
@@ -155,7 +155,7 @@ bool Files::make_dir(const std::filesystem::path& p) const {
   return std::filesystem::is_directory(p, ec);
 }
 
-bool Files::is_single_name(std::string_view name) {
+bool Files::isSingleName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (const char c : name) {
     const auto u = static_cast<unsigned char>(c);

@@ -32,7 +32,7 @@ class Files {
   static std::optional<std::string> read(const std::filesystem::path& p, std::string* why = nullptr,
                                          std::size_t max_bytes = kMaxReadBytes);
   // The first `bytes` bytes of a regular file (fewer when it is shorter), read the same careful way.
-  static std::optional<std::string> read_head(const std::filesystem::path& p, std::size_t bytes);
+  static std::optional<std::string> readHead(const std::filesystem::path& p, std::size_t bytes);
   // Temporary file beside the target, flushed to disk, then renamed over it: a crash mid-write
   // leaves the old file whole. A stale temporary that can't be reused (a directory, a link, a file
   // of someone else) is stepped around with a fresh name. Parent folders are made. Returns false (and
@@ -43,7 +43,7 @@ class Files {
 
   // A file name from outside (a server answer, a data file) must be a single name: not empty, not "."
   // or "..", without a separator, a control character or NUL. Anything else is a name.
-  static bool is_single_name(std::string_view name);
+  static bool isSingleName(std::string_view name);
 
  private:
   std::filesystem::path documents_;

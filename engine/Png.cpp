@@ -16,7 +16,7 @@ std::uint32_t big_endian(const unsigned char* p) {
 
 std::optional<std::pair<int, int>> png_size(const std::filesystem::path& file) {
   constexpr std::size_t kHead = 24;
-  const auto head = Files::read_head(file, kHead);
+  const auto head = Files::readHead(file, kHead);
   if (!head || head->size() < kHead) return std::nullopt;
   const auto* bytes = reinterpret_cast<const unsigned char*>(head->data());
   static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

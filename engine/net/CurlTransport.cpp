@@ -114,7 +114,7 @@ class CurlTransport final : public HttpTransport {
     transfers_.emplace(id, std::move(t));
   }
 
-  void wait_for_answers() override {
+  void waitForAnswers() override {
     int running = static_cast<int>(transfers_.size());
     // Every transfer ends by its time-out at the latest, so the loop does too.
     while (running > 0 && curl_multi_perform(multi_, &running) == CURLM_OK && running > 0)

@@ -57,7 +57,7 @@ HttpRequestId Http::download(std::string url, const std::filesystem::path& dir, 
                              Callback on_done, HttpLimits limits) {
   if (!has_http_scheme(url))
     return refuse(std::move(url), "only http and https addresses are allowed", std::move(on_done));
-  if (!Files::is_single_name(file_name)) {
+  if (!Files::isSingleName(file_name)) {
     return refuse(std::move(url), "refused download file name \"" + std::string(file_name) + "\"",
                   std::move(on_done));
   }

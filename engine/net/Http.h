@@ -66,7 +66,7 @@ class HttpTransport {
   virtual std::vector<std::pair<HttpRequestId, HttpResponse>> poll() = 0;
   // Blocks until every request in flight has its answer (or has run into its time-out), so that the
   // next poll() answers them all. A scripted transport has nothing to wait for.
-  virtual void wait_for_answers() {}
+  virtual void waitForAnswers() {}
 };
 
 // libcurl's multi interface: only http and https (redirects too), peer and host verified.
@@ -86,7 +86,7 @@ class Http {
 
   HttpRequestId get(std::string url, Callback on_done, HttpLimits limits = {});
 
-  // Downloads into dir under file_name, which must be a single name (Files::is_single_name). The file is
+  // Downloads into dir under file_name, which must be a single name (Files::isSingleName). The file is
   // written to a temporary name and moved in place only when the answer is a 2xx status, so a failed download
   // leaves no file and never damages one already there.
   HttpRequestId download(std::string url, const std::filesystem::path& dir, std::string_view file_name,
@@ -100,8 +100,8 @@ class Http {
   void poll();
   // Headless runs, before poll(): waits for the requests in flight, each up to its own time-out, so
   // that the virtual clock never runs ahead of an answer and a scripted session is repeatable.
-  void wait_for_answers() {
-    if (!requests_.empty()) transport_->wait_for_answers();
+  void waitForAnswers() {
+    if (!requests_.empty()) transport_->waitForAnswers();
   }
 
   bool pending(HttpRequestId id) const { return requests_.count(id) != 0; }

@@ -57,9 +57,8 @@ inline constexpr std::string_view kAdQuality = "ad_quality";
 inline constexpr std::string_view kWindowsSupport = "zelmorLib";
 }  // namespace plugin_names
 
-// The plugins of one run. A simulator run installs none, so every lookup answers nullptr ("not
-// present"); a device profile installs the stand-ins its kind of device carries (DeviceStandIns.h), and
-// tests install their own.
+// The plugins of one run. A desktop run installs none, so every lookup answers nullptr ("not present");
+// tests and device profiles install stand-ins.
 class PluginRegistry {
  public:
   explicit PluginRegistry(EventRaiser raiser) : raiser_(std::move(raiser)) {}

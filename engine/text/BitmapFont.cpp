@@ -76,7 +76,7 @@ std::optional<BitmapFont> BitmapFont::parse(std::string_view descriptor, const s
       f.scaleH = integer(p, "scaleH");
     } else if (keyword == "page" && integer(p, "id") == 0 && p.contains("file")) {
       const std::string& file = p.at("file");
-      if (!Files::is_single_name(file)) {
+      if (!Files::isSingleName(file)) {
         error = "page file \"" + file + "\" is not a single file name";
         return std::nullopt;
       }
@@ -204,7 +204,7 @@ BitmapTextLayout layoutBitmapText(const BitmapFont& font, std::string_view text,
 std::shared_ptr<const BitmapFont> BitmapFonts::font(const std::string& name) {
   if (const auto it = fonts_.find(name); it != fonts_.end()) return it->second;
   std::shared_ptr<const BitmapFont> f;
-  if (!Files::is_single_name(name + ".fnt"))
+  if (!Files::isSingleName(name + ".fnt"))
     log_.print("bitmap font: \"" + name + "\" is not a single file name");
   else
     f = BitmapFont::load(resources_ / (name + ".fnt"), log_);

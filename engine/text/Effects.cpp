@@ -144,7 +144,7 @@ void gaussianBlur(PixelBuffer& buf, double hsize, double vsize, double hsigma, d
     }
 }
 
-const std::vector<FillEffectInfo>& fillEffects() {
+const std::vector<FillEffectInfo>& fill_effects() {
   static const std::vector<FillEffectInfo> effects = {
       {"outline_text", {"width", "height"}, {}},
       {"blur", {"size"}, {}},
@@ -160,8 +160,8 @@ const std::vector<FillEffectInfo>& fillEffects() {
   return effects;
 }
 
-const FillEffectInfo* findFillEffect(std::string_view name) {
-  for (const auto& info : fillEffects())
+const FillEffectInfo* find_fill_effect(std::string_view name) {
+  for (const auto& info : fill_effects())
     if (info.name == name) return &info;
   return nullptr;
 }

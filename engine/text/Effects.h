@@ -42,11 +42,11 @@ struct FillEffectInfo {
 //   "filter.saturate" (intensity: 1, 0 is grey), "filter.desaturate" (intensity: 0.5, 1 is grey),
 //   "filter.grayscale", "filter.vignette" (radius: 0.1, the width of the rim darkened towards the
 //   corners, as a part of the way from the centre to a corner).
-const std::vector<FillEffectInfo>& fillEffects();
-const FillEffectInfo* findFillEffect(std::string_view name);
+const std::vector<FillEffectInfo>& fill_effects();
+const FillEffectInfo* find_fill_effect(std::string_view name);
 
 // The renderer calls this with the pixels of an object's texture when it makes the texture of an
-// object whose `effect` is set. false, with the pixels unchanged, for a name fillEffects() lacks.
+// object whose `effect` is set. false, with the pixels unchanged, for a name fill_effects() lacks.
 bool applyFillEffect(const FillEffect& effect, PixelBuffer& buffer);
 
 }  // namespace engine

@@ -155,7 +155,8 @@ bool LibAdsV2::on_settings_downloaded(const engine::HttpResponse& response) {
     data["last_update"] = now();
     save_data_file();
     auto document = engine::parse_json(response.body);
-    if (!document) game_.engine.log().print("LIB_ADS_V2: the settings answer is refused: not JSON or nested too deep");
+    if (!document)
+      game_.engine.log().print("LIB_ADS_V2: the settings answer is refused: not JSON or nested too deep");
     if (document && check_settings(*document)) {
       game_.utils.saveTable(*document, kSettingsFile);
       load_settings();

@@ -62,7 +62,7 @@ std::optional<engine::FillEffect>* effect_of(engine::DisplayObject& obj) {
 // A template may name the renderer's filter effects ("filter." names), each with only its own
 // parameters: numbers, or records of numbers for its parameter groups.
 const engine::FillEffectInfo* template_effect(const std::string& name) {
-  return name.starts_with("filter.") ? engine::findFillEffect(name) : nullptr;
+  return name.starts_with("filter.") ? engine::find_fill_effect(name) : nullptr;
 }
 
 json effect_params(const engine::FillEffectInfo& effect, const json& given) {
@@ -326,7 +326,7 @@ engine::ObjectPtr CreativeView::make_object(const json& def, engine::Group& pare
     if (asset.empty() || !map.contains(asset) || !map[asset].is_string()) return nullptr;
     const std::string address = map[asset].get<std::string>();
     const std::string name = address.substr(address.rfind('/') + 1);
-    if (!engine::Files::is_single_name(name)) return nullptr;
+    if (!engine::Files::isSingleName(name)) return nullptr;
     // The file saved is the one with the suffix; the stage picks it by the same content scale.
     const auto saved = context_.cache_dir / zelmor::insert_suffix(name, context_.suffix);
     if (!engine::Files::exists(saved) && !engine::Files::exists(context_.cache_dir / name)) {

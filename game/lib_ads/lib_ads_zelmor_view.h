@@ -104,7 +104,7 @@ class CreativeView : public shell::ManagedObject {
   nlohmann::json items_;  // layout.items, for the `animate` look-up
   std::weak_ptr<engine::DisplayObject> focus_;
   std::vector<std::weak_ptr<engine::DisplayObject>> wired_;  // every element the view listens to
-  std::shared_ptr<RatingWidget> made_widget_;  // the widget of the element being made
+  std::shared_ptr<RatingWidget> made_widget_;                // the widget of the element being made
   engine::ListenerId key_listener_ = 0;
 };
 

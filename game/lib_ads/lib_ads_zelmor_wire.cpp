@@ -103,12 +103,12 @@ std::optional<ImageTarget> image_target(std::string_view address, std::string_vi
   const auto slash = address.rfind('/');
   const std::string_view last = slash == std::string_view::npos ? address : address.substr(slash + 1);
   const std::string file_name = insert_suffix(last, suffix);
-  if (last.empty() || !engine::Files::is_single_name(file_name)) return std::nullopt;
+  if (last.empty() || !engine::Files::isSingleName(file_name)) return std::nullopt;
   return ImageTarget{file_name, std::string(scheme) + insert_suffix(address, suffix)};
 }
 
 bool is_good_template_name(const nlohmann::json& name) {
-  return name.is_string() && engine::Files::is_single_name(name.get<std::string>());
+  return name.is_string() && engine::Files::isSingleName(name.get<std::string>());
 }
 
 bool cached_template_serves(const std::optional<nlohmann::json>& cached, const nlohmann::json& tpl_version) {

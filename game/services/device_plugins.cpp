@@ -1,5 +1,7 @@
 #include "game/services/device_plugins.h"
 
+#include <cstdint>
+#include <random>
 #include <set>
 #include <string>
 
@@ -49,6 +51,30 @@ class PrintingPlugin : public engine::NativePlugin {
   int calls_ = 0;
 };
 
+// The native utility: "get_random_UUID" answers a fresh version-4 UUID, "SetDebugMode" is taken.
+class NativeUtilsPlugin : public engine::NativePlugin {
+ public:
+  explicit NativeUtilsPlugin(std::uint64_t seed) : random_(seed) {}
+  bool offers(std::string_view op) const override { return op == "get_random_UUID" || op == "SetDebugMode"; }
+
+ protected:
+  json invoke(std::string_view op, const json&, Listener) override {
+    if (op != "get_random_UUID") return nullptr;
+    const std::uint64_t hi = (random_() & ~0xF000ull) | 0x4000ull;                         // version 4
+    const std::uint64_t lo = (random_() & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;  // RFC 4122
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 32; ++i) {
+      id += kHex[((i < 16 ? hi : lo) >> (60 - 4 * (i % 16))) & 0xF];
+      if (i == 7 || i == 11 || i == 15 || i == 19) id += '-';
+    }
+    return id;
+  }
+
+ private:
+  std::mt19937_64 random_;
+};
+
 void install(game::Game& game, std::string_view name, std::set<std::string, std::less<>> ops) {
   if (game.plugins.find(name)) return;
   game.plugins.install(std::string(name), std::make_shared<PrintingPlugin>(std::string(name), std::move(ops),
@@ -69,6 +95,14 @@ void install_device_plugins(game::Game& game) {
     install(game, engine::plugin_names::kIosNotifications, {n::kScheduleIos, n::kCancelIos});
   install(game, engine::plugin_names::kAttribution,
           {a::kSetDebugMode, a::kInit, a::kLogEvent, a::kLogImpression, a::kGetLimitDataSharing});
+  if (!game.plugins.find(engine::plugin_names::kNativeUtils)) {
+    // A stream of its own: the game's random numbers stay those of the seed.
+    const auto& config = game.engine.config();
+    const std::uint64_t seed =
+        config.seed ? *config.seed : static_cast<std::uint64_t>(game.engine.clock().epoch_exact() * 1000);
+    game.plugins.install(std::string(engine::plugin_names::kNativeUtils),
+                         std::make_shared<NativeUtilsPlugin>(seed ^ 0x9E3779B97F4A7C15ull));
+  }
 }
 
 }  // namespace services

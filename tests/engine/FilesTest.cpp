@@ -37,12 +37,12 @@ TEST_F(FilesTest, ReadersTakeRegularFilesWithinTheCapOnly) {
   for (const char* name : {"fifo.json", "zero.json", "dir.json"}) {
     EXPECT_FALSE(engine::Files::read(at(name), &why)) << name;
     EXPECT_EQ(why, "not a regular file") << name;
-    EXPECT_FALSE(engine::Files::read_head(at(name), 8)) << name;
+    EXPECT_FALSE(engine::Files::readHead(at(name), 8)) << name;
   }
   EXPECT_FALSE(engine::Files::read(at("big.json"), &why, 100));
   EXPECT_EQ(why, "larger than 100 bytes");
   EXPECT_EQ(engine::Files::read(at("big.json"), &why, 101)->size(), 101u);
-  EXPECT_EQ(engine::Files::read_head(at("plain.json"), 4), R"({"a")");
+  EXPECT_EQ(engine::Files::readHead(at("plain.json"), 4), R"({"a")");
 }
 
 TEST_F(FilesTest, AtomicWritesStepAroundStaleTemporariesAndReportFailures) {
@@ -86,11 +86,11 @@ TEST_F(FilesTest, TheDocumentsDirectoryIsAbsolute) {
 
 TEST(FileNames, OnlySeparatorsDotsAndControlCharactersAreRefused) {
   for (const char* good : {"icon.png", "icon@2x.png", ".hidden", "a b+c~(1).png", "caf\xC3\xA9.png", "..."})
-    EXPECT_TRUE(engine::Files::is_single_name(good)) << good;
+    EXPECT_TRUE(engine::Files::isSingleName(good)) << good;
   for (const std::string& bad :
        {std::string(""), std::string("."), std::string(".."), std::string("a/b"), std::string("a\\b"),
         std::string("/abs"), std::string("tab\there"), std::string("nul\0x", 5), std::string("del\x7f")})
-    EXPECT_FALSE(engine::Files::is_single_name(bad)) << bad;
+    EXPECT_FALSE(engine::Files::isSingleName(bad)) << bad;
 }
 
 std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }

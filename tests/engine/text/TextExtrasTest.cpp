@@ -192,7 +192,7 @@ TEST(Effects, EveryNamedEffectIsDrawn) {
     tested.insert(c.effect.name);
   }
   // Every name a house-ads template may give is among them.
-  for (const auto& info : engine::fillEffects())
+  for (const auto& info : engine::fill_effects())
     if (info.name.starts_with("filter.")) {
       EXPECT_TRUE(tested.count(info.name)) << info.name;
     }

@@ -125,8 +125,9 @@ TEST_F(AdUtils, ADeviceMakesItsAdvertisingIdOncePerInstallation) {
 
   // The desktop simulator has no such utility.
   config.device = "simulator";
-  engine::Engine simulator(config);
-  EXPECT_FALSE(simulator.plugins().find(engine::plugin_names::kNativeUtils));
+  engine::Engine simulator_engine(config);
+  game::Game simulator(simulator_engine, "play");
+  EXPECT_FALSE(simulator.plugins.find(engine::plugin_names::kNativeUtils));
 }
 
 TEST_F(AdUtils, ConsentFlagsComeFromTheSettingsOnlyInDebugBuilds) {

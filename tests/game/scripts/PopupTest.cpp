@@ -132,7 +132,7 @@ TEST(FinishedPopup, AHeldKeyFlagDelaysTheCoinUntilItIsReleased) {
   p.run.wait(2000);
   p.run.game->KEY_EVENT_BLOCKED = true;  // a house ad still open when the interstitial reports its close
   p.run.engine().events().dispatchEvent("interstitialClose");
-  p.run.wait(8000);  // past the fallback, which the close cancelled
+  p.run.wait(8000);         // past the fallback, which the close cancelled
   EXPECT_EQ(p.score(), 6);  // saved before the interstitial was asked for
   EXPECT_FALSE(p.finished().coin_started);
   EXPECT_TRUE(p.finished().blocked);
