@@ -107,9 +107,8 @@ class Game {
   // The ad modules: the adapters a run may load (by module name) and the shared ad utilities.
   lib_ads::AdapterModules lib_ads_modules;
   lib_ads::LibAdsUtils lib_ads_utils{engine, utils, zelmor_settings};
-  // The parental gate (a stand-in until the gate's own module exists).
-  std::unique_ptr<services::ParentalGate> parental_gate =
-      std::make_unique<services::ParentalGateStandIn>(zelmor_settings);
+  // The parental gate in front of every link out of the game.
+  std::unique_ptr<services::ParentalGate> parental_gate = std::make_unique<services::ParentalGate>(*this);
   // The ad mediation core as the popups see it (a stand-in that never shows an interstitial until the
   // core is loaded).
   std::unique_ptr<shell::AdsCore> lib_ads = std::make_unique<shell::AdsCoreStandIn>();

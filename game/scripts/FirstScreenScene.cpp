@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/services/privacy_page.h"
 #include "game/shell/fields.h"
 
 namespace scripts {
@@ -133,16 +134,9 @@ bool FirstScreenScene::buttonListener(const ButtonEvent& event) {
 
 void FirstScreenScene::openPrivacyPage() {
   auto* engine_ptr = &engine();
-  game.services->parental_gate(
-      [engine_ptr] {
-        engine_ptr->alerts().show("Confirm", "Would you like to visit our Privacy Policy webpage?",
-                                  {"No", "Yes"}, [engine_ptr](int index) {
-                                    if (index == 2)
-                                      engine_ptr->system().openURL(std::string("https://") + kWebsiteHost +
-                                                                   "/privacy-policy.shtml");
-                                  });
-      },
-      {});
+  game.parental_gate->show_dialog({.success_callback = [engine_ptr] {
+    services::confirm_privacy_page(*engine_ptr, services::kPrivacyPageUrl);
+  }});
 }
 
 void FirstScreenScene::onBackPressed() {

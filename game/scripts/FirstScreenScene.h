@@ -8,8 +8,6 @@ namespace scripts {
 class FirstScreenScene : public KitScene {
  public:
   static constexpr const char* kName = "scripts.FirstScreenScene";
-  // The maker's web site, which serves the privacy page.
-  static constexpr const char* kWebsiteHost = "www.zelmor-games.com";
   using KitScene::KitScene;
 
   void create(const engine::SceneEvent&) override;

@@ -1,6 +1,6 @@
 // What the title screen and the hub use of the engagement and compliance services: consent
-// management with its settings button, the GDPR notice, the parental gate, the more-games button, the
-// cross-promotion icon.
+// management with its settings button, the GDPR notice, the more-games button and the cross-promotion
+// icon.
 #pragma once
 
 #include <functional>
@@ -24,8 +24,6 @@ class EngagementServices {
   virtual void cmp_destroy() = 0;
   // Loading lib_gdpr_notice: the first load in a run starts the notice.
   virtual void load_gdpr_notice() = 0;
-  // parental_gate.show_dialog: with the gate off, success runs at once.
-  virtual void parental_gate(std::function<void()> success, std::function<void()> fail) = 0;
   // The more-games button of lib_crosspromo_v3 (null when there is none) and the module's destroy.
   virtual engine::ObjectPtr new_more_games_button() = 0;
   virtual void more_games_destroy() = 0;
@@ -34,16 +32,12 @@ class EngagementServices {
   virtual void crosspromo_icon_destroy(const engine::ObjectPtr& icon) = 0;
 };
 
-// Stands in until the services exist: no consent form, no notice, the gate switched off (success at
-// once), no buttons.
+// Stands in until the services exist: no consent form, no notice, no buttons.
 class EngagementServicesStandIn : public EngagementServices {
  public:
   void cmp_init(const ConsentButtonDef&) override {}
   void cmp_destroy() override {}
   void load_gdpr_notice() override {}
-  void parental_gate(std::function<void()> success, std::function<void()>) override {
-    if (success) success();
-  }
   engine::ObjectPtr new_more_games_button() override { return nullptr; }
   void more_games_destroy() override {}
   engine::ObjectPtr new_crosspromo_icon(double) override { return nullptr; }

@@ -123,8 +123,9 @@ void button(cairo_t* cr, const Params& p, double w, double h) {
   if (!text.empty()) {
     double iconSpace = p.has("icon") ? h * 0.8 : 0;
     if (p.has("icon")) drawIcon(cr, p.str("icon"), lw * 2 + iconSpace / 2, h / 2, h * 0.28, kWhite);
-    drawText(cr, text, (w + iconSpace) / 2, h / 2 - lw * 0.2, w - iconSpace - 4 * lw, h * 0.5, kWhite,
-             c.darker(0.45), lw * 0.8);
+    const double fit = p.num("textFit", 1);
+    drawText(cr, text, (w + iconSpace) / 2, h / 2 - lw * 0.2, (w - iconSpace - 4 * lw) * fit, h * 0.5 * fit,
+             kWhite, c.darker(0.45), lw * 0.8);
   } else {
     drawIcon(cr, p.str("icon", "play"), w / 2, h / 2 - lw * 0.2, r * 0.62, kWhite);
   }
@@ -443,6 +444,29 @@ void leafPattern(cairo_t* cr, const Params& p, double w, double h) {
   }
 }
 
+// The parental gate's panel: a white card with a thin border, so the keypad fits inside it, and a band of
+// the border's colour across the top behind the animation and the white "FOR PARENTS" label.
+void gatePanel(cairo_t* cr, const Params& p, double w, double h) {
+  const Rgba c = p.color("color", "#ffffff");
+  const Rgba border = p.color("border", "#3aa0e8");
+  const double lw = 3, radius = std::min(w, h) * p.num("radius", 0.08);
+  const double band = h * p.num("band", 0.23);
+  pathRoundRect(cr, lw / 2, lw * 1.5, w - lw, h - lw * 2, radius);
+  fillOnly(cr, border.darker(0.5).withAlpha(0.6));
+  pathRoundRect(cr, lw / 2, lw / 2, w - lw, h - lw * 2, radius);
+  fillOutline(cr, c, lw);
+  cairo_save(cr);
+  pathRoundRect(cr, lw, lw, w - 2 * lw, h - lw * 3, radius - lw / 2);
+  cairo_clip(cr);
+  cairo_rectangle(cr, 0, 0, w, band);
+  fillOnly(cr, border);
+  cairo_restore(cr);
+  pathRoundRect(cr, lw / 2, lw / 2, w - lw, h - lw * 2, radius);
+  setColor(cr, border.darker(0.75));
+  cairo_set_line_width(cr, lw);
+  cairo_stroke(cr);
+}
+
 // The parental gate's animation: a padlock inside a ring that fills up and starts again.
 void gateAnimation(cairo_t* cr, const Params& p, double w, double h) {
   int frame = p.integer("frame", 1), frames = std::max(1, p.integer("frames", 85));
@@ -485,6 +509,7 @@ void registerUi(Registry& r) {
   r["ellipse"] = ellipse;
   r["leaf_pattern"] = leafPattern;
   r["gate_animation"] = gateAnimation;
+  r["gate_panel"] = gatePanel;
 }
 
 }  // namespace artgen

@@ -50,7 +50,6 @@ class ZelmorRun {
     if (full_surface)
       game->screen_origin = {harness.engine().screen().screenOriginX(),
                              harness.engine().screen().screenOriginY()};
-    gate = std::make_unique<services::ParentalGateStandIn>(game->zelmor_settings);
     for (const char* name : {"ZelmorAdsEvent", "interstitial_event", "lib_ads_event"})
       harness.engine().events().addEventListener(name, [this, name](const nlohmann::json& e) {
         events.push_back(e);
@@ -61,7 +60,7 @@ class ZelmorRun {
                                game->zelmor_settings,
                                game->KEY_EVENT_BLOCKED,
                                game->lib_object,
-                               *gate,
+                               *game->parental_gate,
                                game->screen_origin,
                                game->utils.getSuffix().suffix,
                                [this](const nlohmann::json& r) { logged.push_back(r.value("action", "")); },
@@ -102,7 +101,6 @@ class ZelmorRun {
 
   testing_support::EngineHarness harness;
   std::unique_ptr<game::Game> game;
-  std::unique_ptr<services::ParentalGateStandIn> gate;
   std::unique_ptr<lib_ads::LibAdsZelmor> zelmor;
   std::vector<nlohmann::json> events;
   std::vector<std::string> logged;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../services/GateDriver.h"
 #include "ZelmorHarness.h"
 #include "engine/Engine.h"
 #include "game/lib_ads/lib_ads_zelmor_view.h"
@@ -100,12 +101,18 @@ class ZelmorViewTest : public ::testing::Test {
                                run.cache() / "icon.png");
   }
   std::shared_ptr<CreativeView> open(const json& items, json layout_extra = json::object(),
-                                     std::string url = "https://store.invalid/app") {
+                                     std::string url = "https://store.invalid/app",
+                                     services::ParentalGate* gate = nullptr) {
     json layout = {{"items", items}};
     layout.update(layout_extra);
     const json creative = {{"url", url}, {"assets", {{"icon", "h/x/icon.png"}, {"gone", "h/x/gone.png"}}}};
-    lib_ads::CreativeViewContext ctx{
-        run.harness.engine(), run.game->lib_object, *run.gate, 480, 320, run.cache(), ""};
+    lib_ads::CreativeViewContext ctx{run.harness.engine(),
+                                     run.game->lib_object,
+                                     gate ? *gate : *run.game->parental_gate,
+                                     480,
+                                     320,
+                                     run.cache(),
+                                     ""};
     auto view = CreativeView::new_creative_view(ctx, creative, {{"version", 1}, {"layout", layout}});
     if (view) {
       view->group()->x = 240;
@@ -229,8 +236,8 @@ TEST_F(ZelmorViewTest, MissingImageIsSkippedAndOnlyAllowedPropertiesAreSet) {
   EXPECT_EQ(box->effect->params["horizontal"]["blurSize"], 64);
   EXPECT_FALSE(view->items.contains("4"));
   EXPECT_FALSE(CreativeView::new_creative_view(
-      {run.harness.engine(), run.game->lib_object, *run.gate, 480, 320, run.cache(), ""}, {{"url", "x"}},
-      {{"layout", json::object()}}));
+      {run.harness.engine(), run.game->lib_object, *run.game->parental_gate, 480, 320, run.cache(), ""},
+      {{"url", "x"}}, {{"layout", json::object()}}));
 }
 
 TEST_F(ZelmorViewTest, BackKeyArmsAfterOneSecond) {
@@ -307,12 +314,21 @@ TEST_F(ZelmorViewTest, ActionOpensOnlySafeAddressesThroughTheGate) {
   EXPECT_EQ(closes, std::vector<bool>{false});
   EXPECT_EQ(run.harness.engine().system().opened_urls().size(), 1u);
 
+  // With the gate switched on the link waits for the right answer, and the view stays open meanwhile.
   closes.clear();
-  run.game->zelmor_settings["parental_gate"] = true;  // the stand-in gate refuses: the view stays open
-  auto gated = open({{"btn", {{"type", "rect"}, {"w", 100}, {"h", 40}, {"touch_id", "action"}}}});
+  run.game->zelmor_settings["parental_gate"] = true;
+  services::ParentalGate gate(*run.game);
+  auto gated = open({{"btn", {{"type", "rect"}, {"w", 100}, {"h", 40}, {"touch_id", "action"}}}},
+                    json::object(), "https://store.invalid/app", &gate);
   run.harness.tap(240, 160);
+  ASSERT_TRUE(gate.is_open());
   EXPECT_TRUE(closes.empty());
-  EXPECT_FALSE(gated->destroyed());
+  services_test::answer_gate(run.harness, *gate.dialog(), std::to_string(gate.dialog()->question().sum));
+  EXPECT_TRUE(closes.empty());
+  run.harness.wait(1000);
+  EXPECT_EQ(closes, std::vector<bool>{true});
+  EXPECT_TRUE(gated->destroyed());
+  EXPECT_EQ(run.harness.engine().system().opened_urls().size(), 2u);
 }
 
 TEST_F(ZelmorViewTest, ActionElementPulses) {
