@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/TrunelLib/Helper.h"
 
@@ -66,7 +67,7 @@ class Global : public TrunelLib::GameState {
   bool irrigationFixed = false;
   std::optional<std::string> vegeName;
   std::optional<Customize> customize;
-  nlohmann::json scarecrowItems;  // null while absent
+  std::vector<int> scarecrowItems;  // the rows last put onto the garden's scarecrow; never saved
   int totalCoins = 0, bestCoins = 0, currentCharacter = 1;
 
   bool isIphoneOs = false, isAndroid = false, isWindowsPhone = false, isSimulator = false;

@@ -1,5 +1,8 @@
 #include "game/scripts/UseNowScene.h"
 
+#include <cmath>
+#include <utility>
+
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/scripts/orchard/FOCommon.h"
@@ -28,9 +31,16 @@ std::shared_ptr<engine::Image> CoinOverlay::buildPopup(const std::string& pictur
   dim = stage.newRect(popupGroup.get(), g.centerX, g.centerY, g.screenW * 2, g.screenH * 2);
   dim->name = "dim";
   dim->setFillColor(0, 0, 0, 0.5);
-  dim->addTouchListener([](const engine::TouchEvent&) { return true; });
-  dim->addTapListener([this](const engine::TapEvent&) {
-    buttonListener({dim.get(), "home"});
+  // Only a tap whose touch began on the backdrop closes: the end of the touch that opened the overlay
+  // (a slide on a locked item) does not.
+  dim->addTouchListener([this](const engine::TouchEvent& event) {
+    if (event.phase == engine::TouchPhase::Began) dimTouch_ = engine::Point{event.x, event.y};
+    return true;
+  });
+  dim->addTapListener([this](const engine::TapEvent& event) {
+    const auto began = std::exchange(dimTouch_, std::nullopt);
+    if (began && std::hypot(event.x - began->x, event.y - began->y) <= engine::Input::kTapSlop)
+      buttonListener({dim.get(), "home"});
     return true;
   });
   auto popup = stage.newImage(popupGroup.get(), picture);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "game/scripts/Common.h"
@@ -39,6 +40,9 @@ class CoinOverlay : public KitScene {
   // Closes the overlay once; later calls and presses still animating do nothing.
   void close();
   bool closing_ = false;
+
+ private:
+  std::optional<engine::Point> dimTouch_;  // where the latest touch on the backdrop began
 };
 
 class UseNowScene : public CoinOverlay {

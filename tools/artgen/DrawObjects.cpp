@@ -1,5 +1,5 @@
 // Tools and things: watering can, shovel, scissors, bags, spray, pump, mower, valve, lamp, fan, pots,
-// pipes, water jets, shed furniture, webs, scarecrow pieces, bouquet decorations, puffs.
+// pipes, water jets, shed furniture, webs, bouquet decorations, puffs.
 #include <cmath>
 
 #include "tools/artgen/Drawings.h"
@@ -454,8 +454,7 @@ void web(cairo_t* cr, const Params& p, double w, double h) {
   cairo_stroke(cr);
 }
 
-// A hanging piece for the scarecrow or a bouquet decoration: "kind" hat, shirt, scarf, paper, green, bow,
-// butterfly, head; "style" varies the shape a little.
+// A bouquet decoration: "kind" paper, green, bow or butterfly; "style" varies the shape a little.
 void decor(cairo_t* cr, const Params& p, double w, double h) {
   const std::string kind = p.str("kind", "bow");
   Rgba c = p.color("color", "#ff5a7a");
@@ -495,54 +494,9 @@ void decor(cairo_t* cr, const Params& p, double w, double h) {
       pathLeaf(cr, w / 2, h * 0.95, h * 0.8, w * 0.1, -M_PI / 2 + (i - 2.5) * 0.32);
       fillOutline(cr, i % 2 ? c : c.lighter(0.2), lw);
     }
-  } else if (kind == "hat") {
-    pathEllipse(cr, w / 2, h * 0.75, w * 0.48, h * 0.18);
-    fillOutline(cr, c, lw);
-    pathRoundRect(cr, w * 0.25, h * 0.1, w * 0.5, h * 0.65, w * 0.15);
-    fillOutline(cr, c, lw);
-    cairo_rectangle(cr, w * 0.25, h * 0.55, w * 0.5, h * 0.1);
-    fillOnly(cr, c.darker(0.7));
-  } else if (kind == "shirt") {
-    pathPolygon(
-        cr, {w * 0.3,  lw,     w * 0.7,  lw,     w - lw,   h * 0.25, w * 0.85, h * 0.4, w * 0.78, h * 0.32,
-             w * 0.78, h - lw, w * 0.22, h - lw, w * 0.22, h * 0.32, w * 0.15, h * 0.4, lw,       h * 0.25});
-    fillOutline(cr, c, lw);
-    for (int i = 0; i < 3; ++i) {
-      cairo_rectangle(cr, w * 0.22, h * (0.35 + 0.2 * i), w * 0.56, h * 0.05);
-    }
-    fillOnly(cr, c.darker(0.8));
-    pathEllipse(cr, w * 0.6, h * 0.6, w * 0.08, h * 0.08);
-    fillOnly(cr, {1, 0.85, 0.3, 1});
-  } else if (kind == "scarf") {
-    pathRoundRect(cr, lw, h * 0.1, w - 2 * lw, h * 0.3, h * 0.12);
-    pathRoundRect(cr, w * 0.55, h * 0.25, w * 0.22, h * 0.7, w * 0.08);
-    fillOutline(cr, c, lw);
   } else {
     pathEllipse(cr, w / 2, h / 2, w / 2 - lw, h / 2 - lw);
     fillOutline(cr, c, lw);
-  }
-}
-
-// The bare scarecrow: a cross of sticks with a sack head.
-void scarecrow(cairo_t* cr, const Params&, double w, double h) {
-  double lw = lineOf(w, h);
-  cairo_rectangle(cr, w * 0.46, h * 0.2, w * 0.08, h * 0.8);
-  cairo_rectangle(cr, w * 0.05, h * 0.38, w * 0.9, h * 0.06);
-  fillOutline(cr, {0.65, 0.45, 0.22, 1}, lw);
-  pathEllipse(cr, w / 2, h * 0.17, w * 0.15, h * 0.13);
-  fillOutline(cr, {0.9, 0.78, 0.52, 1}, lw);
-  pathEllipse(cr, w * 0.45, h * 0.15, w * 0.02, w * 0.02);
-  pathEllipse(cr, w * 0.55, h * 0.15, w * 0.02, w * 0.02);
-  fillOnly(cr, {0.2, 0.15, 0.1, 1});
-  cairo_new_path(cr);
-  cairo_arc(cr, w / 2, h * 0.19, w * 0.06, 0.3, M_PI - 0.3);
-  setColor(cr, {0.2, 0.15, 0.1, 1});
-  cairo_set_line_width(cr, lw);
-  cairo_stroke(cr);
-  for (double x : {0.05, 0.95}) {
-    for (int i = 0; i < 3; ++i)
-      pathLeaf(cr, w * x, h * 0.41, w * 0.06, w * 0.015, (x < 0.5 ? M_PI : 0) + (i - 1) * 0.5);
-    fillOnly(cr, {0.95, 0.82, 0.35, 1});
   }
 }
 
@@ -863,7 +817,6 @@ void registerObjects(Registry& r) {
   r["nail"] = nail;
   r["web"] = web;
   r["decor"] = decor;
-  r["scarecrow"] = scarecrow;
   r["puff"] = puff;
   r["tool_body"] = tool;
 }

@@ -13,6 +13,7 @@ const Registry& drawings() {
     registerCreatures(r);
     registerFarm(r);
     registerCharacter(r);
+    registerClothes(r);
     return r;
   }();
   return registry;

@@ -26,6 +26,7 @@ void registerObjects(Registry& r);
 void registerCreatures(Registry& r);
 void registerFarm(Registry& r);
 void registerCharacter(Registry& r);
+void registerClothes(Registry& r);
 
 // Draws one produce kind ("apple", "tomato", "rose", ...) centred on (cx, cy) fitting a square of size s.
 void drawProduce(cairo_t* cr, const std::string& kind, double cx, double cy, double s, const Params& p);

@@ -60,7 +60,7 @@ std::string VegetableScene::stepAfter(const std::string& name) const {
 void VegetableScene::endGame() { finishAfter(1000); }
 
 void VegetableScene::onShowWill() {
-  game.global.scarecrowItems = nullptr;
+  game.global.scarecrowItems.clear();
   showSuccess = true;
 }
 
