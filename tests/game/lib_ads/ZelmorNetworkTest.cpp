@@ -185,6 +185,7 @@ TEST(ZelmorNetwork, EveryLoadingFailureSaysWhy) {
   const std::string creative =
       R"({"success": true, "request_id": 9, "assets": {"template": "standin_landscape",
       "tpl_version": 1, "assets": {"image": "{{host}}/files/xp/IMAGE"}}})";
+  const std::string deep = std::string(70000, '[') + std::string(70000, ']');
   auto with_image = [&](const std::string& image) {
     std::string c = creative;
     c.replace(c.find("IMAGE"), 5, image);
@@ -249,6 +250,19 @@ TEST(ZelmorNetwork, EveryLoadingFailureSaysWhy) {
        0,
        "asset content error: not a png",
        "fake.png"},
+      // Answers nested 70 000 deep: copied or written to the cache, they overflowed the stack.
+      {"creative nested too deep",
+       {{"zelmor_xp.json", R"({"success": true, "assets": )" + deep + "}"}},
+       "",
+       0,
+       "Creative request failed",
+       {}},
+      {"template nested too deep",
+       {{"zelmor_xp.tpl.json", R"({"success": true, "template": )" + deep + "}"}},
+       "",
+       0,
+       "Error: layout template failed",
+       "standin_landscape"},
       // A few hundred bytes that claim 16000 x 16000 pixels: gigabytes once decoded.
       {"png too large to decode",
        {{"zelmor_xp.json", with_image("huge.png")}, {"files/xp/huge.png", png_header(16000, 16000)}},
