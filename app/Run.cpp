@@ -23,12 +23,12 @@ std::unique_ptr<game::Game> boot(engine::Engine& engine, const std::string& edit
 void give_capture(game::Game& game, engine::Engine& engine, engine::Renderer& renderer) {
   game.dev_tools.set_capture([&engine, &renderer](const std::filesystem::path& file) {
     renderer.draw(engine.stage());
-    return renderer.save_png(file);
+    return renderer.savePng(file);
   });
 }
 
 int play_script(engine::Driver& driver, const std::filesystem::path& script) {
-  if (auto error = driver.run_script(script)) {
+  if (auto error = driver.runScript(script)) {
     std::cerr << "plantivo: " << script.string();
     if (error->line > 0) std::cerr << " line " << error->line;
     std::cerr << ": " << error->message << "\n";
@@ -39,7 +39,7 @@ int play_script(engine::Driver& driver, const std::filesystem::path& script) {
 
 int fatal_status(engine::Engine& engine) {
   if (!engine.errors().fatal()) return 0;
-  std::cerr << "plantivo: unhandled error: " << engine.errors().fatal_error()->message << "\n";
+  std::cerr << "plantivo: unhandled error: " << engine.errors().fatalError()->message << "\n";
   return 1;
 }
 }  // namespace
@@ -50,7 +50,7 @@ int run(const AppConfig& config) {
   int status = 0;
   if (config.engine.headless) {
     auto renderer = engine::Renderer::offscreen(engine.screen(), engine.files(), engine.log());
-    engine.stage().set_text_metrics(renderer->text_metrics());
+    engine.stage().setTextMetrics(renderer->textMetrics());
     game = boot(engine, config.edition);
     give_capture(*game, engine, *renderer);
     if (config.script) {
@@ -66,11 +66,11 @@ int run(const AppConfig& config) {
                    "  plantivo --headless --script FILE\n";
       return 1;
     }
-    engine.stage().set_text_metrics(window.renderer().text_metrics());
+    engine.stage().setTextMetrics(window.renderer().textMetrics());
     game = boot(engine, config.edition);
     give_capture(*game, engine, window.renderer());
     if (config.script) {
-      engine::Driver driver(engine, window.renderer(), [&window](double ms) { window.run_for(ms); });
+      engine::Driver driver(engine, window.renderer(), [&window](double ms) { window.runFor(ms); });
       status = play_script(driver, *config.script);
     } else {
       window.run();

@@ -22,7 +22,7 @@ class BenchEngine {
     config.epoch = 1'700'000'000;
     config.seed = 1;
     engine_ = std::make_unique<engine::Engine>(config);
-    engine_->log().set_muted(true);
+    engine_->log().setMuted(true);
   }
   ~BenchEngine() {
     engine_.reset();
@@ -55,8 +55,8 @@ void BM_Particles5000(benchmark::State& state) {
     particles.attachParticleType(name, "P", 1000, 99999, 0);
     particles.startEmitter(name);
   }
-  for (int i = 0; i < 70; ++i) particles.advance((*e).frame_ms());
-  for (auto _ : state) particles.advance((*e).frame_ms());
+  for (int i = 0; i < 70; ++i) particles.advance((*e).frameMs());
+  for (auto _ : state) particles.advance((*e).frameMs());
   state.counters["live"] = static_cast<double>(particles.liveParticles());
 }
 BENCHMARK(BM_Particles5000)->Unit(benchmark::kMillisecond);
@@ -86,8 +86,8 @@ void BM_Physics200(benchmark::State& state) {
                         engine::BodyType::Dynamic, f);
     body->setSleepingAllowed(false);  // the worst case: every body awake in every step
   }
-  for (int i = 0; i < 120; ++i) physics.advance(engine.frame_ms());  // falling and piling
-  for (auto _ : state) physics.advance(engine.frame_ms());
+  for (int i = 0; i < 120; ++i) physics.advance(engine.frameMs());  // falling and piling
+  for (auto _ : state) physics.advance(engine.frameMs());
   state.counters["bodies"] = static_cast<double>(physics.bodyCount());
 }
 BENCHMARK(BM_Physics200)->Unit(benchmark::kMillisecond);

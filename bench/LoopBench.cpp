@@ -18,7 +18,7 @@ void BM_TweensAndTimers(benchmark::State& state) {
     config.epoch = 1'700'000'000;
     config.seed = 1;
     engine::Engine engine(config);
-    engine.log().set_muted(true);
+    engine.log().setMuted(true);
     long fired = 0;
     for (int i = 0; i < 10'000; ++i) {
       auto r = engine.stage().newRect(nullptr, i % 480, i % 320, 4, 4);
@@ -30,7 +30,7 @@ void BM_TweensAndTimers(benchmark::State& state) {
       engine.timers().performWithDelay(
           10 + i % 200, [&fired] { ++fired; }, 0);
     }
-    for (auto _ : state) engine.frame(engine.frame_ms());
+    for (auto _ : state) engine.frame(engine.frameMs());
     state.counters["timer calls/frame"] = double(fired) / state.iterations();
   }
   std::error_code ec;

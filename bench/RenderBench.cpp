@@ -28,7 +28,7 @@ class Scene {
         stage_(files_, screen_, log_) {
     std::filesystem::create_directories(dir_);
     make_texture(dir_ / "ball.png");
-    screen_.set_pixel_size(704, 360);
+    screen_.setPixelSize(704, 360);
     renderer_ = engine::Renderer::offscreen(screen_, files_, log_);
     auto sheet = stage_.newImageSheet("ball.png", {{0, 0, 64, 64}});
     std::mt19937 rng(7);
@@ -55,7 +55,7 @@ class Scene {
       s.rotation += m.spin;
       s.alpha = 0.65 + 0.35 * std::sin(t_ * 3 + m.phase);
     }
-    stage_.advance_sprites(1000.0 / 60, 1000.0 / 60);
+    stage_.advanceSprites(1000.0 / 60, 1000.0 / 60);
     renderer_->draw(stage_);
   }
 

@@ -27,7 +27,7 @@ int Alerts::show(std::string title, std::string message, std::vector<std::string
 // buttons: side by side when there are one or two, else one under the other.
 void Alerts::draw() {
   const Alert& alert = queue_.front();
-  drawn_ = stage_.newGroup(&stage_.system_layer());
+  drawn_ = stage_.newGroup(&stage_.systemLayer());
   drawn_->name = "alert";
   auto blocker = stage_.newRect(drawn_.get(), kCentreX, kCentreY, 4000, 4000);
   blocker->setFillColor(0, 0, 0, 0.45f);
@@ -107,12 +107,12 @@ void Alerts::dismiss(int id) {
   if (closed_hook_) closed_hook_();
 }
 
-std::optional<std::string> Alerts::open_title() const {
+std::optional<std::string> Alerts::openTitle() const {
   if (queue_.empty()) return std::nullopt;
   return queue_.front().title;
 }
 
-const std::vector<std::string>* Alerts::open_buttons() const {
+const std::vector<std::string>* Alerts::openButtons() const {
   return queue_.empty() ? nullptr : &queue_.front().buttons;
 }
 

@@ -27,9 +27,9 @@ class Alerts {
   void dismiss(int id);
   bool open() const { return !queue_.empty(); }
   // Runs after every alert has closed and its listener has run (the shell re-applies the system UI).
-  void set_closed_hook(std::function<void()> hook) { closed_hook_ = std::move(hook); }
-  std::optional<std::string> open_title() const;
-  const std::vector<std::string>* open_buttons() const;
+  void setClosedHook(std::function<void()> hook) { closed_hook_ = std::move(hook); }
+  std::optional<std::string> openTitle() const;
+  const std::vector<std::string>* openButtons() const;
 
  private:
   struct Alert {

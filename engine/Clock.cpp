@@ -4,17 +4,17 @@
 
 namespace engine {
 
-std::int64_t Clock::epoch_seconds() const { return static_cast<std::int64_t>(std::floor(epoch_exact())); }
+std::int64_t Clock::epochSeconds() const { return static_cast<std::int64_t>(std::floor(epochExact())); }
 
-std::int64_t Clock::utc_day_number(std::int64_t epoch_seconds) {
+std::int64_t Clock::utcDayNumber(std::int64_t epoch_seconds) {
   std::int64_t days = epoch_seconds / 86400;
   if (epoch_seconds % 86400 < 0) --days;
   return days;
 }
 
-UtcDate Clock::utc_date(std::int64_t epoch_seconds) {
+UtcDate Clock::utcDate(std::int64_t epoch_seconds) {
   // Civil-from-days (proleptic Gregorian), valid for any day number.
-  const std::int64_t days = utc_day_number(epoch_seconds);
+  const std::int64_t days = utcDayNumber(epoch_seconds);
   const std::int64_t secs = epoch_seconds - days * 86400;
   std::int64_t z = days + 719468;
   const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;

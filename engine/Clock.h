@@ -26,19 +26,19 @@ class Clock {
   explicit Clock(double epoch_seconds) : epoch_at_start_(epoch_seconds) {}
 
   // Milliseconds since the run started.
-  double now_ms() const { return now_ms_; }
+  double nowMs() const { return now_ms_; }
   // Seconds since 1970 (UTC), whole and fractional.
-  std::int64_t epoch_seconds() const;
-  double epoch_exact() const { return epoch_at_start_ + now_ms_ / 1000.0; }
+  std::int64_t epochSeconds() const;
+  double epochExact() const { return epoch_at_start_ + now_ms_ / 1000.0; }
   // Moves the epoch without moving the run's own time (a device left asleep, a test's "next day").
-  void shift_epoch(double seconds) { epoch_at_start_ += seconds; }
-  void set_epoch(double seconds) { epoch_at_start_ = seconds - now_ms_ / 1000.0; }
+  void shiftEpoch(double seconds) { epoch_at_start_ += seconds; }
+  void setEpoch(double seconds) { epoch_at_start_ = seconds - now_ms_ / 1000.0; }
 
   void advance(double ms) { now_ms_ += ms; }
 
-  static UtcDate utc_date(std::int64_t epoch_seconds);
+  static UtcDate utcDate(std::int64_t epoch_seconds);
   // Days since 1970-01-01 of the UTC calendar date of an epoch time.
-  static std::int64_t utc_day_number(std::int64_t epoch_seconds);
+  static std::int64_t utcDayNumber(std::int64_t epoch_seconds);
 
  private:
   double epoch_at_start_;

@@ -76,7 +76,7 @@ std::optional<Bounds> covered(const DisplayObject& o, const Affine& to) {
 
 DisplayObject::~DisplayObject() = default;
 
-const char* DisplayObject::type_name() const {
+const char* DisplayObject::typeName() const {
   switch (kind_) {
     case Kind::Group:
       return "group";
@@ -102,10 +102,10 @@ const char* DisplayObject::type_name() const {
   return "";
 }
 
-void DisplayObject::markTree(bool removed) {
+void DisplayObject::mark_tree(bool removed) {
   removed_ = removed;
   if (auto* g = dynamic_cast<Group*>(this)) {
-    for (const ObjectPtr& child : g->children_) child->markTree(removed);
+    for (const ObjectPtr& child : g->children_) child->mark_tree(removed);
   }
 }
 
@@ -115,7 +115,7 @@ void DisplayObject::removeSelf() {
     std::erase_if(parent_->children_, [this](const ObjectPtr& c) { return c.get() == this; });
     parent_ = nullptr;
   }
-  if (!removed_) markTree(true);
+  if (!removed_) mark_tree(true);
 }
 
 void DisplayObject::toFront() {
@@ -224,7 +224,7 @@ Group::~Group() {
   // Children someone else still holds must not point at a dead parent.
   for (const ObjectPtr& child : children_) {
     child->parent_ = nullptr;
-    child->markTree(true);
+    child->mark_tree(true);
   }
 }
 
@@ -241,7 +241,7 @@ void Group::insert(std::size_t index, const ObjectPtr& child) {
     std::erase(old->children_, keep);
   }
   keep->parent_ = this;
-  if (keep->removed_) keep->markTree(false);
+  if (keep->removed_) keep->mark_tree(false);
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(std::min(index, children_.size())), keep);
 }
 
@@ -389,7 +389,7 @@ Sprite::Sprite(std::shared_ptr<ImageSheet> sheet, std::vector<SpriteSequence> se
     const int count = from ? static_cast<int>(from->frames.size()) : 0;
     for (int i = 1; i <= count; ++i) s.frames.push_back(i);
   }
-  applyFrameSize();
+  apply_frame_size();
 }
 
 int Sprite::numFrames() const { return static_cast<int>(seq().frames.size()); }
@@ -405,7 +405,7 @@ const SheetFrame* Sprite::currentFrame() const {
   return &sheet->frames[static_cast<std::size_t>(index - 1)];
 }
 
-void Sprite::applyFrameSize() {
+void Sprite::apply_frame_size() {
   if (const SheetFrame* f = currentFrame()) {
     width_ = f->trimmed ? f->sourceWidth : f->width;
     height_ = f->trimmed ? f->sourceHeight : f->height;
@@ -421,7 +421,7 @@ void Sprite::play() {
     loops_done_ = 0;
     direction_ = 1;
     elapsed_ = 0;
-    applyFrameSize();
+    apply_frame_size();
   }
   playing_ = true;
   emit("began");
@@ -438,7 +438,7 @@ void Sprite::setSequence(const std::string& wanted) {
     loops_done_ = 0;
     direction_ = 1;
     ended_ = false;
-    applyFrameSize();
+    apply_frame_size();
     return;
   }
 }
@@ -446,7 +446,7 @@ void Sprite::setSequence(const std::string& wanted) {
 void Sprite::setFrame(int f) {
   frame_ = std::clamp(f, 1, std::max(1, numFrames()));
   elapsed_ = 0;
-  applyFrameSize();
+  apply_frame_size();
 }
 
 ListenerId Sprite::addSpriteListener(std::function<void(const SpriteEvent&)> fn) {
@@ -491,7 +491,7 @@ void Sprite::step() {
     if (seq().loopCount > 0 && loops_done_ >= seq().loopCount) {
       playing_ = false;
       ended_ = true;
-      applyFrameSize();
+      apply_frame_size();
       emit("ended");
       return;
     }
@@ -499,7 +499,7 @@ void Sprite::step() {
     direction_ = 1;
     event = "loop";
   }
-  applyFrameSize();
+  apply_frame_size();
   emit(event);
 }
 

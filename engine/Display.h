@@ -84,7 +84,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   DisplayObject& operator=(const DisplayObject&) = delete;
 
   Kind kind() const { return kind_; }
-  const char* type_name() const;
+  const char* typeName() const;
 
   // Transform and look. The anchor is where (x, y) lies on the object, 0..1 across its box; rotation and
   // scale turn about it. Rotation is in degrees, clockwise (y grows downwards).
@@ -161,7 +161,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  private:
   friend class Group;
   // Sets the removed flag of the object and everything under it.
-  void markTree(bool removed);
+  void mark_tree(bool removed);
   Kind kind_;
   Group* parent_ = nullptr;
   bool removed_ = false;
@@ -406,7 +406,7 @@ class Sprite : public DisplayObject {
   void advance(double dt_ms, double frame_ms);
 
  private:
-  void applyFrameSize();
+  void apply_frame_size();
   void emit(const char* phase);
   void step();  // one frame on, by the sequence's direction
   const SpriteSequence& seq() const { return sequences_[seq_]; }

@@ -62,9 +62,9 @@ void Driver::release(double x, double y) { engine_.input().touch(TouchPhase::End
 
 void Driver::drag(double x1, double y1, double x2, double y2, double ms) {
   touch(x1, y1);
-  const int frames = std::max(1, static_cast<int>(std::lround(ms / engine_.frame_ms())));
+  const int frames = std::max(1, static_cast<int>(std::lround(ms / engine_.frameMs())));
   for (int i = 1; i <= frames && !engine_.exitRequested(); ++i) {
-    stepper_(engine_.frame_ms());
+    stepper_(engine_.frameMs());
     const double t = double(i) / frames;
     move(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
   }
@@ -85,11 +85,11 @@ void Driver::resume(double seconds_away) { engine_.resume(seconds_away); }
 bool Driver::screenshot(const std::filesystem::path& file) {
   if (target_error(file)) return false;
   renderer_.draw(engine_.stage());
-  return renderer_.save_png(file);
+  return renderer_.savePng(file);
 }
 
 nlohmann::json Driver::dump_node(const DisplayObject& obj) const {
-  nlohmann::json node{{"type", obj.type_name()}, {"name", obj.name}};
+  nlohmann::json node{{"type", obj.typeName()}, {"name", obj.name}};
   if (obj.kind() == DisplayObject::Kind::Image) node["image"] = static_cast<const Image&>(obj).path;
   if (obj.kind() == DisplayObject::Kind::Sprite) {
     const ImageSheet* sheet = static_cast<const Sprite&>(obj).currentSheet();
@@ -109,7 +109,7 @@ nlohmann::json Driver::dump_node(const DisplayObject& obj) const {
 }
 
 nlohmann::json Driver::dump() const {
-  return {{"time_ms", engine_.clock().now_ms()},
+  return {{"time_ms", engine_.clock().nowMs()},
           {"scene", engine_.scenes().getSceneName("current")},
           {"overlay", engine_.scenes().getSceneName("overlay")},
           {"root", dump_node(engine_.stage().root())}};
@@ -117,7 +117,7 @@ nlohmann::json Driver::dump() const {
 
 bool Driver::dump(const std::filesystem::path& file) const {
   if (target_error(file)) return false;
-  return engine_.files().write_atomic(file, dump().dump(2) + "\n");
+  return engine_.files().writeAtomic(file, dump().dump(2) + "\n");
 }
 
 void Driver::quit() {
@@ -125,7 +125,7 @@ void Driver::quit() {
   finished_ = true;
 }
 
-std::optional<std::string> Driver::run_command(const std::string& line) {
+std::optional<std::string> Driver::runCommand(const std::string& line) {
   const auto w = words(line);
   if (w.empty()) return std::nullopt;
   const std::string& cmd = w[0];
@@ -197,27 +197,27 @@ std::optional<std::string> Driver::run_command(const std::string& line) {
   } else {
     return "unknown command " + cmd;
   }
-  if (engine_.errors().fatal()) return "unhandled error: " + engine_.errors().fatal_error()->message;
+  if (engine_.errors().fatal()) return "unhandled error: " + engine_.errors().fatalError()->message;
   return std::nullopt;
 }
 
-std::optional<Driver::ScriptError> Driver::run_script(std::istream& script) {
+std::optional<Driver::ScriptError> Driver::runScript(std::istream& script) {
   int number = 0;
   for (std::string line; !finished_ && std::getline(script, line);) {
     ++number;
-    if (auto error = run_command(line)) return ScriptError{number, *error};
+    if (auto error = runCommand(line)) return ScriptError{number, *error};
     if (engine_.exitRequested()) break;
   }
   return std::nullopt;
 }
 
-std::optional<Driver::ScriptError> Driver::run_script(const std::filesystem::path& file) {
+std::optional<Driver::ScriptError> Driver::runScript(const std::filesystem::path& file) {
   std::string why;
   const auto text = Files::read(file, &why);
   if (!text)
     return ScriptError{0, "can't read script " + file.string() + ": " + (why.empty() ? "no such file" : why)};
   std::istringstream in(*text);
-  return run_script(in);
+  return runScript(in);
 }
 
 }  // namespace engine

@@ -52,11 +52,11 @@ class Driver {
   };
   // One script line: a command and its arguments ("#" starts a comment; blank lines do nothing).
   // Returns the error message, if any. `quit` makes finished() true.
-  std::optional<std::string> run_command(const std::string& line);
+  std::optional<std::string> runCommand(const std::string& line);
   // A whole script, up to its end or a quit; stops at the first failing line. A script file that can't
   // be read (missing, not a regular file) is an error of line 0.
-  std::optional<ScriptError> run_script(std::istream& script);
-  std::optional<ScriptError> run_script(const std::filesystem::path& file);
+  std::optional<ScriptError> runScript(std::istream& script);
+  std::optional<ScriptError> runScript(const std::filesystem::path& file);
   bool finished() const { return finished_; }
 
  private:

@@ -55,15 +55,15 @@ Engine::Engine(EngineConfig config)
       http_(transport_for(config_), log_),
       audio_(audio_backend_for(config_), log_),
       random_(static_cast<std::mt19937::result_type>(
-          config_.seed ? *config_.seed : static_cast<std::uint64_t>(clock_.epoch_exact() * 1000))) {
+          config_.seed ? *config_.seed : static_cast<std::uint64_t>(clock_.epochExact() * 1000))) {
   if (config_.fps <= 0) config_.fps = 60;
   const double scale = scale_for(config_);
   const auto& profile = system_.info();
-  screen_.set_pixel_size(static_cast<int>(std::lround(profile.screenWidth * scale)),
+  screen_.setPixelSize(static_cast<int>(std::lround(profile.screenWidth * scale)),
                          static_cast<int>(std::lround(profile.screenHeight * scale)));
-  screen_.set_safe_insets(system_.info().safeInsets);
-  system_.set_headless(config_.headless);
-  stage_.set_errors(&errors_);
+  screen_.setSafeInsets(system_.info().safeInsets);
+  system_.setHeadless(config_.headless);
+  stage_.setErrors(&errors_);
   scenes_ = std::make_unique<SceneManager>(*this);
 }
 
@@ -82,9 +82,9 @@ void Engine::frame(double dt_ms) {
   posted_.clear();
   for (auto& fn : posted) errors_.guard("posted call", fn);
   clock_.advance(dt_ms);
-  timers_.update(clock_.now_ms());
-  tweens_.update(clock_.now_ms());
-  stage_.advance_sprites(dt_ms, frame_ms());
+  timers_.update(clock_.nowMs());
+  tweens_.update(clock_.nowMs());
+  stage_.advanceSprites(dt_ms, frameMs());
   errors_.guard("network answer", [this] {
     if (config_.headless) http_.waitForAnswers();
     http_.poll();
@@ -95,7 +95,7 @@ void Engine::frame(double dt_ms) {
 
 void Engine::advance(double ms) {
   carry_ms_ += ms;
-  const double step = frame_ms();
+  const double step = frameMs();
   // A small tolerance so that "wait 1000" at 60 fps runs 60 frames, not 59.
   while (carry_ms_ >= step - 1e-6 && !exitRequested()) {
     frame(step);
@@ -109,7 +109,7 @@ void Engine::start() { events_.dispatchSystem("applicationStart"); }
 void Engine::suspend() { events_.dispatchSystem("applicationSuspend"); }
 
 void Engine::resume(double seconds_away) {
-  if (seconds_away > 0) clock_.shift_epoch(seconds_away);
+  if (seconds_away > 0) clock_.shiftEpoch(seconds_away);
   events_.dispatchSystem("applicationResume");
 }
 

@@ -81,7 +81,7 @@ class Engine {
   // Runs fn at the start of the next frame.
   void post(std::function<void()> fn);
 
-  double frame_ms() const { return 1000.0 / config_.fps; }
+  double frameMs() const { return 1000.0 / config_.fps; }
   // One loop turn: posted work, timers, tweens, sprites, then the per-frame event.
   void frame(double dt_ms);
   // Headless: whole frames until ms have passed (a remainder carries over to the next call).

@@ -18,7 +18,7 @@ struct ErrorEvent {
 class Errors {
  public:
   using Handler = std::function<bool(const ErrorEvent&)>;
-  void set_handler(Handler handler) { handler_ = std::move(handler); }
+  void setHandler(Handler handler) { handler_ = std::move(handler); }
 
   // `where` (and an optional name, such as a tween's tag or an event's name) become the trace; the
   // text is only built when something escapes, so guarding costs nothing on the per-frame paths.
@@ -44,10 +44,10 @@ class Errors {
   }
 
   bool fatal() const { return fatal_.has_value(); }
-  const std::optional<ErrorEvent>& fatal_error() const { return fatal_; }
+  const std::optional<ErrorEvent>& fatalError() const { return fatal_; }
   // Every error reported, handled or not: a release build's handler swallows them, a test still sees them.
   std::size_t reported() const { return reported_; }
-  const std::optional<ErrorEvent>& first_reported() const { return first_; }
+  const std::optional<ErrorEvent>& firstReported() const { return first_; }
 
  private:
   Handler handler_;

@@ -49,7 +49,7 @@ void Events::removeEventListener(ListenerId id) {
   }
 }
 
-std::size_t Events::listener_count(const std::string& name) const {
+std::size_t Events::listenerCount(const std::string& name) const {
   return static_cast<std::size_t>(
       std::count_if(named_.begin(), named_.end(), [&](const auto& e) { return e.name == name && alive(e); }));
 }

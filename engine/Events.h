@@ -36,7 +36,7 @@ class Events {
   void removeEventListener(ListenerId id);
   // The payload gets "name" set to the event's name when it is an object without one.
   void dispatchEvent(const std::string& name, nlohmann::json payload = nlohmann::json::object());
-  std::size_t listener_count(const std::string& name) const;
+  std::size_t listenerCount(const std::string& name) const;
 
   ListenerId addFrameListener(FrameListener fn);
   ListenerId addFrameListener(std::weak_ptr<const void> owner, FrameListener fn);

@@ -124,7 +124,7 @@ std::optional<std::string> Files::readHead(const std::filesystem::path& p, std::
   return head;
 }
 
-bool Files::write_atomic(const std::filesystem::path& p, std::string_view bytes) const {
+bool Files::writeAtomic(const std::filesystem::path& p, std::string_view bytes) const {
   std::error_code ec;
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
   std::string tmp;
@@ -149,7 +149,7 @@ bool Files::remove(const std::filesystem::path& p) const {
   return std::filesystem::remove(p, ec);
 }
 
-bool Files::make_dir(const std::filesystem::path& p) const {
+bool Files::makeDir(const std::filesystem::path& p) const {
   std::error_code ec;
   std::filesystem::create_directories(p, ec);
   return std::filesystem::is_directory(p, ec);

@@ -37,9 +37,9 @@ class Files {
   // leaves the old file whole. A stale temporary that can't be reused (a directory, a link, a file
   // of someone else) is stepped around with a fresh name. Parent folders are made. Returns false (and
   // logs) on failure.
-  bool write_atomic(const std::filesystem::path& p, std::string_view bytes) const;
+  bool writeAtomic(const std::filesystem::path& p, std::string_view bytes) const;
   bool remove(const std::filesystem::path& p) const;
-  bool make_dir(const std::filesystem::path& p) const;
+  bool makeDir(const std::filesystem::path& p) const;
 
   // A file name from outside (a server answer, a data file) must be a single name: not empty, not "."
   // or "..", without a separator, a control character or NUL. Anything else is a name.

@@ -37,7 +37,7 @@ bool walk(const ObjectPtr& obj, const Affine& parent_to_content, bool parent_sho
 
 std::vector<ObjectPtr> Input::receivers(double x, double y, Wants wants) const {
   std::vector<ObjectPtr> out;
-  for (const auto& layer : {stage_.system_layer_ptr(), stage_.root_ptr()}) {
+  for (const auto& layer : {stage_.systemLayerPtr(), stage_.rootPtr()}) {
     walk(layer, Affine{}, true, {x, y}, wants, out);
   }
   return out;
@@ -69,7 +69,7 @@ bool Input::deliver(TouchEvent e, int id) {
   bool consumed = false;
   auto run = [&](const ObjectPtr& target) {
     e.target = target.get();
-    errors_.guard(std::string("touch listener ") + target->type_name() + " \"" + target->name + "\"",
+    errors_.guard(std::string("touch listener ") + target->typeName() + " \"" + target->name + "\"",
                   [&] { consumed = target->dispatchTouch(e); });
   };
   auto focused = [&]() -> ObjectPtr {
@@ -108,13 +108,13 @@ void Input::tap(double x, double y) {
     TapEvent e = base;
     e.target = target.get();
     bool consumed = false;
-    errors_.guard(std::string("tap listener ") + target->type_name() + " \"" + target->name + "\"",
+    errors_.guard(std::string("tap listener ") + target->typeName() + " \"" + target->name + "\"",
                   [&] { consumed = target->dispatchTap(e); });
     if (consumed) return;
   }
 }
 
-void Input::cancel_all() {
+void Input::cancelAll() {
   std::vector<std::pair<int, Point>> open;
   for (const auto& [id, o] : open_) open.emplace_back(id, Point{o.x, o.y});
   for (const auto& [id, p] : open) touch(TouchPhase::Cancelled, p.x, p.y, id);

@@ -24,7 +24,7 @@ class Input {
   // under the end point. The system layer (native alerts) is hit-tested before the stage.
   void touch(TouchPhase phase, double x, double y, int id = 0);
   // Cancels every open touch at its last point (a lost window focus).
-  void cancel_all();
+  void cancelAll();
 
   // Sends every later phase of an open touch to obj alone; nullptr releases the focus. Asking for the
   // focus of a touch that is not open changes nothing.

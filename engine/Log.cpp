@@ -13,7 +13,7 @@ void Log::print(std::string_view line) {
   if (tap_) tap_(line);
 }
 
-void Log::print_once(const std::string& key, std::string_view line) {
+void Log::printOnce(const std::string& key, std::string_view line) {
   if (std::find(once_keys_.begin(), once_keys_.end(), key) != once_keys_.end()) return;
   once_keys_.push_back(key);
   print(line);

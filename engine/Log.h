@@ -11,12 +11,12 @@ class Log {
  public:
   void print(std::string_view line);
   // Logs once per key (a missing asset is reported once, however often it is asked for).
-  void print_once(const std::string& key, std::string_view line);
+  void printOnce(const std::string& key, std::string_view line);
 
-  void set_muted(bool muted) { muted_ = muted; }
+  void setMuted(bool muted) { muted_ = muted; }
   bool muted() const { return muted_; }
   // Every printed line also reaches the tap (the on-screen console, tests); muted lines do not.
-  void set_tap(std::function<void(std::string_view)> tap) { tap_ = std::move(tap); }
+  void setTap(std::function<void(std::string_view)> tap) { tap_ = std::move(tap); }
 
  private:
   bool muted_ = false;

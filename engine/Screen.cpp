@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void Screen::set_pixel_size(int w, int h) {
+void Screen::setPixelSize(int w, int h) {
   pixel_w_ = std::max(1, w);
   pixel_h_ = std::max(1, h);
   scale_ = std::min(pixel_w_ / kContentWidth, pixel_h_ / kContentHeight);

@@ -16,9 +16,9 @@ class Screen {
   static constexpr double kHdScale = 1.75;
 
   // Pixel size of the window or offscreen surface.
-  void set_pixel_size(int w, int h);
-  int pixel_width() const { return pixel_w_; }
-  int pixel_height() const { return pixel_h_; }
+  void setPixelSize(int w, int h);
+  int pixelWidth() const { return pixel_w_; }
+  int pixelHeight() const { return pixel_h_; }
 
   double contentWidth() const { return kContentWidth; }
   double contentHeight() const { return kContentHeight; }
@@ -33,11 +33,11 @@ class Screen {
   std::string imageSuffix() const { return scale_ >= kHdScale ? "-hd" : ""; }
 
   const Insets& safeInsets() const { return insets_; }
-  void set_safe_insets(Insets i) { insets_ = i; }
+  void setSafeInsets(Insets i) { insets_ = i; }
 
   // Window pixels <-> content coordinates.
-  double to_content_x(double px) const { return px / scale_ + screenOriginX(); }
-  double to_content_y(double py) const { return py / scale_ + screenOriginY(); }
+  double toContentX(double px) const { return px / scale_ + screenOriginX(); }
+  double toContentY(double py) const { return py / scale_ + screenOriginY(); }
 
  private:
   int pixel_w_ = 704, pixel_h_ = 360;

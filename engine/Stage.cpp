@@ -48,7 +48,7 @@ std::shared_ptr<Container> Stage::newContainer(Group* parent, double w, double h
 }
 
 std::shared_ptr<Image> Stage::newImage(Group* parent, const std::string& path) {
-  const auto size = image_size(path);
+  const auto size = imageSize(path);
   const double w = size ? size->first : kMissingSize, h = size ? size->second : kMissingSize;
   return newImageRect(parent, path, w, h);
 }
@@ -109,7 +109,7 @@ std::shared_ptr<Text> Stage::newText(Group* parent, const TextOptions& opts) {
 std::shared_ptr<ImageSheet> Stage::newImageSheet(const std::string& path, std::vector<SheetFrame> frames,
                                                  int sheetContentWidth, int sheetContentHeight) {
   if (sheetContentWidth <= 0 || sheetContentHeight <= 0) {
-    const auto size = image_size(path);
+    const auto size = imageSize(path);
     sheetContentWidth = size ? size->first : 0;
     sheetContentHeight = size ? size->second : 0;
   }
@@ -135,20 +135,20 @@ std::string Stage::resolve(const std::string& path) const {
   } else if (Files::exists(files_.resourcePath(path))) {
     found = files_.resourcePath(path).string();
   } else {
-    log_.print_once("missing image: " + path, "missing image: " + path);
+    log_.printOnce("missing image: " + path, "missing image: " + path);
   }
   resolve_cache_.emplace(key, found);
   return found;
 }
 
-std::optional<std::pair<int, int>> Stage::image_size(const std::string& path) const {
+std::optional<std::pair<int, int>> Stage::imageSize(const std::string& path) const {
   if (auto it = size_cache_.find(path); it != size_cache_.end()) return it->second;
   auto size = png_size(files_.resourcePath(path));
   size_cache_.emplace(path, size);
   return size;
 }
 
-void Stage::advance_sprites(double dt_ms, double frame_ms) {
+void Stage::advanceSprites(double dt_ms, double frame_ms) {
   std::erase_if(sprites_, [](const std::weak_ptr<Sprite>& w) { return w.expired(); });
   // A listener may make new sprites meanwhile: they start on the next frame.
   const auto live = sprites_;

@@ -34,10 +34,10 @@ class Stage {
   Stage(Files& files, Screen& screen, Log& log);
 
   Group& root() { return *root_; }
-  const std::shared_ptr<Group>& root_ptr() const { return root_; }
+  const std::shared_ptr<Group>& rootPtr() const { return root_; }
   // Drawn above the stage: the engine's own native alerts and developer overlays.
-  Group& system_layer() { return *system_layer_; }
-  const std::shared_ptr<Group>& system_layer_ptr() const { return system_layer_; }
+  Group& systemLayer() { return *system_layer_; }
+  const std::shared_ptr<Group>& systemLayerPtr() const { return system_layer_; }
 
   std::shared_ptr<Group> newGroup(Group* parent = nullptr);
   std::shared_ptr<Container> newContainer(Group* parent, double w, double h);
@@ -60,18 +60,18 @@ class Stage {
   // once as "missing image: PATH"). The answer is a full file-system path.
   std::string resolve(const std::string& path) const;
   // Pixel size of the base image, read from its PNG header, if it can be read.
-  std::optional<std::pair<int, int>> image_size(const std::string& path) const;
+  std::optional<std::pair<int, int>> imageSize(const std::string& path) const;
 
   // Runs for every object the factories make, once it is in its parent (the shell's legacy set-up).
-  void set_creation_hook(std::function<void(DisplayObject&)> hook) { creation_hook_ = std::move(hook); }
+  void setCreationHook(std::function<void(DisplayObject&)> hook) { creation_hook_ = std::move(hook); }
 
-  void set_text_metrics(std::shared_ptr<TextMetrics> metrics) { metrics_ = std::move(metrics); }
-  const std::shared_ptr<TextMetrics>& text_metrics() const { return metrics_; }
+  void setTextMetrics(std::shared_ptr<TextMetrics> metrics) { metrics_ = std::move(metrics); }
+  const std::shared_ptr<TextMetrics>& textMetrics() const { return metrics_; }
 
   // Plays every live sprite forward; called once a frame. An exception from a sprite listener goes to
   // the errors set here (or the log when none is) and the other sprites play on.
-  void advance_sprites(double dt_ms, double frame_ms);
-  void set_errors(Errors* errors) { errors_ = errors; }
+  void advanceSprites(double dt_ms, double frame_ms);
+  void setErrors(Errors* errors) { errors_ = errors; }
 
  private:
   void adopt(Group* parent, const ObjectPtr& obj);

@@ -35,15 +35,15 @@ class System {
  public:
   explicit System(DeviceProfile profile) : profile_(std::move(profile)) {}
   const DeviceProfile& info() const { return profile_; }
-  DeviceProfile& mutable_info() { return profile_; }
+  DeviceProfile& mutableInfo() { return profile_; }
   bool isSimulator() const { return profile_.isSimulator(); }
   const std::string& platform() const { return profile_.platform; }
 
   // Opening a URL allows https and the store schemes; the desktop opener starts without a shell, and a
   // headless run only records the request. Returns whether the URL was accepted.
   bool openURL(const std::string& url);
-  const std::vector<std::string>& opened_urls() const { return opened_; }
-  void set_headless(bool h) { headless_ = h; }
+  const std::vector<std::string>& openedUrls() const { return opened_; }
+  void setHeadless(bool h) { headless_ = h; }
 
   // The Android system-UI visibility last asked for ("immersiveSticky", ...) and the iOS badge.
   void setSystemUiVisibility(const std::string& mode) { ui_visibility_ = mode; }

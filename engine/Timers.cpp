@@ -20,14 +20,14 @@ struct TimerState {
   std::weak_ptr<const DisplayObject> owner;
   Timers::Callback fn;
 
-  bool owner_gone() const {
+  bool ownerGone() const {
     if (!has_owner) return false;
     const auto o = owner.lock();
     return !o || o->removed();
   }
   // Finished, cancelled or ended with its owner; the callback's captures go at once.
   bool over() {
-    if (!done && owner_gone()) {
+    if (!done && ownerGone()) {
       done = true;
       fn = nullptr;
     }
@@ -134,7 +134,7 @@ void Timers::resumeAll() {
   for (auto& s : timers_) resume(Timer(s));
 }
 
-std::size_t Timers::active_count() const {
+std::size_t Timers::activeCount() const {
   return static_cast<std::size_t>(
       std::count_if(timers_.begin(), timers_.end(), [](const auto& s) { return !s->over(); }));
 }

@@ -65,11 +65,11 @@ class Timers {
   void cancelAll();
   void pauseAll();
   void resumeAll();
-  std::size_t active_count() const;
+  std::size_t activeCount() const;
 
   // Called by the loop with the clock's time.
   void update(double now_ms);
-  double now_ms() const { return now_ms_; }
+  double nowMs() const { return now_ms_; }
 
  private:
   Errors& errors_;

@@ -125,7 +125,7 @@ struct TweenState {
   bool done = false;
   int iteration = 0;
 
-  bool target_gone() const {
+  bool targetGone() const {
     if (is_value) return owner.expired();
     auto t = target.lock();
     return !t || t->removed();
@@ -247,7 +247,7 @@ void Tweens::resumeAll() {
   each([](const detail::TweenState&) { return true; }, [&](const Tween& t) { resume(t); });
 }
 
-std::size_t Tweens::active_count() const {
+std::size_t Tweens::activeCount() const {
   return static_cast<std::size_t>(
       std::count_if(tweens_.begin(), tweens_.end(), [](const auto& s) { return !s->done; }));
 }
@@ -258,7 +258,7 @@ void Tweens::update(double now_ms) {
   for (std::size_t i = 0; i < n; ++i) {
     auto s = tweens_[i];
     if (s->done || s->paused) continue;
-    if (s->target_gone()) {
+    if (s->targetGone()) {
       s->done = true;  // silently: the object is gone
       continue;
     }
@@ -283,7 +283,7 @@ void Tweens::update(double now_ms) {
         }
       }
       if (s->opts.onStart) errors_.guard("tween start", s->opts.tag, s->opts.onStart);
-      if (s->done || s->target_gone()) continue;
+      if (s->done || s->targetGone()) continue;
     }
     const double run = elapsed - s->opts.delay;
     const double time = s->opts.time;
@@ -310,7 +310,7 @@ void Tweens::update(double now_ms) {
     }
     if (finished && !s->done) {
       s->done = true;
-      if (s->opts.onComplete && !s->target_gone()) {
+      if (s->opts.onComplete && !s->targetGone()) {
         auto fn = std::move(s->opts.onComplete);
         errors_.guard("tween complete", s->opts.tag, fn);
       }

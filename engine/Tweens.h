@@ -77,7 +77,7 @@ class Tweens {
   void cancelAll();
   void pauseAll();
   void resumeAll();
-  std::size_t active_count() const;
+  std::size_t activeCount() const;
 
   // Called by the loop with the clock's time.
   void update(double now_ms);

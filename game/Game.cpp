@@ -44,7 +44,7 @@ Game::Game(engine::Engine& engine, std::string edition)
       console(engine.stage(), engine.screen(), engine.log(), engine.clock()),
       utils(platform_of(engine, plugins), zelmor_settings, session, console) {
   // Release runs print nothing at all, the game's plain lines included.
-  engine.log().set_muted(!shell::is_true(zelmor_settings, "debug"));
+  engine.log().setMuted(!shell::is_true(zelmor_settings, "debug"));
   start_modules = std::make_unique<GameStartModules>(*this);
   lib_ads::define_zelmor_module(*this);
   services::install_device_plugins(*this);

@@ -107,7 +107,7 @@ void Audio::fadeOut(int channel, double ms) {
   if (!valid(channel) || !at(channel).sound) return;
   if (ms <= 0) return stop(channel);
   at(channel).stopping = true;
-  backend_->fade_out(channel, ms);
+  backend_->fadeOut(channel, ms);
 }
 
 void Audio::setVolume(int channel, double volume) {
@@ -123,7 +123,7 @@ void Audio::setMasterVolume(double volume) {
   for (int c = 1; c <= kChannels; ++c) apply_volume(c);
 }
 
-void Audio::apply_volume(int channel) { backend_->set_volume(channel, at(channel).volume * master_); }
+void Audio::apply_volume(int channel) { backend_->setVolume(channel, at(channel).volume * master_); }
 
 bool Audio::isChannelPlaying(int channel) const {
   return valid(channel) && at(channel).sound && !at(channel).paused;

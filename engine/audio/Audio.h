@@ -26,7 +26,7 @@ class Sound {
   const std::string& path() const { return path_; }
   bool stream() const { return stream_; }
   // One play, without repeats; 0 when the file does not tell.
-  double duration_ms() const { return duration_ms_; }
+  double durationMs() const { return duration_ms_; }
   SoundData* data() const { return data_.get(); }
 
  private:

@@ -18,8 +18,8 @@ class AudioBackend {
   virtual void halt(int channel) = 0;
   virtual void pause(int channel) = 0;
   virtual void resume(int channel) = 0;
-  virtual void fade_out(int channel, double ms) = 0;
-  virtual void set_volume(int channel, double volume) = 0;  // the effective volume, 0 to 1
+  virtual void fadeOut(int channel, double ms) = 0;
+  virtual void setVolume(int channel, double volume) = 0;  // the effective volume, 0 to 1
   // Whether the sound started on the channel still plays (paused counts as playing).
   virtual bool active(int channel) const = 0;
   virtual void advance(double dt_ms) = 0;

@@ -51,8 +51,8 @@ class MixerBackend final : public AudioBackend {
   void halt(int channel) override { Mix_HaltChannel(mix(channel)); }
   void pause(int channel) override { Mix_Pause(mix(channel)); }
   void resume(int channel) override { Mix_Resume(mix(channel)); }
-  void fade_out(int channel, double ms) override { Mix_FadeOutChannel(mix(channel), static_cast<int>(ms)); }
-  void set_volume(int channel, double volume) override {
+  void fadeOut(int channel, double ms) override { Mix_FadeOutChannel(mix(channel), static_cast<int>(ms)); }
+  void setVolume(int channel, double volume) override {
     Mix_Volume(mix(channel), static_cast<int>(volume * MIX_MAX_VOLUME + 0.5));
   }
   bool active(int channel) const override { return Mix_Playing(mix(channel)) != 0; }

@@ -24,18 +24,18 @@ class NullBackend final : public AudioBackend {
     Slot& s = slots_[static_cast<std::size_t>(channel)];
     s.active = true;
     s.paused = false;
-    s.remaining = loops < 0 ? kForever : sound.duration_ms() * (loops + 1);
+    s.remaining = loops < 0 ? kForever : sound.durationMs() * (loops + 1);
     return true;
   }
 
   void halt(int channel) override { slots_[static_cast<std::size_t>(channel)].active = false; }
   void pause(int channel) override { slots_[static_cast<std::size_t>(channel)].paused = true; }
   void resume(int channel) override { slots_[static_cast<std::size_t>(channel)].paused = false; }
-  void fade_out(int channel, double ms) override {
+  void fadeOut(int channel, double ms) override {
     Slot& s = slots_[static_cast<std::size_t>(channel)];
     if (ms < s.remaining) s.remaining = ms;
   }
-  void set_volume(int, double) override {}
+  void setVolume(int, double) override {}
   bool active(int channel) const override { return slots_[static_cast<std::size_t>(channel)].active; }
 
   void advance(double dt_ms) override {

@@ -105,7 +105,7 @@ class Http {
   }
 
   bool pending(HttpRequestId id) const { return requests_.count(id) != 0; }
-  std::size_t pending_count() const { return requests_.size(); }
+  std::size_t pendingCount() const { return requests_.size(); }
 
  private:
   struct Entry {

@@ -15,7 +15,7 @@ constexpr double kRadPerDeg = std::numbers::pi / 180;
 // Travel direction in degrees (0 up, 90 right) to a unit vector in y-down coordinates.
 Point heading(double degrees) { return {std::sin(degrees * kRadPerDeg), -std::cos(degrees * kRadPerDeg)}; }
 
-std::optional<BlendMode> blendFromName(const std::string& name) {
+std::optional<BlendMode> blend_from_name(const std::string& name) {
   if (name == "normal") return BlendMode::Normal;
   if (name == "add") return BlendMode::Add;
   if (name == "screen") return BlendMode::Screen;
@@ -25,7 +25,7 @@ std::optional<BlendMode> blendFromName(const std::string& name) {
 
 }  // namespace
 
-bool setParticleProperty(ParticleType& t, const std::string& property, const nlohmann::json& value) {
+bool set_particle_property(ParticleType& t, const std::string& property, const nlohmann::json& value) {
   struct Number {
     const char* name;
     double ParticleType::*field;
@@ -76,7 +76,7 @@ bool setParticleProperty(ParticleType& t, const std::string& property, const nlo
     return true;
   }
   if (property == "blendMode" && value.is_string()) {
-    const auto mode = blendFromName(value.get<std::string>());
+    const auto mode = blend_from_name(value.get<std::string>());
     if (mode) t.blendMode = *mode;
     return mode.has_value();
   }
@@ -140,7 +140,7 @@ bool ParticleLibrary::setParticleProperty(const std::string& typeName, const std
                                           const nlohmann::json& value) {
   ParticleType* t = getParticleType(typeName);
   if (!t) return false;
-  const bool ok = engine::setParticleProperty(*t, property, value);
+  const bool ok = engine::set_particle_property(*t, property, value);
   if (!ok) engine_.log().print("particles: " + typeName + " has no property " + property + " of that kind");
   return ok;
 }
@@ -163,7 +163,7 @@ bool ParticleLibrary::defineEmissionShape(const std::string& emitterName, const 
     const Point h = heading(list[i + 1]);
     e->shape_.push_back({h.x * list[i], h.y * list[i]});
   }
-  e->shapeClosed_ = closed;
+  e->shape_closed_ = closed;
   return true;
 }
 
@@ -191,13 +191,13 @@ bool ParticleLibrary::placeEmitter(const std::string& name, double x, double y) 
 }
 
 void ParticleLibrary::update() {
-  const double now = engine_.clock().now_ms();
+  const double now = engine_.clock().nowMs();
   const double dt = last_ms_ ? std::clamp(now - *last_ms_, 0.0, kMaxUpdateMs) : 0;
   last_ms_ = now;
   advance(dt);
 }
 
-void ParticleLibrary::resetTimeBase() { last_ms_ = engine_.clock().now_ms(); }
+void ParticleLibrary::resetTimeBase() { last_ms_ = engine_.clock().nowMs(); }
 
 void ParticleLibrary::cleanUp() {
   for (auto& [name, e] : emitters_) e.node->removeSelf();
@@ -235,11 +235,11 @@ void ParticleLibrary::advance(double dt_ms) {
   }
 }
 
-Point ParticleLibrary::emissionPoint(const Emitter& e, const ParticleType& type, double direction,
-                                     double& travel) {
+Point ParticleLibrary::emission_point(const Emitter& e, const ParticleType& type, double direction,
+                                      double& travel) {
   if (!e.shape_.empty()) {
     if (e.shape_.size() == 1) return e.shape_.front();
-    const std::size_t segments = e.shape_.size() - (e.shapeClosed_ ? 0 : 1);
+    const std::size_t segments = e.shape_.size() - (e.shape_closed_ ? 0 : 1);
     const std::size_t s =
         std::min(segments - 1, static_cast<std::size_t>(uniform(0, static_cast<double>(segments))));
     const Point a = e.shape_[s], b = e.shape_[(s + 1) % e.shape_.size()];
@@ -277,7 +277,7 @@ void ParticleLibrary::emit(Emitter& e, const ParticleType& type) {
   p.type = &type;
   const double base = type.followEmitterRotation ? e.direction : type.rotationStart;
   double travel = base + uniform(-type.directionVariation, type.directionVariation);
-  const Point at = emissionPoint(e, type, base, travel);
+  const Point at = emission_point(e, type, base, travel);
   p.x = e.node->x + at.x;
   p.y = e.node->y + at.y;
   p.speed0 = std::max(0.0, type.velocityStart + uniform(-type.velocityVariation, type.velocityVariation));

@@ -51,7 +51,7 @@ struct ParticleType {
 // Sets one property of a type by its name ("lifeTime", "weight", "blendMode": "normal" / "add" /
 // "screen" / "multiply", "colorStart": [r, g, b], "images": [...], ...); false for an unknown name or a
 // value of the wrong kind.
-bool setParticleProperty(ParticleType& type, const std::string& property, const nlohmann::json& value);
+bool set_particle_property(ParticleType& type, const std::string& property, const nlohmann::json& value);
 
 // An emitter: a display group at its position (callers move it) that holds its particles, with a
 // direction (degrees, 0 up, 90 right; kept apart from the group's rotation, which would turn the
@@ -91,7 +91,7 @@ class Emitter {
   std::vector<Attachment> attachments_;
   std::vector<Running> running_state_;
   std::vector<Point> shape_;  // a custom emission path, emitter-relative
-  bool shapeClosed_ = false;
+  bool shape_closed_ = false;
   std::vector<Particle> particles_;  // alive ones first: [0, live_)
   std::size_t live_ = 0;
   bool running_ = false;
@@ -139,7 +139,7 @@ class ParticleLibrary {
  private:
   void emit(Emitter& e, const ParticleType& type);
   void move(Emitter& e, double dt_s);
-  Point emissionPoint(const Emitter& e, const ParticleType& type, double direction, double& travel);
+  Point emission_point(const Emitter& e, const ParticleType& type, double direction, double& travel);
   double uniform(double lo, double hi);
 
   Engine& engine_;

@@ -14,12 +14,12 @@ namespace {
 
 constexpr double kDegPerRad = 180.0 / std::numbers::pi;
 
-b2Vec2 toMetres(double px, double py) {
+b2Vec2 to_metres(double px, double py) {
   return {static_cast<float>(px / Physics::kPixelsPerMetre),
           static_cast<float>(py / Physics::kPixelsPerMetre)};
 }
 
-b2BodyType toBox2d(BodyType type) {
+b2BodyType to_box2d(BodyType type) {
   switch (type) {
     case BodyType::Static:
       return b2_staticBody;
@@ -33,14 +33,14 @@ b2BodyType toBox2d(BodyType type) {
 
 // The polygon's vertices in metres when Box2D can build a convex hull of them: 3 to 8 points, none
 // closer than Box2D welds, not all in a line. Box2D asserts on anything else.
-std::optional<std::vector<b2Vec2>> polygonVertices(const std::vector<double>& shape) {
+std::optional<std::vector<b2Vec2>> polygon_vertices(const std::vector<double>& shape) {
   if (shape.size() % 2 != 0 || shape.size() < 6 || shape.size() > 2 * b2_maxPolygonVertices)
     return std::nullopt;
   std::vector<b2Vec2> points;
   const float weld = 0.5f * b2_linearSlop;
   for (std::size_t i = 0; i < shape.size(); i += 2) {
     if (!std::isfinite(shape[i]) || !std::isfinite(shape[i + 1])) return std::nullopt;
-    const b2Vec2 p = toMetres(shape[i], shape[i + 1]);
+    const b2Vec2 p = to_metres(shape[i], shape[i + 1]);
     const bool welded = std::any_of(points.begin(), points.end(),
                                     [&](const b2Vec2& q) { return b2DistanceSquared(p, q) < weld * weld; });
     if (!welded) points.push_back(p);
@@ -65,21 +65,21 @@ class Physics::ContactRecorder : public b2ContactListener {
   void EndContact(b2Contact* contact) override { record(contact, false); }
 
  private:
-  static WeakObject objectOf(b2Fixture* fixture) {
+  static WeakObject object_of(b2Fixture* fixture) {
     const auto* body = reinterpret_cast<const Body*>(fixture->GetBody()->GetUserData().pointer);
     return body ? body->object_ : WeakObject{};
   }
   void record(b2Contact* contact, bool began) {
     b2Fixture* a = contact->GetFixtureA();
     b2Fixture* b = contact->GetFixtureB();
-    physics_.contacts_.push_back({began, objectOf(a), objectOf(b), a->IsSensor() || b->IsSensor()});
+    physics_.contacts_.push_back({began, object_of(a), object_of(b), a->IsSensor() || b->IsSensor()});
   }
   Physics& physics_;
 };
 
 // --- Body ----------------------------------------------------------------------------------------
 
-void Body::setLinearVelocity(double vx, double vy) { body_->SetLinearVelocity(toMetres(vx, vy)); }
+void Body::setLinearVelocity(double vx, double vy) { body_->SetLinearVelocity(to_metres(vx, vy)); }
 Point Body::linearVelocity() const {
   const b2Vec2 v = body_->GetLinearVelocity();
   return {v.x * Physics::kPixelsPerMetre, v.y * Physics::kPixelsPerMetre};
@@ -94,7 +94,7 @@ void Body::setAngularDamping(double d) { body_->SetAngularDamping(static_cast<fl
 double Body::angularDamping() const { return body_->GetAngularDamping(); }
 void Body::setGravityScale(double s) { body_->SetGravityScale(static_cast<float>(s)); }
 double Body::gravityScale() const { return body_->GetGravityScale(); }
-void Body::setBodyType(BodyType type) { body_->SetType(toBox2d(type)); }
+void Body::setBodyType(BodyType type) { body_->SetType(to_box2d(type)); }
 BodyType Body::bodyType() const {
   switch (body_->GetType()) {
     case b2_staticBody:
@@ -117,7 +117,7 @@ void Body::setSensor(bool sensor) {
 }
 void Body::applyLinearImpulse(double ix, double iy) {
   // An impulse in kg px/s: divided like a velocity.
-  body_->ApplyLinearImpulseToCenter(toMetres(ix, iy), true);
+  body_->ApplyLinearImpulseToCenter(to_metres(ix, iy), true);
 }
 double Body::mass() const { return body_->GetMass(); }
 
@@ -126,7 +126,7 @@ double Body::mass() const { return body_->GetMass(); }
 Physics::Physics(Engine& engine) : engine_(engine) {}
 
 Physics::~Physics() {
-  if (frameListener_) engine_.events().removeFrameListener(frameListener_);
+  if (frame_listener_) engine_.events().removeFrameListener(frame_listener_);
   bodies_.clear();
   world_.reset();
 }
@@ -139,8 +139,8 @@ void Physics::start() {
     world_->SetContactListener(recorder_.get());
     accumulator_ = 0;
   }
-  if (!frameListener_)
-    frameListener_ = engine_.events().addFrameListener(alive_, [this](double dt_ms) { advance(dt_ms); });
+  if (!frame_listener_)
+    frame_listener_ = engine_.events().addFrameListener(alive_, [this](double dt_ms) { advance(dt_ms); });
   running_ = true;
 }
 
@@ -149,17 +149,17 @@ void Physics::pause() { running_ = false; }
 void Physics::stop() {
   running_ = false;
   if (delivering_) {  // a collision listener stopped the world: finish the delivery first
-    stopRequested_ = true;
+    stop_requested_ = true;
     return;
   }
-  if (frameListener_) engine_.events().removeFrameListener(frameListener_);
-  frameListener_ = 0;
+  if (frame_listener_) engine_.events().removeFrameListener(frame_listener_);
+  frame_listener_ = 0;
   bodies_.clear();
   contacts_.clear();
   world_.reset();
   recorder_.reset();
-  if (debugLayer_) {
-    while (debugLayer_->numChildren() > 0) debugLayer_->child(0)->removeSelf();
+  if (debug_layer_) {
+    while (debug_layer_->numChildren() > 0) debug_layer_->child(0)->removeSelf();
   }
 }
 
@@ -172,15 +172,15 @@ Body* Physics::addBody(const ObjectPtr& obj, BodyType type, const std::vector<Fi
   if (!obj || !world_) return nullptr;
   removeBody(*obj);
   b2BodyDef def;
-  def.type = toBox2d(type);
-  def.position = toMetres(obj->x, obj->y);
+  def.type = to_box2d(type);
+  def.position = to_metres(obj->x, obj->y);
   def.angle = static_cast<float>(obj->rotation / kDegPerRad);
   b2Body* b2body = world_->CreateBody(&def);
   auto body = std::unique_ptr<Body>(new Body(*this, b2body, obj));
   b2body->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(body.get());
-  body->placedX_ = obj->x;
-  body->placedY_ = obj->y;
-  body->placedRotation_ = obj->rotation;
+  body->placed_x_ = obj->x;
+  body->placed_y_ = obj->y;
+  body->placed_rotation_ = obj->rotation;
 
   for (const FixtureDef& f : fixtures) {
     b2PolygonShape polygon;
@@ -195,7 +195,7 @@ Body* Physics::addBody(const ObjectPtr& obj, BodyType type, const std::vector<Fi
       circle.m_radius = static_cast<float>(*f.radius / kPixelsPerMetre);
       fd.shape = &circle;
     } else if (!f.shape.empty()) {
-      const auto vertices = polygonVertices(f.shape);
+      const auto vertices = polygon_vertices(f.shape);
       if (!vertices) {
         engine_.log().print("physics: a polygon fixture of " + std::to_string(f.shape.size()) +
                             " coordinates makes no convex shape and is left out");
@@ -208,7 +208,7 @@ Body* Physics::addBody(const ObjectPtr& obj, BodyType type, const std::vector<Fi
       const Bounds lb = obj->localBounds();
       const double sx = std::abs(obj->xScale), sy = std::abs(obj->yScale);
       const double hw = std::max(0.5, lb.width() * sx / 2), hh = std::max(0.5, lb.height() * sy / 2);
-      const b2Vec2 centre = toMetres((lb.xMin + lb.xMax) / 2 * sx, (lb.yMin + lb.yMax) / 2 * sy);
+      const b2Vec2 centre = to_metres((lb.xMin + lb.xMax) / 2 * sx, (lb.yMin + lb.yMax) / 2 * sy);
       polygon.SetAsBox(static_cast<float>(hw / kPixelsPerMetre), static_cast<float>(hh / kPixelsPerMetre),
                        centre, 0);
       fd.shape = &polygon;
@@ -248,13 +248,13 @@ Body* Physics::body(const DisplayObject& obj) {
 }
 
 ListenerId Physics::addCollisionListener(const ObjectPtr& obj, CollisionListener fn) {
-  listeners_.push_back({nextListenerId_, true, obj, std::move(fn)});
-  return nextListenerId_++;
+  listeners_.push_back({next_listener_id_, true, obj, std::move(fn)});
+  return next_listener_id_++;
 }
 
 ListenerId Physics::addCollisionListener(CollisionListener fn) {
-  listeners_.push_back({nextListenerId_, false, {}, std::move(fn)});
-  return nextListenerId_++;
+  listeners_.push_back({next_listener_id_, false, {}, std::move(fn)});
+  return next_listener_id_++;
 }
 
 void Physics::removeCollisionListener(ListenerId id) {
@@ -263,9 +263,9 @@ void Physics::removeCollisionListener(ListenerId id) {
 }
 
 void Physics::setDebugDraw(std::shared_ptr<Group> layer) {
-  if (debugLayer_)
-    while (debugLayer_->numChildren() > 0) debugLayer_->child(0)->removeSelf();
-  debugLayer_ = std::move(layer);
+  if (debug_layer_)
+    while (debug_layer_->numChildren() > 0) debug_layer_->child(0)->removeSelf();
+  debug_layer_ = std::move(layer);
 }
 
 void Physics::advance(double dt_ms) {
@@ -279,18 +279,18 @@ void Physics::advance(double dt_ms) {
     if (!world_ || !running_) return;  // a listener stopped or paused the world
   }
   if (steps == kMaxStepsPerFrame) accumulator_ = std::min(accumulator_, kStepSeconds);
-  if (debugLayer_) drawDebug();
+  if (debug_layer_) draw_debug();
 }
 
 void Physics::step() {
-  pruneRemovedObjects();
-  syncFromObjects();
+  prune_removed_objects();
+  sync_from_objects();
   world_->Step(static_cast<float>(kStepSeconds), kVelocityIterations, kPositionIterations);
-  syncToObjects();
+  sync_to_objects();
   deliver();
 }
 
-void Physics::pruneRemovedObjects() {
+void Physics::prune_removed_objects() {
   std::vector<const DisplayObject*> gone;
   for (const auto& [key, body] : bodies_) {
     const ObjectPtr obj = body->object_.lock();
@@ -304,26 +304,27 @@ void Physics::pruneRemovedObjects() {
   }
 }
 
-void Physics::syncFromObjects() {
+void Physics::sync_from_objects() {
   for (auto& [key, body] : bodies_) {
     const DisplayObject& obj = *key;
-    if (obj.x == body->placedX_ && obj.y == body->placedY_ && obj.rotation == body->placedRotation_) continue;
-    body->body_->SetTransform(toMetres(obj.x, obj.y), static_cast<float>(obj.rotation / kDegPerRad));
+    if (obj.x == body->placed_x_ && obj.y == body->placed_y_ && obj.rotation == body->placed_rotation_)
+      continue;
+    body->body_->SetTransform(to_metres(obj.x, obj.y), static_cast<float>(obj.rotation / kDegPerRad));
     body->body_->SetAwake(true);
-    body->placedX_ = obj.x;
-    body->placedY_ = obj.y;
-    body->placedRotation_ = obj.rotation;
+    body->placed_x_ = obj.x;
+    body->placed_y_ = obj.y;
+    body->placed_rotation_ = obj.rotation;
   }
 }
 
-void Physics::syncToObjects() {
+void Physics::sync_to_objects() {
   for (auto& [key, body] : bodies_) {
     if (body->body_->GetType() == b2_staticBody) continue;
     auto* obj = const_cast<DisplayObject*>(key);
     const b2Vec2 p = body->body_->GetPosition();
-    obj->x = body->placedX_ = p.x * kPixelsPerMetre;
-    obj->y = body->placedY_ = p.y * kPixelsPerMetre;
-    obj->rotation = body->placedRotation_ = body->body_->GetAngle() * kDegPerRad;
+    obj->x = body->placed_x_ = p.x * kPixelsPerMetre;
+    obj->y = body->placed_y_ = p.y * kPixelsPerMetre;
+    obj->rotation = body->placed_rotation_ = body->body_->GetAngle() * kDegPerRad;
   }
 }
 
@@ -337,8 +338,8 @@ void Physics::deliver() {
   contacts_.clear();
   delivering_ = false;
   std::erase_if(listeners_, [](const Listener& l) { return !l.fn || (l.hasObject && l.object.expired()); });
-  if (stopRequested_) {
-    stopRequested_ = false;
+  if (stop_requested_) {
+    stop_requested_ = false;
     stop();
   }
 }
@@ -376,8 +377,8 @@ void Physics::dispatch(const ContactRecord& record) {
   }
 }
 
-void Physics::drawDebug() {
-  while (debugLayer_->numChildren() > 0) debugLayer_->child(0)->removeSelf();
+void Physics::draw_debug() {
+  while (debug_layer_->numChildren() > 0) debug_layer_->child(0)->removeSelf();
   for (const auto& [key, body] : bodies_) {
     const b2Transform& xf = body->body_->GetTransform();
     for (const b2Fixture* f = body->body_->GetFixtureList(); f; f = f->GetNext()) {
@@ -397,7 +398,7 @@ void Physics::drawDebug() {
           points.push_back({v.x * kPixelsPerMetre, v.y * kPixelsPerMetre});
         }
       }
-      auto line = engine_.stage().newLine(debugLayer_.get(), std::move(points));
+      auto line = engine_.stage().newLine(debug_layer_.get(), std::move(points));
       if (f->IsSensor())
         line->setStrokeColor(0.2f, 0.6f, 1);
       else

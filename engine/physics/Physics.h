@@ -87,7 +87,7 @@ class Body {
   WeakObject object_;
   // Where the body last put its object: a different position means the game moved the object, and the
   // body follows it before the next step.
-  double placedX_ = 0, placedY_ = 0, placedRotation_ = 0;
+  double placed_x_ = 0, placed_y_ = 0, placed_rotation_ = 0;
 };
 
 // A physics world at 30 px per metre over the objects of one coordinate space: bodies take their
@@ -162,13 +162,13 @@ class Physics {
   friend class Body;
 
   void step();
-  void syncFromObjects();
-  void syncToObjects();
-  void pruneRemovedObjects();
+  void sync_from_objects();
+  void sync_to_objects();
+  void prune_removed_objects();
   void deliver();
   void dispatch(const ContactRecord& record);
   void destroy(Body& body);
-  void drawDebug();
+  void draw_debug();
 
   Engine& engine_;
   std::unique_ptr<b2World> world_;
@@ -181,16 +181,16 @@ class Physics {
     CollisionListener fn;
   };
   std::vector<Listener> listeners_;
-  ListenerId nextListenerId_ = 1;
+  ListenerId next_listener_id_ = 1;
   std::vector<ContactRecord> contacts_;
   Point gravity_{0, 9.8};
   bool running_ = false;
   bool delivering_ = false;
-  bool stopRequested_ = false;
+  bool stop_requested_ = false;
   double accumulator_ = 0;
-  ListenerId frameListener_ = 0;
+  ListenerId frame_listener_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // owner of the frame listener
-  std::shared_ptr<Group> debugLayer_;
+  std::shared_ptr<Group> debug_layer_;
 };
 
 }  // namespace engine

@@ -48,7 +48,7 @@ std::filesystem::path FontLibrary::font_file(const std::string& font) const {
   if (!font.empty()) {
     auto p = files_.resourcePath(font);
     if (Files::exists(p)) return p;
-    log_.print_once("font:" + font, "RENDER: font \"" + font + "\" not found, using the system font");
+    log_.printOnce("font:" + font, "RENDER: font \"" + font + "\" not found, using the system font");
   }
   auto packed = files_.resourcePath(kSystemFont);
   if (Files::exists(packed)) return packed;
@@ -62,7 +62,7 @@ TTF_Font* FontLibrary::open(const std::string& font, int px) const {
   if (it != fonts_.end()) return it->second.get();
   sdl::Font f(TTF_OpenFont(font_file(font).c_str(), px));
   if (!f)
-    log_.print_once("fontopen:" + font, "RENDER: can't open font \"" + font + "\": " + TTF_GetError());
+    log_.printOnce("fontopen:" + font, "RENDER: can't open font \"" + font + "\": " + TTF_GetError());
   else
     TTF_SetFontHinting(f.get(), TTF_HINTING_LIGHT);
   return fonts_.emplace(key, std::move(f)).first->second.get();

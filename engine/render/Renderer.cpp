@@ -73,7 +73,7 @@ Renderer::~Renderer() {
 bool Renderer::make_offscreen_target() {
   textures_.reset();
   renderer_.reset();
-  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, screen_.pixel_width(), screen_.pixel_height(), 32,
+  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, screen_.pixelWidth(), screen_.pixelHeight(), 32,
                                                 SDL_PIXELFORMAT_RGB888));
   if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
   if (!renderer_) {
@@ -90,8 +90,8 @@ std::unique_ptr<Renderer> Renderer::offscreen(Screen& screen, const Files& files
   return r;
 }
 
-std::unique_ptr<Renderer> Renderer::for_window(SDL_Window* window, Screen& screen, const Files& files,
-                                               Log& log) {
+std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window, Screen& screen, const Files& files,
+                                              Log& log) {
   std::unique_ptr<Renderer> r(new Renderer(screen, files, log));
   r->renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!r->renderer_) r->renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
@@ -127,7 +127,7 @@ Renderer::Look Renderer::look(const Color& c, double alpha, BlendMode mode) cons
 }
 
 void Renderer::draw(Stage& stage) {
-  if (surface_ && (surface_->w != screen_.pixel_width() || surface_->h != screen_.pixel_height()))
+  if (surface_ && (surface_->w != screen_.pixelWidth() || surface_->h != screen_.pixelHeight()))
     make_offscreen_target();
   if (!renderer_) return;
   objects_ = 0;
@@ -143,9 +143,9 @@ void Renderer::draw(Stage& stage) {
   const double s = screen_.contentScale();
   const Affine device{s, 0, 0, s, -screen_.screenOriginX() * s, -screen_.screenOriginY() * s};
   draw_object(stage.root(), device, 1);
-  draw_object(stage.system_layer(), device, 1);
+  draw_object(stage.systemLayer(), device, 1);
 
-  textures_->end_frame();
+  textures_->endFrame();
   // Forget texts whose objects are gone, now and then.
   if (++frames_ % 600 == 0)
     std::erase_if(text_memo_, [](const auto& entry) { return entry.second.owner.expired(); });
@@ -155,7 +155,7 @@ void Renderer::present() {
   if (renderer_ && !surface_) SDL_RenderPresent(renderer_.get());
 }
 
-bool Renderer::save_png(const std::filesystem::path& file) {
+bool Renderer::savePng(const std::filesystem::path& file) {
   if (!renderer_) return false;
   sdl::Surface shot;
   SDL_Surface* source = surface_.get();
@@ -386,7 +386,7 @@ void Renderer::draw_bitmap_text(const Text& t, const BitmapFont& font, const Aff
   CachedTexture* atlas = textures_->image(font.atlas.string());
   if (!atlas) return draw_missing(font.atlas.filename().string(), m, box, alpha, t.blendMode);
   const Look lk = look(t.fillColor(), alpha, t.blendMode);
-  for (const auto& g : layoutBitmapText(font, t.text(), t.fontSize(), t.wrapWidth(), t.align()).glyphs) {
+  for (const auto& g : layout_bitmap_text(font, t.text(), t.fontSize(), t.wrapWidth(), t.align()).glyphs) {
     const SDL_Rect src{g.glyph->x, g.glyph->y, g.glyph->width, g.glyph->height};
     const double left = box.xMin + g.x, top = box.yMin + g.y;
     draw_quad(atlas, &src, m, {left, top, left + g.width, top + g.height}, lk);
@@ -432,7 +432,7 @@ void Renderer::draw_shape(const Affine& m, const Bounds& box, double radius, dou
   const int h = static_cast<int>(std::lround(box.height() * sy));
   const int spx = stroke > 0 ? std::max(1, static_cast<int>(std::lround(stroke * k))) : 0;
   if (w <= 0 || h <= 0) return;
-  CachedTexture* tex = textures_->rounded_box(w, h, static_cast<int>(std::lround(radius * k)), spx, effect);
+  CachedTexture* tex = textures_->roundedBox(w, h, static_cast<int>(std::lround(radius * k)), spx, effect);
   if (!tex) return;
   // A ring's texture reaches half the stroke beyond the box.
   draw_quad(tex, nullptr, m, stroke > 0 ? grown(box, spx / 2.0 / k) : box, look, quad);

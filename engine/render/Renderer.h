@@ -28,8 +28,8 @@ class Renderer {
   // Into a software surface of the screen's pixel size; needs no window and no display server.
   static std::unique_ptr<Renderer> offscreen(Screen& screen, const Files& files, Log& log);
   // Into a window, accelerated where the system offers it, else in software. Null when neither works.
-  static std::unique_ptr<Renderer> for_window(SDL_Window* window, Screen& screen, const Files& files,
-                                              Log& log);
+  static std::unique_ptr<Renderer> forWindow(SDL_Window* window, Screen& screen, const Files& files,
+                                             Log& log);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -39,13 +39,13 @@ class Renderer {
   // Shows the drawn frame in the window (nothing offscreen).
   void present();
   // The last drawn frame as a PNG file; false (logged) when it can't be written.
-  bool save_png(const std::filesystem::path& file);
+  bool savePng(const std::filesystem::path& file);
 
   // The fonts of ordinary texts.
   const std::shared_ptr<FontLibrary>& fonts() const { return fonts_; }
   // The stage's text metrics should be these, so layout and drawing agree: bitmap-font texts measured by
   // their bitmap font, the others by fonts(). They stay valid after the renderer is gone.
-  std::shared_ptr<TextMetrics> text_metrics() const { return {bitmap_, &bitmap_->metrics}; }
+  std::shared_ptr<TextMetrics> textMetrics() const { return {bitmap_, &bitmap_->metrics}; }
 
   struct Stats {
     std::size_t objects = 0;    // objects drawn in the last frame

@@ -85,11 +85,11 @@ CachedTexture TextureCache::upload(sdl::Surface surface, const FillEffect* effec
     SDL_LockSurface(surface.get());
     PixelBuffer pixels{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
                        surface->pitch / 4};
-    const bool applied = applyFillEffect(*effect, pixels);
+    const bool applied = apply_fill_effect(*effect, pixels);
     SDL_UnlockSurface(surface.get());
     if (!applied)
-      log_.print_once("effect:" + effect->name,
-                      "RENDER: unknown fill effect \"" + effect->name + "\", drawn without it");
+      log_.printOnce("effect:" + effect->name,
+                     "RENDER: unknown fill effect \"" + effect->name + "\", drawn without it");
   }
   t.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!t.texture) {
@@ -110,14 +110,13 @@ CachedTexture* TextureCache::image(const std::string& resolved, const FillEffect
     if (file.is_relative()) file = files_.resourcePath(resolved);
     sdl::Surface surface(load_image(file));
     if (!surface)
-      log_.print_once("image:" + resolved,
-                      "RENDER: can't load image \"" + resolved + "\": " + IMG_GetError());
+      log_.printOnce("image:" + resolved, "RENDER: can't load image \"" + resolved + "\": " + IMG_GetError());
     it = images_.emplace(key, upload(std::move(surface), effect)).first;
   }
   return use(it->second);
 }
 
-CachedTexture* TextureCache::rounded_box(int w, int h, int r, int stroke, const FillEffect* effect) {
+CachedTexture* TextureCache::roundedBox(int w, int h, int r, int stroke, const FillEffect* effect) {
   w = std::clamp(w, 1, kMaxShapeSide);
   h = std::clamp(h, 1, kMaxShapeSide);
   r = std::clamp(r, 0, std::min(w, h) / 2);
@@ -158,7 +157,7 @@ sdl::Surface TextureCache::box_mask(int w, int h, int r, int stroke) const {
 
 void TextureCache::make_room_for_text() { cap(texts_, kMaxTexts - 1); }
 
-void TextureCache::end_frame() {
+void TextureCache::endFrame() {
   // Idle textures are looked for once a second, not every frame.
   if (++frame_ % 60 != 0) return;
   evict_idle(shapes_, frame_, kShapeIdleFrames);

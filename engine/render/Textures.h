@@ -30,7 +30,7 @@ class TextureCache {
   CachedTexture* image(const std::string& resolved, const FillEffect* effect = nullptr);
   // A white mask of a w x h pixel box with corner radius r, antialiased: filled, or when stroke > 0 a ring
   // `stroke` pixels wide centred on the edge (the texture is then stroke pixels larger each way).
-  CachedTexture* rounded_box(int w, int h, int r, int stroke, const FillEffect* effect = nullptr);
+  CachedTexture* roundedBox(int w, int h, int r, int stroke, const FillEffect* effect = nullptr);
   // A rendered text by its content key; `make` renders it when it is not cached.
   template <class Make>
   CachedTexture* text(const std::string& key, Make&& make, const FillEffect* effect = nullptr) {
@@ -44,7 +44,7 @@ class TextureCache {
   }
 
   // Called once a drawn frame: advances the frame counter and releases what has gone unused.
-  void end_frame();
+  void endFrame();
   std::uint64_t uploads() const { return uploads_; }
   std::size_t size() const { return images_.size() + shapes_.size() + texts_.size(); }
   std::size_t generated() const { return shapes_.size() + texts_.size(); }

@@ -45,16 +45,16 @@ bool WindowRunner::open() {
   video_ready_ = true;
   Screen& screen = engine_.screen();
   window_.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 screen.pixel_width(), screen.pixel_height(), SDL_WINDOW_RESIZABLE));
+                                 screen.pixelWidth(), screen.pixelHeight(), SDL_WINDOW_RESIZABLE));
   if (!window_) {
     engine_.log().print(std::string("WINDOW: can't open a window: ") + SDL_GetError());
     return false;
   }
-  renderer_ = Renderer::for_window(window_.get(), screen, engine_.files(), engine_.log());
+  renderer_ = Renderer::forWindow(window_.get(), screen, engine_.files(), engine_.log());
   if (!renderer_) return false;
   int w = 0, h = 0;
   SDL_GetWindowSize(window_.get(), &w, &h);
-  screen.set_pixel_size(w, h);
+  screen.setPixelSize(w, h);
   last_ = SDL_GetPerformanceCounter();
   return true;
 }
@@ -73,13 +73,13 @@ void WindowRunner::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          screen.set_pixel_size(e.window.data1, e.window.data2);
+          screen.setPixelSize(e.window.data1, e.window.data2);
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
           if (!suspended_) {
             suspended_ = true;
             suspended_at_ = SDL_GetPerformanceCounter();
-            engine_.input().cancel_all();
+            engine_.input().cancelAll();
             engine_.suspend();
           }
           break;
@@ -95,7 +95,7 @@ void WindowRunner::handle(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           mouse_down_ = false;
-          engine_.input().cancel_all();
+          engine_.input().cancelAll();
           break;
         case SDL_WINDOWEVENT_CLOSE:
           engine_.exit();
@@ -107,20 +107,20 @@ void WindowRunner::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) {
         mouse_down_ = true;
-        engine_.input().touch(TouchPhase::Began, screen.to_content_x(e.button.x),
-                              screen.to_content_y(e.button.y));
+        engine_.input().touch(TouchPhase::Began, screen.toContentX(e.button.x),
+                              screen.toContentY(e.button.y));
       }
       break;
     case SDL_MOUSEMOTION:
       if (mouse_down_)
-        engine_.input().touch(TouchPhase::Moved, screen.to_content_x(e.motion.x),
-                              screen.to_content_y(e.motion.y));
+        engine_.input().touch(TouchPhase::Moved, screen.toContentX(e.motion.x),
+                              screen.toContentY(e.motion.y));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT && mouse_down_) {
         mouse_down_ = false;
-        engine_.input().touch(TouchPhase::Ended, screen.to_content_x(e.button.x),
-                              screen.to_content_y(e.button.y));
+        engine_.input().touch(TouchPhase::Ended, screen.toContentX(e.button.x),
+                              screen.toContentY(e.button.y));
       }
       break;
     case SDL_KEYDOWN:
@@ -136,7 +136,7 @@ void WindowRunner::handle(const SDL_Event& e) {
 
 bool WindowRunner::turn() {
   if (!renderer_) return false;
-  const double frame_ms = engine_.frame_ms();
+  const double frame_ms = engine_.frameMs();
   SDL_Event e;
   if (suspended_) {
     // Nothing runs while minimised; wait for the window to come back.
@@ -165,7 +165,7 @@ void WindowRunner::run() {
   }
 }
 
-void WindowRunner::run_for(double ms) {
+void WindowRunner::runFor(double ms) {
   const Uint64 start = SDL_GetPerformanceCounter();
   while (double(SDL_GetPerformanceCounter() - start) * 1000.0 / SDL_GetPerformanceFrequency() < ms) {
     if (!turn()) return;

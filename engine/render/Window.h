@@ -35,7 +35,7 @@ class WindowRunner {
   // Frames at the engine's rate until the engine asks to exit.
   void run();
   // Frames for ms of real time (a script's wait in a window); stops early when the engine exits.
-  void run_for(double ms);
+  void runFor(double ms);
 
  private:
   // One loop turn: events, a frame of the engine, drawing, pacing. Returns false once the run ends.

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kRadPerDeg = std::numbers::pi / 180;
 
-Affine poseTransform(double x, double y, double rotation, double sx, double sy) {
+Affine pose_transform(double x, double y, double rotation, double sx, double sy) {
   const double cs = std::cos(rotation * kRadPerDeg), sn = std::sin(rotation * kRadPerDeg);
   return {cs * sx, sn * sx, -sn * sy, cs * sy, x, y};
 }
@@ -284,7 +284,7 @@ void Skeleton::show(int slot, const std::optional<std::string>& name) {
 void Skeleton::updateWorldTransform() {
   for (std::size_t i = 0; i < bones_.size(); ++i) {
     const BonePose& p = bones_[i];
-    const Affine local = poseTransform(p.x, p.y, p.rotation, p.scaleX, p.scaleY);
+    const Affine local = pose_transform(p.x, p.y, p.rotation, p.scaleX, p.scaleY);
     const int parent = data_->bones[i].parent;
     world_[i] = parent >= 0 ? world_[parent] * local : local;
   }

@@ -117,7 +117,7 @@ std::shared_ptr<const BitmapFont> BitmapFont::load(const std::filesystem::path& 
   return std::make_shared<const BitmapFont>(std::move(*font));
 }
 
-std::u32string decodeUtf8(std::string_view s) {
+std::u32string decode_utf8(std::string_view s) {
   std::u32string out;
   for (std::size_t i = 0; i < s.size();) {
     const auto b = static_cast<unsigned char>(s[i]);
@@ -138,10 +138,10 @@ std::u32string decodeUtf8(std::string_view s) {
   return out;
 }
 
-BitmapTextLayout layoutBitmapText(const BitmapFont& font, std::string_view text, double fontSize,
+BitmapTextLayout layout_bitmap_text(const BitmapFont& font, std::string_view text, double fontSize,
                                   double wrapWidth, TextAlign align) {
   const double scale = fontSize / font.size;
-  const std::u32string codes = decodeUtf8(text);
+  const std::u32string codes = decode_utf8(text);
   auto advance = [&](char32_t c) {
     const auto* g = font.glyph(c);
     return g ? g->xadvance * scale : 0.0;
@@ -216,7 +216,7 @@ Point BitmapAwareMetrics::measure(const Text& text) const {
   if (text.bitmapFont.empty()) return fallback_ ? fallback_->measure(text) : Point{};
   const auto font = fonts_.font(text.bitmapFont);
   if (!font) return fallback_ ? fallback_->measure(text) : Point{};
-  const auto layout = layoutBitmapText(*font, text.text(), text.fontSize(), text.wrapWidth(), text.align());
+  const auto layout = layout_bitmap_text(*font, text.text(), text.fontSize(), text.wrapWidth(), text.align());
   return {layout.width, layout.height};
 }
 

@@ -38,7 +38,7 @@ struct BitmapFont {
 };
 
 // Code points of UTF-8 text; a malformed sequence gives U+FFFD for its first byte.
-std::u32string decodeUtf8(std::string_view text);
+std::u32string decode_utf8(std::string_view text);
 
 // One glyph of a laid-out text: its atlas rectangle drawn at (x, y) - (x + width, y + height) in the
 // text's own box (top-left origin), already scaled to the font size asked for.
@@ -56,8 +56,8 @@ struct BitmapTextLayout {
 // Lays out UTF-8 text at fontSize: glyphs advance by xadvance, lines are lineHeight apart, "\n" breaks
 // a line and, with a wrapWidth, a line breaks at the last blank that keeps it within the width (a word
 // longer than the width keeps a line to itself). Characters without a glyph are skipped.
-BitmapTextLayout layoutBitmapText(const BitmapFont& font, std::string_view text, double fontSize,
-                                  double wrapWidth = 0, TextAlign align = TextAlign::Left);
+BitmapTextLayout layout_bitmap_text(const BitmapFont& font, std::string_view text, double fontSize,
+                                    double wrapWidth = 0, TextAlign align = TextAlign::Left);
 
 // Fonts by name ("open_sans_regular_64" is "open_sans_regular_64.fnt" in the resources), loaded once.
 class BitmapFonts {

@@ -15,7 +15,7 @@ double param(const FillEffect& e, const char* key, double fallback) {
   return it != e.params.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
-std::uint8_t alphaOf(std::uint32_t p) { return static_cast<std::uint8_t>(p >> 24); }
+std::uint8_t alpha_of(std::uint32_t p) { return static_cast<std::uint8_t>(p >> 24); }
 
 constexpr int kMaxBlurRadius = 64;
 
@@ -57,7 +57,7 @@ void saturate(PixelBuffer& buf, double amount) {
 
 }  // namespace
 
-void outlineTextEffect(PixelBuffer& buf, double width, double height) {
+void outline_text_effect(PixelBuffer& buf, double width, double height) {
   if (buf.width <= 0 || buf.height <= 0) return;
   // One step of the texture coordinate is 1 / width of the texture: buf.width / width pixels.
   const double hstep = buf.width / std::clamp(width, 1.0, 1000.0);
@@ -75,7 +75,7 @@ void outlineTextEffect(PixelBuffer& buf, double width, double height) {
       for (int i = 0; i < 32 && a > 0; ++i) {
         const int sx = x + dx[i], sy = y + dy[i];
         const bool inside = sx >= 0 && sy >= 0 && sx < buf.width && sy < buf.height;
-        a = std::min<std::uint8_t>(a, inside ? alphaOf(buf.at(sx, sy)) : 0);
+        a = std::min<std::uint8_t>(a, inside ? alpha_of(buf.at(sx, sy)) : 0);
       }
       out[static_cast<std::size_t>(y) * buf.width + x] = std::uint32_t{a} << 24 | a << 16 | a << 8 | a;
     }
@@ -84,9 +84,9 @@ void outlineTextEffect(PixelBuffer& buf, double width, double height) {
     std::copy_n(out.begin() + static_cast<std::ptrdiff_t>(y) * buf.width, buf.width, &buf.at(0, y));
 }
 
-void gaussianBlur(PixelBuffer& buf, double size) { gaussianBlur(buf, size, size); }
+void gaussian_blur(PixelBuffer& buf, double size) { gaussian_blur(buf, size, size); }
 
-void gaussianBlur(PixelBuffer& buf, double hsize, double vsize, double hsigma, double vsigma) {
+void gaussian_blur(PixelBuffer& buf, double hsize, double vsize, double hsigma, double vsigma) {
   if (buf.width <= 0 || buf.height <= 0) return;
   const auto kernel_for = [](double size, double sigma) {
     std::vector<double> kernel;
@@ -166,18 +166,18 @@ const FillEffectInfo* find_fill_effect(std::string_view name) {
   return nullptr;
 }
 
-bool applyFillEffect(const FillEffect& effect, PixelBuffer& buffer) {
+bool apply_fill_effect(const FillEffect& effect, PixelBuffer& buffer) {
   const std::string& name = effect.name;
   if (name == "outline_text") {
-    outlineTextEffect(buffer, param(effect, "width", 1), param(effect, "height", 1));
+    outline_text_effect(buffer, param(effect, "width", 1), param(effect, "height", 1));
   } else if (name == "blur") {
-    gaussianBlur(buffer, param(effect, "size", 64));
+    gaussian_blur(buffer, param(effect, "size", 64));
   } else if (name == "filter.blurGaussian") {
-    gaussianBlur(buffer, group_param(effect, "horizontal", "blurSize", 8),
+    gaussian_blur(buffer, group_param(effect, "horizontal", "blurSize", 8),
                  group_param(effect, "vertical", "blurSize", 8),
                  group_param(effect, "horizontal", "sigma", 0), group_param(effect, "vertical", "sigma", 0));
   } else if (name == "filter.blur") {
-    gaussianBlur(buffer, 8);
+    gaussian_blur(buffer, 8);
   } else if (name == "filter.brightness") {
     const double add = param(effect, "intensity", 0);
     each_colour(buffer, [&](double& r, double& g, double& b, int, int) {

@@ -20,13 +20,13 @@ struct PixelBuffer {
 // "outline_text": every pixel becomes white at the smallest alpha among 32 points on the ellipse one
 // step around it (a step is 1 / width of the texture across and 1 / height down, width and height
 // clamped to 1..1000); outside the buffer counts as transparent. The object's colour tints the result.
-void outlineTextEffect(PixelBuffer& buffer, double width, double height);
+void outline_text_effect(PixelBuffer& buffer, double width, double height);
 
 // A Gaussian blur of size px across and vsize px down (the kernel spans about that many px; sigma, when
 // given, is the kernel's own); colours are blurred by their alpha so transparent neighbours do not
 // darken the edges. A size of 0 leaves that direction alone.
-void gaussianBlur(PixelBuffer& buffer, double size);
-void gaussianBlur(PixelBuffer& buffer, double hsize, double vsize, double hsigma = 0, double vsigma = 0);
+void gaussian_blur(PixelBuffer& buffer, double size);
+void gaussian_blur(PixelBuffer& buffer, double hsize, double vsize, double hsigma = 0, double vsigma = 0);
 
 // A named effect and the parameters it reads: numbers, or for a parameter group (the blur's
 // "horizontal" and "vertical") a record of numbers.
@@ -35,7 +35,7 @@ struct FillEffectInfo {
   std::vector<std::string> params;
   std::vector<std::string> group_params;  // the numbers a parameter group may hold
 };
-// Every effect applyFillEffect draws:
+// Every effect apply_fill_effect draws:
 // - "outline_text" (width, height: default 1), "blur" (size: 64);
 // - "filter.blurGaussian" ({horizontal, vertical}: {blurSize: 8, sigma}), "filter.blur" (a light blur);
 // - "filter.brightness" (intensity: 0, added to each colour), "filter.contrast" (contrast: 1),
@@ -47,6 +47,6 @@ const FillEffectInfo* find_fill_effect(std::string_view name);
 
 // The renderer calls this with the pixels of an object's texture when it makes the texture of an
 // object whose `effect` is set. false, with the pixels unchanged, for a name fill_effects() lacks.
-bool applyFillEffect(const FillEffect& effect, PixelBuffer& buffer);
+bool apply_fill_effect(const FillEffect& effect, PixelBuffer& buffer);
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 Button::Button(Engine& engine, ButtonListeners listeners)
     : engine_(engine), listeners_(std::move(listeners)) {
   // The listener lives in the button itself, so `this` outlives every call of it.
-  addTouchListener([this](const TouchEvent& e) { return onTouch(e); });
+  addTouchListener([this](const TouchEvent& e) { return on_touch(e); });
 }
 
 void Button::setEnabled(bool enabled) {
@@ -19,7 +19,7 @@ void Button::setEnabled(bool enabled) {
   }
 }
 
-bool Button::onTouch(const TouchEvent& e) {
+bool Button::on_touch(const TouchEvent& e) {
   if (!enabled_) return false;
   if (e.phase != TouchPhase::Began && !tracking_) return false;
   ButtonEvent be{to_string(e.phase), this, e.x, e.y, contentBounds().contains(e.x, e.y)};
@@ -73,8 +73,8 @@ std::shared_ptr<ImageButton> ImageButton::create(Engine& engine, const ImageButt
     button->label_ = stage.newText(button.get(), {o.label, 0, 0, 0, o.font, o.fontSize, TextAlign::Center});
     button->label_->setFillColor(o.labelColor);
   }
-  button->labelColor_ = o.labelColor;
-  button->labelOverColor_ = o.labelOverColor;
+  button->label_color_ = o.labelColor;
+  button->label_over_color_ = o.labelOverColor;
   if (parent)
     parent->insert(button);
   else
@@ -87,7 +87,7 @@ void ImageButton::showPressed(bool pressed) {
     over_->isVisible = pressed;
     default_->isVisible = !pressed;
   }
-  if (label_) label_->setFillColor(pressed ? labelOverColor_ : labelColor_);
+  if (label_) label_->setFillColor(pressed ? label_over_color_ : label_color_);
 }
 
 std::shared_ptr<PushButton> PushButton::create(Engine& engine, const PushButtonOptions& o, Group* parent) {

@@ -41,7 +41,7 @@ class Button : public Group {
   virtual void showPressed(bool pressed) = 0;
 
  private:
-  bool onTouch(const TouchEvent& e);
+  bool on_touch(const TouchEvent& e);
   Engine& engine_;
   ButtonListeners listeners_;
   bool enabled_ = true;
@@ -73,7 +73,7 @@ class ImageButton : public Button {
   void showPressed(bool pressed) override;
   std::shared_ptr<Image> default_, over_;
   std::shared_ptr<Text> label_;
-  Color labelColor_, labelOverColor_;
+  Color label_color_, label_over_color_;
 };
 
 struct PushButtonOptions {

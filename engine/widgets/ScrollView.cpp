@@ -30,7 +30,7 @@ std::shared_ptr<ScrollView> ScrollView::create(Engine& engine, const ScrollViewO
       bar->setFillColor(0, 0, 0, 0.4f);
       bar->anchorX = bar->anchorY = 0;
     }
-    view->updateBars();
+    view->update_bars();
   }
   stage.root().insert(view);
   return view;
@@ -43,16 +43,16 @@ ScrollView::ScrollView(Engine& engine, const ScrollViewOptions& options)
   y = options.top;
   if (options_.scrollWidth <= 0) options_.scrollWidth = options.width;
   if (options_.scrollHeight <= 0) options_.scrollHeight = options.height;
-  addTouchListener([this](const TouchEvent& e) { return onTouch(e); });
-  frameListener_ = engine_.events().addFrameListener(alive_, [this](double dt) { frame(dt); });
+  addTouchListener([this](const TouchEvent& e) { return on_touch(e); });
+  frame_listener_ = engine_.events().addFrameListener(alive_, [this](double dt) { frame(dt); });
 }
 
-ScrollView::~ScrollView() { engine_.events().removeFrameListener(frameListener_); }
+ScrollView::~ScrollView() { engine_.events().removeFrameListener(frame_listener_); }
 
 void ScrollView::insert(const ObjectPtr& child) { content_->insert(child); }
 
-double ScrollView::minX() const { return std::min(0.0, options_.width - options_.scrollWidth); }
-double ScrollView::minY() const { return std::min(0.0, options_.height - options_.scrollHeight); }
+double ScrollView::min_x() const { return std::min(0.0, options_.width - options_.scrollWidth); }
+double ScrollView::min_y() const { return std::min(0.0, options_.height - options_.scrollHeight); }
 
 void ScrollView::setScrollWidth(double w) {
   options_.scrollWidth = std::max(w, 0.0);
@@ -74,13 +74,13 @@ void ScrollView::place(double px, double py) {
   content_->x = options_.horizontalScrollDisabled ? content_->x : px;
   content_->y = options_.verticalScrollDisabled ? content_->y : py;
   if (!options_.isBounceEnabled) {
-    content_->x = std::clamp(content_->x, minX(), 0.0);
-    content_->y = std::clamp(content_->y, minY(), 0.0);
+    content_->x = std::clamp(content_->x, min_x(), 0.0);
+    content_->y = std::clamp(content_->y, min_y(), 0.0);
   }
-  updateBars();
+  update_bars();
 }
 
-void ScrollView::updateBars() {
+void ScrollView::update_bars() {
   auto fit = [](const std::shared_ptr<Rect>& bar, bool shown, double view, double content, double offset,
                 auto setLength, auto setPos) {
     if (!bar) return;
@@ -104,16 +104,16 @@ void ScrollView::notify(const char* phase, double px, double py) {
   engine_.errors().guard("scroll listener", [&] { options_.listener({phase, px, py}); });
 }
 
-void ScrollView::beginDrag(const TouchEvent& e) {
+void ScrollView::begin_drag(const TouchEvent& e) {
   dragging_ = true;
-  touchId_ = e.id;
+  touch_id_ = e.id;
   glide_.reset();
   vx_ = vy_ = 0;
-  grabX_ = lastX_ = e.x;
-  grabY_ = lastY_ = e.y;
-  lastTime_ = engine_.clock().now_ms();
-  grabbedX_ = content_->x;
-  grabbedY_ = content_->y;
+  grab_x_ = last_x_ = e.x;
+  grab_y_ = last_y_ = e.y;
+  last_time_ = engine_.clock().nowMs();
+  grabbed_x_ = content_->x;
+  grabbed_y_ = content_->y;
   engine_.input().setFocus(this, e.id);
 }
 
@@ -128,40 +128,40 @@ void ScrollView::takeFocus(const TouchEvent& event) {
     engine_.errors().guard("touch listener (cancelled by a scroll view)",
                            [&] { holder->dispatchTouch(cancel); });
   }
-  beginDrag(event);
+  begin_drag(event);
   notify("began", event.x, event.y);
 }
 
-bool ScrollView::onTouch(const TouchEvent& e) {
+bool ScrollView::on_touch(const TouchEvent& e) {
   if (locked_) return false;
   switch (e.phase) {
     case TouchPhase::Began:
-      beginDrag(e);
+      begin_drag(e);
       notify("began", e.x, e.y);
       return true;
     case TouchPhase::Moved: {
-      if (!dragging_ || e.id != touchId_) {  // a touch no child kept: the view scrolls from here
-        beginDrag(e);
+      if (!dragging_ || e.id != touch_id_) {  // a touch no child kept: the view scrolls from here
+        begin_drag(e);
         notify("began", e.x, e.y);
       }
-      const double now = engine_.clock().now_ms();
-      if (now > lastTime_) {
-        vx_ = (e.x - lastX_) / (now - lastTime_);
-        vy_ = (e.y - lastY_) / (now - lastTime_);
+      const double now = engine_.clock().nowMs();
+      if (now > last_time_) {
+        vx_ = (e.x - last_x_) / (now - last_time_);
+        vy_ = (e.y - last_y_) / (now - last_time_);
       }
-      lastX_ = e.x;
-      lastY_ = e.y;
-      lastTime_ = now;
-      place(stretch(grabbedX_ + e.x - grabX_, minX()), stretch(grabbedY_ + e.y - grabY_, minY()));
+      last_x_ = e.x;
+      last_y_ = e.y;
+      last_time_ = now;
+      place(stretch(grabbed_x_ + e.x - grab_x_, min_x()), stretch(grabbed_y_ + e.y - grab_y_, min_y()));
       notify("moved", e.x, e.y);
       return true;
     }
     case TouchPhase::Ended:
     case TouchPhase::Cancelled:
-      if (!dragging_ || e.id != touchId_) return false;
+      if (!dragging_ || e.id != touch_id_) return false;
       dragging_ = false;
       if (engine_.input().focus(e.id) == this) engine_.input().setFocus(nullptr, e.id);
-      if (engine_.clock().now_ms() - lastTime_ > kStaleMoveMs) vx_ = vy_ = 0;
+      if (engine_.clock().nowMs() - last_time_ > kStaleMoveMs) vx_ = vy_ = 0;
       if (options_.horizontalScrollDisabled) vx_ = 0;
       if (options_.verticalScrollDisabled) vy_ = 0;
       notify("ended", e.x, e.y);
@@ -187,7 +187,7 @@ void ScrollView::frame(double dt_ms) {
     const double eased = t * (2 - t);  // out-quad
     content_->x = glide_->fromX + (glide_->toX - glide_->fromX) * eased;
     content_->y = glide_->fromY + (glide_->toY - glide_->fromY) * eased;
-    updateBars();
+    update_bars();
     notify("moved", content_->x, content_->y);
     if (t >= 1) {
       auto done = std::move(glide_->onComplete);
@@ -197,7 +197,7 @@ void ScrollView::frame(double dt_ms) {
     return;
   }
   const double cx = content_->x, cy = content_->y;
-  const bool outside = cx > 0 || cx < minX() || cy > 0 || cy < minY();
+  const bool outside = cx > 0 || cx < min_x() || cy > 0 || cy < min_y();
   if (std::hypot(vx_, vy_) >= kMinSpeed && !outside) {
     place(cx + vx_ * dt_ms, cy + vy_ * dt_ms);
     const double decay = std::pow(kMomentumDecayPerFrame, dt_ms / kFrameMs);
@@ -208,7 +208,7 @@ void ScrollView::frame(double dt_ms) {
   }
   vx_ = vy_ = 0;
   if (outside)  // spring back from a bounce
-    scrollToPosition(std::clamp(cx, minX(), 0.0), std::clamp(cy, minY(), 0.0), kSpringBackMs);
+    scrollToPosition(std::clamp(cx, min_x(), 0.0), std::clamp(cy, min_y(), 0.0), kSpringBackMs);
 }
 
 }  // namespace engine

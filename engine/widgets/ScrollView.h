@@ -57,15 +57,15 @@ class ScrollView : public Container {
   void takeFocus(const TouchEvent& event);
 
  private:
-  bool onTouch(const TouchEvent& e);
-  void beginDrag(const TouchEvent& e);
+  bool on_touch(const TouchEvent& e);
+  void begin_drag(const TouchEvent& e);
   void frame(double dt_ms);
   void place(double x, double y);
-  double minX() const;
-  double minY() const;
+  double min_x() const;
+  double min_y() const;
   // A dragged position past an end: half-way past it with bounce, else at it.
   double stretch(double v, double lo) const;
-  void updateBars();
+  void update_bars();
   void notify(const char* phase, double x, double y);
 
   Engine& engine_;
@@ -73,14 +73,14 @@ class ScrollView : public Container {
   std::shared_ptr<Rect> background_;
   std::shared_ptr<Group> content_;
   std::shared_ptr<Rect> vbar_, hbar_;
-  ListenerId frameListener_ = 0;
+  ListenerId frame_listener_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   bool locked_ = false;
   bool dragging_ = false;
-  int touchId_ = 0;
-  double grabX_ = 0, grabY_ = 0;        // finger where the drag (re)started
-  double grabbedX_ = 0, grabbedY_ = 0;  // content position then
-  double lastX_ = 0, lastY_ = 0, lastTime_ = 0;
+  int touch_id_ = 0;
+  double grab_x_ = 0, grab_y_ = 0;        // finger where the drag (re)started
+  double grabbed_x_ = 0, grabbed_y_ = 0;  // content position then
+  double last_x_ = 0, last_y_ = 0, last_time_ = 0;
   double vx_ = 0, vy_ = 0;  // px per ms
   struct Glide {
     double fromX, fromY, toX, toY, time, elapsed;

@@ -34,7 +34,7 @@ std::optional<nlohmann::json> Data::getUser() const {
 }
 
 bool Data::saveUser(const nlohmann::json& profile) const {
-  if (!files_.write_atomic(files_.documentPath(kProfileFile), profile.dump())) {
+  if (!files_.writeAtomic(files_.documentPath(kProfileFile), profile.dump())) {
     log_.print("The user profile could not be saved");
     return false;
   }
@@ -58,7 +58,7 @@ bool Data::deleteUser() const {
 }
 
 void Data::log(std::string_view text) const {
-  const std::time_t now = clock_.epoch_seconds();
+  const std::time_t now = clock_.epochSeconds();
   std::tm local{};
   localtime_r(&now, &local);
   char date[64];

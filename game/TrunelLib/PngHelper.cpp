@@ -5,7 +5,7 @@
 namespace TrunelLib::PngHelper {
 
 PngInfo getPngInfo(const engine::Stage& stage, const std::string& path) {
-  const auto size = stage.image_size(path);
+  const auto size = stage.imageSize(path);
   return size ? PngInfo{size->first, size->second} : PngInfo{};
 }
 

@@ -71,7 +71,7 @@ LibAdsV2::~LibAdsV2() {
   if (auto cover = std::move(ad_loading_screen_)) cover->close();
 }
 
-double LibAdsV2::now() const { return static_cast<double>(game_.engine.clock().epoch_seconds()); }
+double LibAdsV2::now() const { return static_cast<double>(game_.engine.clock().epochSeconds()); }
 
 const json& LibAdsV2::zelmor_settings() const { return game_.zelmor_settings; }
 

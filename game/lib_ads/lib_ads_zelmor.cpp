@@ -91,7 +91,7 @@ void LibAdsZelmor::init(const json& init_params) {
       reason = "Documents directory error";
     } else {
       const auto dir = cache_dir();
-      if (!std::filesystem::is_directory(dir, ec)) context_.engine.files().make_dir(dir);
+      if (!std::filesystem::is_directory(dir, ec)) context_.engine.files().makeDir(dir);
       if (!std::filesystem::is_directory(dir, ec)) reason = "Cache directory error";
     }
     if (reason != "Cache directory error") {
@@ -131,7 +131,7 @@ void LibAdsZelmor::check_referrer() {
       debug_("referrer report not confirmed: " + (r.isError ? r.errorText : std::to_string(r.status)));
       return;
     }
-    context_.engine.files().write_atomic(mark, json{{"checked", true}}.dump());
+    context_.engine.files().writeAtomic(mark, json{{"checked", true}}.dump());
   });
 }
 
@@ -329,8 +329,7 @@ void HouseInterstitial::on_template(const std::string& name, const engine::HttpR
     if (answer && answer->is_object() && answer->contains("info")) extra["details"] = (*answer)["info"];
     return fail("Error: layout template failed", extra);
   }
-  if (!module_.context().engine.files().write_atomic(module_.cache_dir() / name,
-                                                     (*answer)["template"].dump()))
+  if (!module_.context().engine.files().writeAtomic(module_.cache_dir() / name, (*answer)["template"].dump()))
     return fail("Error: layout template failed", {{"details", "cache write failed"}});
   queue_images();
 }

@@ -35,7 +35,7 @@ std::shared_ptr<KitButton> createButton(KitScene& scene, const std::string& defa
                                         ButtonOptions options) {
   auto& engine = scene.game.engine;
   auto& stage = engine.stage();
-  const auto size = stage.image_size(defaultImage);
+  const auto size = stage.imageSize(defaultImage);
   const double w = size ? size->first : engine::Stage::kMissingSize;
   const double h = size ? size->second : engine::Stage::kMissingSize;
   auto button = std::make_shared<KitButton>(defaultImage, stage.resolve(defaultImage), w, h);

@@ -165,7 +165,7 @@ void Global::load() {
 }
 
 CalendarDate Global::today() const {
-  const auto date = engine::Clock::utc_date(game_.engine.clock().epoch_seconds());
+  const auto date = engine::Clock::utcDate(game_.engine.clock().epochSeconds());
   return {date.year, date.month, date.day};
 }
 

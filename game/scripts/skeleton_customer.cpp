@@ -94,7 +94,7 @@ std::shared_ptr<Customer> SkeletonCustomer::create_character(const std::string& 
     if (auto c = weak.lock()) c->ended(animation);
   };
   customer->customize = customer->load(look);
-  customer->lastFrame_ = engine.clock().now_ms() / 1000;
+  customer->lastFrame_ = engine.clock().nowMs() / 1000;
   customer->frameListener_ = engine.events().addFrameListener(weak, [weak](double) {
     if (auto c = weak.lock()) c->update();
   });
@@ -109,7 +109,7 @@ Customer::Customer(game::Game& game, SkeletonCustomer& module, std::string gende
       module_(module),
       combined_("combined") {
   idleIndex = uniform(1, 2);
-  timeStamp = game.engine.clock().epoch_seconds();
+  timeStamp = game.engine.clock().epochSeconds();
 }
 
 Customer::~Customer() = default;
@@ -197,7 +197,7 @@ void Customer::stopCallbacks() {
 }
 
 void Customer::update() {
-  const double now = game_.engine.clock().now_ms() / 1000;
+  const double now = game_.engine.clock().nowMs() / 1000;
   state->update(now - lastFrame_);
   lastFrame_ = now;
   state->apply(*skeleton);
@@ -217,7 +217,7 @@ void Customer::ended(const std::string& animation) {
   const std::string p = basket ? "b_" : "";
   std::string next;
   if (starts_with(animation, "b_idle") || starts_with(animation, "idle")) {
-    const auto now = game_.engine.clock().epoch_seconds();
+    const auto now = game_.engine.clock().epochSeconds();
     if (now - timeStamp > uniform(3, 5)) {
       if (nextAnimation == 1)
         next = p + "random_0" + std::to_string(uniform(1, 5));
@@ -231,7 +231,7 @@ void Customer::ended(const std::string& animation) {
       next = p + "idle_normal_0" + std::to_string(idleIndex);
     }
   } else {
-    timeStamp = game_.engine.clock().epoch_seconds();
+    timeStamp = game_.engine.clock().epochSeconds();
     idleIndex = 3 - idleIndex;
     next = p + "idle_normal_0" + std::to_string(idleIndex);
   }

@@ -35,7 +35,7 @@ Main::~Main() {
 void Main::start() {
   auto& engine = game_.engine;
   const auto& settings = game_.zelmor_settings;
-  if (!is_true(settings, "debug")) engine.log().set_muted(true);
+  if (!is_true(settings, "debug")) engine.log().setMuted(true);
   engine.audio().setSessionMixMode("ambient");
   game_.filter_effects.define(outline_text_effect());
 

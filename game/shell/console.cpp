@@ -27,7 +27,7 @@ void Console::start(const Options& options) {
   if (options.font_size) font_size = *options.font_size;
   if (options.terminal) terminal = true;
   // Developer overlays sit above the scenes and native alerts alike.
-  group_ = stage_.newGroup(&stage_.system_layer());
+  group_ = stage_.newGroup(&stage_.systemLayer());
   group_->name = "console";
   lines_.clear();
   enabled = true;
@@ -43,7 +43,7 @@ void Console::stop() {
 
 void Console::print(std::string_view text, std::optional<Colour> colour) {
   if (!enabled || !group_) return;
-  if (terminal) log_.print("> (" + std::to_string(clock_.epoch_seconds()) + "): " + std::string(text));
+  if (terminal) log_.print("> (" + std::to_string(clock_.epochSeconds()) + "): " + std::string(text));
 
   engine::TextOptions opts;
   opts.text = "> " + std::string(text);

@@ -11,7 +11,7 @@ Database::Database(engine::Files& files, engine::Log& log, const engine::Clock& 
 
 bool Database::new_() {
   if (engine::Files::exists(files_.documentPath(kFile))) return true;
-  load_save_.Save({{kDate, clock_.epoch_seconds()}, {kChoice, 1}}, kFile);
+  load_save_.Save({{kDate, clock_.epochSeconds()}, {kChoice, 1}}, kFile);
   return true;
 }
 
@@ -36,7 +36,7 @@ Database::RateState Database::getRateDialog() {
   };
   RateState state;
   state.choice = static_cast<int>(whole(kChoice, 1));
-  state.date = whole(kDate, clock_.epoch_seconds());
+  state.date = whole(kDate, clock_.epochSeconds());
   if (repaired) load_save_.Save(table, kFile);
   return state;
 }

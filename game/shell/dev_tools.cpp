@@ -210,7 +210,7 @@ engine::Bounds DevTools::visible() const {
 std::shared_ptr<engine::Group> DevTools::grid(double step_x, double step_y) {
   auto& stage = engine_.stage();
   const auto area = visible();
-  auto group = stage.newGroup(&stage.system_layer());
+  auto group = stage.newGroup(&stage.systemLayer());
   group->name = "grid";
   const double w = engine_.screen().contentWidth(), h = engine_.screen().contentHeight();
   auto line = [&](double x1, double y1, double x2, double y2, bool key, double coordinate, double lx,
@@ -245,7 +245,7 @@ std::shared_ptr<engine::Group> DevTools::grid(double step_x, double step_y) {
 std::shared_ptr<engine::Rect> DevTools::safe_frame() {
   auto& stage = engine_.stage();
   const auto& s = engine_.screen();
-  auto frame = stage.newRect(&stage.system_layer(), s.contentWidth() / 2, s.contentHeight() / 2, 480, 320);
+  auto frame = stage.newRect(&stage.systemLayer(), s.contentWidth() / 2, s.contentHeight() / 2, 480, 320);
   frame->name = "safe_frame";
   frame->setFillColor(0, 0, 0, 0);
   frame->strokeWidth = 1;
@@ -287,7 +287,7 @@ void DevTools::displayMemUsage(bool stop) {
   auto& stage = engine_.stage();
   const auto area = visible();
   MemPanel panel;
-  panel.group = stage.newGroup(&stage.system_layer());
+  panel.group = stage.newGroup(&stage.systemLayer());
   panel.group->name = "memory";
   auto box = stage.newRect(panel.group.get(), (area.xMin + area.xMax) / 2, area.yMin + 13, area.width(), 26);
   box->setFillColor(0, 0, 0, 0.5);
@@ -336,14 +336,14 @@ void DevTools::show_loading(bool show) {
   o.x = engine_.screen().contentWidth() / 2;
   o.y = engine_.screen().contentHeight() / 2;
   o.align = engine::TextAlign::Center;
-  loading_img_ = engine_.stage().newText(&engine_.stage().system_layer(), o);
+  loading_img_ = engine_.stage().newText(&engine_.stage().systemLayer(), o);
 }
 
 std::shared_ptr<engine::Rect> DevTools::screenshotButton() {
   auto& stage = engine_.stage();
   const auto area = visible();
   auto strip =
-      stage.newRect(&stage.system_layer(), (area.xMin + area.xMax) / 2, area.yMin + 25, area.width(), 50);
+      stage.newRect(&stage.systemLayer(), (area.xMin + area.xMax) / 2, area.yMin + 25, area.width(), 50);
   strip->name = "screenshot_strip";
   strip->alpha = 0.01;
   strip->addTouchListener([this](const engine::TouchEvent& e) {
@@ -361,7 +361,7 @@ std::shared_ptr<engine::Rect> DevTools::screenshotButton() {
 void DevTools::print_timers() {
   if (!is_true(settings_, "debug")) return;
   engine_.log().print("-- TIMERS " + std::string(35, '-'));
-  engine_.log().print("timer count: " + std::to_string(engine_.timers().active_count()));
+  engine_.log().print("timer count: " + std::to_string(engine_.timers().activeCount()));
 }
 
 std::shared_ptr<engine::Line> DevTools::draw_outline(const std::vector<double>& flat) {
@@ -397,7 +397,7 @@ void DevTools::removeSimulateAds() {
 }
 
 PerformanceOutput& DevTools::fps() {
-  if (!fps_) fps_ = std::make_unique<PerformanceOutput>(engine_, engine_.stage().system_layer());
+  if (!fps_) fps_ = std::make_unique<PerformanceOutput>(engine_, engine_.stage().systemLayer());
   return *fps_;
 }
 

@@ -21,9 +21,9 @@ void ErrorHandler::handleErrors(bool remove) {
     console_started_ = true;
   }
   if (remove) {
-    errors_.set_handler({});
+    errors_.setHandler({});
   } else {
-    errors_.set_handler([this](const engine::ErrorEvent& e) { return handle(e); });
+    errors_.setHandler([this](const engine::ErrorEvent& e) { return handle(e); });
   }
 }
 

@@ -13,7 +13,7 @@ LibObject::LibObject(engine::Engine& engine, ObjectFields& fields, UiEffects& ef
 
 void LibObject::log(const std::string& message) const {
   if (!is_true(settings_, "debug")) return;
-  engine_.log().print("OBJECT (" + std::to_string(engine_.clock().epoch_seconds()) + "): " + message);
+  engine_.log().print("OBJECT (" + std::to_string(engine_.clock().epochSeconds()) + "): " + message);
 }
 
 std::optional<LibObject::LoadedSound> LibObject::find_sound(const std::string& name) const {

@@ -27,7 +27,7 @@ LibSystemUi::LibSystemUi(engine::Engine& engine, const nlohmann::json& settings,
     if (text_or(e, "type", "") == "applicationResume") events.dispatchEvent(kEvent);
   });
   // A native alert takes the system UI back: every closed alert applies the mode again, after its listener.
-  engine.alerts().set_closed_hook([&events] { events.dispatchEvent(kEvent); });
+  engine.alerts().setClosedHook([&events] { events.dispatchEvent(kEvent); });
   events.dispatchEvent(kEvent);
 }
 

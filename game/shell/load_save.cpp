@@ -113,7 +113,7 @@ bool LoadSave::Save(const nlohmann::json& table, std::string_view file_name) {
   std::string bytes = load_save_format::encode(table, [&](const std::string& why) {
     log_.print("load_save: not saved to " + std::string(file_name) + ": " + why);
   });
-  return files_.write_atomic(files_.documentPath(file_name), bytes);
+  return files_.writeAtomic(files_.documentPath(file_name), bytes);
 }
 
 std::optional<nlohmann::json> LoadSave::Load(std::string_view file_name,

@@ -26,7 +26,7 @@ RateDialog::RateDialog(const Platform& platform, const nlohmann::json& settings,
 
 bool RateDialog::rateDialog() {
   platform_.log.print("vote dialog");
-  const std::int64_t now = platform_.clock.epoch_seconds();
+  const std::int64_t now = platform_.clock.epochSeconds();
   database_.new_();
   if (!showRateDialog || !is_true(settings_, "rateDialog")) return false;
 
@@ -59,7 +59,7 @@ bool RateDialog::rateDialog() {
 }
 
 void RateDialog::answered(int button) {
-  const std::int64_t now = platform_.clock.epoch_seconds();
+  const std::int64_t now = platform_.clock.epochSeconds();
   if (button == kRate) {
     platform_.system.openURL(text_or(settings_, "ReviewURL", ""));
     database_.setRateDialog(kChoiceRated, now);

@@ -35,7 +35,7 @@ double text_y_offset(const engine::System& system) { return system.platform() ==
 void install_text_offset(engine::Engine& engine) {
   const double offset = text_y_offset(engine.system());
   if (offset == 0) return;
-  engine.stage().set_creation_hook([offset](engine::DisplayObject& object) {
+  engine.stage().setCreationHook([offset](engine::DisplayObject& object) {
     if (object.kind() == engine::DisplayObject::Kind::Text) object.y += offset;
   });
 }

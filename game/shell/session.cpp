@@ -26,7 +26,7 @@ void load_session(Utils& utils, nlohmann::json& session, const nlohmann::json& s
   }
   // A null stamp is no stamp: every reader takes it as absent.
   if (!session.contains("first_run") || session["first_run"].is_null()) {
-    session["first_run"] = clock.epoch_seconds();
+    session["first_run"] = clock.epochSeconds();
     utils.saveSession();
   }
 }

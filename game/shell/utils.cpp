@@ -35,7 +35,7 @@ bool Utils::saveTable(const json& table, std::string_view file_name) {
   if (file_name.empty()) return false;
   // Invalid UTF-8 in a text is written replaced rather than failing the whole table.
   const std::string bytes = table.dump(-1, ' ', false, json::error_handler_t::replace);
-  return platform_.files.write_atomic(platform_.files.documentPath(file_name), bytes);
+  return platform_.files.writeAtomic(platform_.files.documentPath(file_name), bytes);
 }
 
 std::optional<json> Utils::loadTable(std::string_view file_name,

@@ -175,7 +175,7 @@ TEST(Display, TextsAreMeasuredByFixedAdvanceWithoutFonts) {
   struct Fixed : TextMetrics {
     Point measure(const Text&) const override { return {7, 3}; }
   };
-  h.stage.set_text_metrics(std::make_shared<Fixed>());
+  h.stage.setTextMetrics(std::make_shared<Fixed>());
   auto measured = h.stage.newText(nullptr, {.text = "x"});
   EXPECT_DOUBLE_EQ(measured->width(), 7);
   const auto rev = measured->revision();
@@ -193,7 +193,7 @@ TEST(Stage, ImagesResolveHdTwinsAndMissingFilesLogOnce) {
   EXPECT_DOUBLE_EQ(a->height(), 20);
   EXPECT_EQ(a->resolved, (h.res.path() / "images/a.png").string());
 
-  h.screen.set_pixel_size(960, 640);  // content scale 2: "-hd"
+  h.screen.setPixelSize(960, 640);  // content scale 2: "-hd"
   auto hd = h.stage.newImage(nullptr, "images/a.png");
   EXPECT_DOUBLE_EQ(hd->width(), 30);
   EXPECT_EQ(hd->resolved, (h.res.path() / "images/a-hd.png").string());
@@ -210,7 +210,7 @@ TEST(Stage, ImagesResolveHdTwinsAndMissingFilesLogOnce) {
 TEST(Stage, ImageSizeRefusesFilesThatAreNotPng) {
   StageHarness h;
   std::ofstream(h.res.path() / "fake.png") << "GIF89a and then some more bytes";
-  EXPECT_FALSE(h.stage.image_size("fake.png"));
+  EXPECT_FALSE(h.stage.imageSize("fake.png"));
   EXPECT_DOUBLE_EQ(h.stage.newImage(nullptr, "fake.png")->width(), Stage::kMissingSize);
 }
 
@@ -233,7 +233,7 @@ struct SpriteRun {
         [this](const SpriteEvent& e) { trace += e.phase + "@" + std::to_string(sprite->frame()) + " "; });
   }
   void frames(int n, double dt = 100) {
-    for (int i = 0; i < n; ++i) h.stage.advance_sprites(dt, 1000.0 / 60);
+    for (int i = 0; i < n; ++i) h.stage.advanceSprites(dt, 1000.0 / 60);
   }
 };
 
@@ -324,18 +324,18 @@ TEST(Sprite, AListenerErrorIsReportedAndOtherSpritesPlayOn) {
   auto other = run.h.stage.newSprite(nullptr, sheet, {{"b", {}, 300, 0}});
   other->play();
   std::vector<std::string> errors;
-  run.h.errors.set_handler([&](const ErrorEvent& e) {
+  run.h.errors.setHandler([&](const ErrorEvent& e) {
     errors.push_back(e.message);
     return true;
   });
-  run.h.stage.set_errors(&run.h.errors);
+  run.h.stage.setErrors(&run.h.errors);
   run.sprite->addSpriteListener([](const SpriteEvent& e) {
     if (e.phase == "next") throw std::runtime_error("bad frame");
   });
   run.sprite->play();
   run.frames(1);
   EXPECT_EQ(errors, (std::vector<std::string>{"bad frame"}));
-  run.h.stage.set_errors(nullptr);
+  run.h.stage.setErrors(nullptr);
   run.frames(1);  // logged instead
   EXPECT_EQ(run.sprite->frame(), 3);
   EXPECT_EQ(other->frame(), 3);

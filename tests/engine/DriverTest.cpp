@@ -73,7 +73,7 @@ TEST_F(DriverTest, DragsMoveOnceAFrame) {
     return true;
   });
   drag(100, 100, 200, 150, 100);
-  EXPECT_NEAR(engine().clock().now_ms(), 100, 1e-6);
+  EXPECT_NEAR(engine().clock().nowMs(), 100, 1e-6);
   ASSERT_EQ(seen.size(), 1u + 6 + 1);  // began, six moves at 60 fps, ended
   EXPECT_EQ(seen.front().phase, engine::TouchPhase::Began);
   EXPECT_EQ(seen[1].phase, engine::TouchPhase::Moved);
@@ -92,13 +92,13 @@ TEST_F(DriverTest, KeysAlertsAndSystemEvents) {
   engine().events().addEventListener("system", [&](const nlohmann::json& e) { system.push_back(e["type"]); });
   int answered = -1;
   engine().alerts().show("Grown-ups only", "Ask a parent", {"Cancel", "OK"}, [&](int i) { answered = i; });
-  const double epoch = engine().clock().epoch_exact();
+  const double epoch = engine().clock().epochExact();
 
   ASSERT_EQ(script("key back\nalert 2\nsuspend\nresume 3600\n"), std::nullopt);
   EXPECT_EQ(keys, (std::vector<std::string>{"back down", "back up"}));
   EXPECT_EQ(answered, 2);
   EXPECT_EQ(system, (std::vector<std::string>{"applicationSuspend", "applicationResume"}));
-  EXPECT_NEAR(engine().clock().epoch_exact() - epoch, 3600, 1e-6);
+  EXPECT_NEAR(engine().clock().epochExact() - epoch, 3600, 1e-6);
 }
 
 TEST_F(DriverTest, ScriptErrorsNameTheirLine) {

@@ -46,25 +46,25 @@ TEST(Clock, UtcDatesAcrossMonthYearAndLeapBoundaries) {
   for (const Case c : {Case{0, 1970, 1, 1, 0, 4}, Case{951782400, 2000, 2, 29, 0, 2},
                        Case{1704067199, 2023, 12, 31, 23, 0}, Case{1704067200, 2024, 1, 1, 0, 1},
                        Case{1711846800, 2024, 3, 31, 1, 0}, Case{-1, 1969, 12, 31, 23, 3}}) {
-    const auto d = engine::Clock::utc_date(c.epoch);
+    const auto d = engine::Clock::utcDate(c.epoch);
     EXPECT_EQ(d.year, c.y) << c.epoch;
     EXPECT_EQ(d.month, c.m) << c.epoch;
     EXPECT_EQ(d.day, c.d) << c.epoch;
     EXPECT_EQ(d.hour, c.h) << c.epoch;
     EXPECT_EQ(d.weekday, c.wd) << c.epoch;
   }
-  EXPECT_EQ(engine::Clock::utc_day_number(86399), 0);
-  EXPECT_EQ(engine::Clock::utc_day_number(86400), 1);
-  EXPECT_EQ(engine::Clock::utc_day_number(-1), -1);
+  EXPECT_EQ(engine::Clock::utcDayNumber(86399), 0);
+  EXPECT_EQ(engine::Clock::utcDayNumber(86400), 1);
+  EXPECT_EQ(engine::Clock::utcDayNumber(-1), -1);
 }
 
 TEST(Clock, EpochMovesWithTheRunAndCanBeShifted) {
   engine::Clock clock(1000.5);
   clock.advance(1500);
-  EXPECT_EQ(clock.epoch_seconds(), 1002);
-  clock.shift_epoch(86400);
-  EXPECT_EQ(clock.epoch_seconds(), 1002 + 86400);
-  EXPECT_DOUBLE_EQ(clock.now_ms(), 1500);
+  EXPECT_EQ(clock.epochSeconds(), 1002);
+  clock.shiftEpoch(86400);
+  EXPECT_EQ(clock.epochSeconds(), 1002 + 86400);
+  EXPECT_DOUBLE_EQ(clock.nowMs(), 1500);
 }
 
 }  // namespace

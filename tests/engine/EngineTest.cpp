@@ -29,7 +29,7 @@ TEST(Engine, AdvanceRunsWholeFramesAndCarriesTheRemainder) {
   EXPECT_EQ(frames, 60);
   e.advance(10);  // 20 ms carried: one more frame
   EXPECT_EQ(frames, 61);
-  EXPECT_NEAR(e.clock().now_ms(), 61 * 1000.0 / 60, 1e-6);
+  EXPECT_NEAR(e.clock().nowMs(), 61 * 1000.0 / 60, 1e-6);
 }
 
 TEST(Engine, PostedWorkRunsAtTheNextFrameInOrder) {
@@ -42,9 +42,9 @@ TEST(Engine, PostedWorkRunsAtTheNextFrameInOrder) {
   });
   e.post([&] { order.push_back(2); });
   EXPECT_TRUE(order.empty());
-  e.advance(e.frame_ms());
+  e.advance(e.frameMs());
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
-  e.advance(e.frame_ms());
+  e.advance(e.frameMs());
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
@@ -55,13 +55,13 @@ TEST(Engine, SystemEventsInOrderAndResumeMovesTheEpoch) {
   e.events().addEventListener("system", [&](const nlohmann::json& ev) { seen.push_back(ev["type"]); });
   e.start();
   e.suspend();
-  const auto before = e.clock().epoch_seconds();
+  const auto before = e.clock().epochSeconds();
   e.resume(86400);
   e.exit();
   e.exit();
   EXPECT_EQ(seen, (std::vector<std::string>{"applicationStart", "applicationSuspend", "applicationResume",
                                             "applicationExit"}));
-  EXPECT_EQ(e.clock().epoch_seconds() - before, 86400);
+  EXPECT_EQ(e.clock().epochSeconds() - before, 86400);
   EXPECT_TRUE(e.exitRequested());
 }
 
@@ -75,8 +75,8 @@ TEST(Engine, AnUnhandledErrorStopsTheLoop) {
   e.advance(1000);
   EXPECT_EQ(frames, 3);
   EXPECT_TRUE(e.exitRequested());
-  ASSERT_TRUE(e.errors().fatal_error());
-  EXPECT_EQ(e.errors().fatal_error()->message, "escaped");
+  ASSERT_TRUE(e.errors().fatalError());
+  EXPECT_EQ(e.errors().fatalError()->message, "escaped");
 }
 
 TEST(Engine, ScaleAndProfileShapeTheScreen) {
@@ -85,7 +85,7 @@ TEST(Engine, ScaleAndProfileShapeTheScreen) {
   c.scale = 2;
   c.device = "ios";
   engine::Engine e(c);
-  EXPECT_EQ(e.screen().pixel_width(), 1560);  // the 19.5:9 phone at scale 2
+  EXPECT_EQ(e.screen().pixelWidth(), 1560);  // the 19.5:9 phone at scale 2
   EXPECT_EQ(e.screen().imageSuffix(), "-hd");
   EXPECT_EQ(e.system().platform(), "ios");
   EXPECT_GT(e.screen().safeInsets().left, 0);

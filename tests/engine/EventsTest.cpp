@@ -39,7 +39,7 @@ TEST(Events, PayloadCarriesTheNameAndObjectListenersEndWithTheirOwner) {
   owner.reset();
   events.dispatchEvent("interstitialClose");
   EXPECT_EQ(seen.size(), 1u);
-  EXPECT_EQ(events.listener_count("interstitialClose"), 0u);
+  EXPECT_EQ(events.listenerCount("interstitialClose"), 0u);
 }
 
 TEST(Events, KeyListenersStopAtTheFirstThatConsumes) {
@@ -64,7 +64,7 @@ TEST(Events, AnUnhandledErrorIsFatalAndAHandledOneIsNot) {
   for (bool handled : {true, false}) {
     engine::Errors errors;
     engine::Events events(errors);
-    errors.set_handler([&](const engine::ErrorEvent& e) {
+    errors.setHandler([&](const engine::ErrorEvent& e) {
       EXPECT_NE(e.trace.find("enterFrame"), std::string::npos);
       return handled;
     });
@@ -77,8 +77,8 @@ TEST(Events, AnUnhandledErrorIsFatalAndAHandledOneIsNot) {
     // Handled or not, the error is counted and the first one kept.
     events.dispatchFrame(16);
     EXPECT_EQ(errors.reported(), 2u);
-    ASSERT_TRUE(errors.first_reported());
-    EXPECT_EQ(errors.first_reported()->message, "bad");
+    ASSERT_TRUE(errors.firstReported());
+    EXPECT_EQ(errors.firstReported()->message, "bad");
   }
 }
 

@@ -167,9 +167,9 @@ TEST(Input, CancelAllEndsFocusedTouchesAndRemovedFocusFallsBackToHitTesting) {
   });
   rig.input.touch(TouchPhase::Began, 100, 100);
   rig.input.touch(TouchPhase::Moved, 300, 100);
-  rig.input.cancel_all();
+  rig.input.cancelAll();
   EXPECT_EQ(rig.joined(), "a:began a:moved a:cancelled ");
-  rig.input.cancel_all();  // nothing open any more
+  rig.input.cancelAll();  // nothing open any more
   EXPECT_EQ(rig.heard.size(), 3u);
 
   rig.heard.clear();
@@ -201,7 +201,7 @@ TEST(Input, TapsNeedAnEndNearTheStartAndRuntimeListenersHearTheRest) {
 TEST(Input, ListenersMayRemoveObjectsAndTheirErrorsAreReported) {
   InputRig rig;
   std::vector<std::string> errors;
-  rig.errors.set_handler([&](const ErrorEvent& e) {
+  rig.errors.setHandler([&](const ErrorEvent& e) {
     errors.push_back(e.message);
     return true;
   });
@@ -227,7 +227,7 @@ TEST(Input, ListenersMayRemoveObjectsAndTheirErrorsAreReported) {
 TEST(Input, TheSystemLayerIsHitFirst) {
   InputRig rig;
   rig.listener("scene", 100, 100, 100, 100);
-  auto modal = rig.listener("modal", 0, 0, 1000, 1000, true, &rig.stage.system_layer());
+  auto modal = rig.listener("modal", 0, 0, 1000, 1000, true, &rig.stage.systemLayer());
   rig.tap(100, 100);
   EXPECT_EQ(rig.joined(), "modal:began modal:ended modal:tap ");
 }

@@ -8,11 +8,11 @@
 TEST(Log, MutedLinesNeverReachTheTapAndOnceKeysPrintOnce) {
   engine::Log log;
   std::vector<std::string> seen;
-  log.set_tap([&](std::string_view l) { seen.emplace_back(l); });
+  log.setTap([&](std::string_view l) { seen.emplace_back(l); });
   log.print("a");
-  log.print_once("k", "b");
-  log.print_once("k", "b again");
-  log.set_muted(true);
+  log.printOnce("k", "b");
+  log.printOnce("k", "b again");
+  log.setMuted(true);
   log.print("hidden");
   EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
 }

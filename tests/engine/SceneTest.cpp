@@ -52,7 +52,7 @@ struct SceneRig {
   SceneManager& scenes = engine.scenes();
 
   SceneRig() {
-    engine.errors().set_handler([this](const ErrorEvent& e) {
+    engine.errors().setHandler([this](const ErrorEvent& e) {
       errors.push_back(e.message);
       return true;
     });

@@ -24,8 +24,8 @@ struct StageHarness {
   engine::Input input{stage, errors};
 
   StageHarness() {
-    log.set_muted(false);
-    log.set_tap([this](std::string_view l) { lines.emplace_back(l); });
+    log.setMuted(false);
+    log.setTap([this](std::string_view l) { lines.emplace_back(l); });
   }
 
   // A file whose first 24 bytes are a PNG signature and an IHDR of the given size.

@@ -88,7 +88,7 @@ TEST(Timers, ATimerMadeOrCancelledInsideACallbackBehaves) {
 TEST(Timers, AnExceptionInACallbackReachesTheErrorHandler) {
   Loop loop;
   std::string seen;
-  loop.errors.set_handler([&](const engine::ErrorEvent& e) {
+  loop.errors.setHandler([&](const engine::ErrorEvent& e) {
     seen = e.message;
     return true;
   });
@@ -121,7 +121,7 @@ TEST(Timers, ATimerWithAnOwnerEndsWithItsOwner) {
       owner.reset();
     }
     EXPECT_FALSE(t.active());
-    EXPECT_EQ(loop.timers.active_count(), 0u);
+    EXPECT_EQ(loop.timers.activeCount(), 0u);
     EXPECT_EQ(loop.timers.remaining(t), 0);
     loop.run(1000);
     EXPECT_EQ(fired, 1) << static_cast<int>(end);

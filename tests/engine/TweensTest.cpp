@@ -81,7 +81,7 @@ TEST(Tweens, AGoneOwnerEndsTheTweenSilently) {
   loop.run(500);
   EXPECT_EQ(updates, before);
   EXPECT_EQ(completed, 0);
-  EXPECT_EQ(loop.tweens.active_count(), 0u);
+  EXPECT_EQ(loop.tweens.activeCount(), 0u);
 }
 
 TEST(Tweens, ContinuousLoopGoesThereAndBackForEver) {
@@ -100,7 +100,7 @@ TEST(Tweens, ContinuousLoopGoesThereAndBackForEver) {
   EXPECT_NEAR(seen.back(), 0, 0.4);
   loop.run(2500);
   EXPECT_NEAR(seen.back(), 10, 0.4);
-  EXPECT_EQ(loop.tweens.active_count(), 1u);
+  EXPECT_EQ(loop.tweens.activeCount(), 1u);
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ TEST(Tweens, ARemovedObjectEndsItsTweenWithoutCompletionAndCancelByObject) {
   loop.tweens.cancel(b.get());
   loop.run(200);
   EXPECT_EQ(completed, 0);
-  EXPECT_EQ(loop.tweens.active_count(), 0u);
+  EXPECT_EQ(loop.tweens.activeCount(), 0u);
   EXPECT_LT(b->y, 10);
 }
 

@@ -64,7 +64,7 @@ class MonkeyGame {
     config.scale = 1;
     engine_ = std::make_unique<engine::Engine>(config);
     renderer_ = engine::Renderer::offscreen(engine_->screen(), engine_->files(), engine_->log());
-    engine_->stage().set_text_metrics(renderer_->text_metrics());
+    engine_->stage().setTextMetrics(renderer_->textMetrics());
     driver_ = std::make_unique<engine::Driver>(*engine_, *renderer_);
     game_ = std::make_unique<game::Game>(*engine_, "play");
     engine_->start();
@@ -223,7 +223,7 @@ class Monkey {
     EXPECT_EQ(saved.value("M.score", -1), run_.game().global.score);
     EXPECT_EQ(run_.game().global.score, ledger_.score());
     std::cout << "monkey seed " << options_.seed << ": " << restarts_ << " restarts, score "
-              << run_.game().global.score << ", " << run_.engine().clock().now_ms() / 1000 << " s played\n";
+              << run_.game().global.score << ", " << run_.engine().clock().nowMs() / 1000 << " s played\n";
     for (const auto& [where, count] : visited_) std::cout << "  " << count << " actions on " << where << "\n";
   }
 
@@ -274,7 +274,7 @@ class Monkey {
     std::string what;
     const int roll = pick(0, 99);
     if (run_.engine().alerts().open() && roll < 50) {
-      const auto* buttons = run_.engine().alerts().open_buttons();
+      const auto* buttons = run_.engine().alerts().openButtons();
       const int button = pick(1, buttons ? static_cast<int>(buttons->size()) : 1);
       d.alert(button);
       what = "alert " + std::to_string(button);
@@ -333,7 +333,7 @@ class Monkey {
     };
     auto& errors = run_.engine().errors();
     if (errors.reported() > 0)
-      return fail("error \"" + errors.first_reported()->message + "\" in " + errors.first_reported()->trace);
+      return fail("error \"" + errors.firstReported()->message + "\" in " + errors.firstReported()->trace);
     if (!kKnownScenes.count(run_.scene())) return fail("unknown scene \"" + run_.scene() + "\"");
     if (run_.game().global.score < 0) return fail("negative score");
     if (action != "boot")
@@ -343,7 +343,7 @@ class Monkey {
 
   // Quit (through the exit event) or killed, then booted again on the same documents; the coins come back.
   void restart(bool through_exit) {
-    const double epoch = run_.engine().clock().epoch_exact() + uniform(1, 600);
+    const double epoch = run_.engine().clock().epochExact() + uniform(1, 600);
     const int score = run_.game().global.score;
     if (through_exit)
       run_.quit();

@@ -31,13 +31,13 @@ void EngineHarness::reset(EngineOptions options) {
   config.scale = options.scale;
   engine_ = std::make_unique<engine::Engine>(config);
   renderer_ = engine::Renderer::offscreen(engine_->screen(), engine_->files(), engine_->log());
-  engine_->stage().set_text_metrics(renderer_->text_metrics());
+  engine_->stage().setTextMetrics(renderer_->textMetrics());
   driver_ = std::make_unique<engine::Driver>(*engine_, *renderer_);
 }
 
 std::optional<std::string> EngineHarness::script(const std::string& text) {
   std::istringstream in(text);
-  if (auto error = driver_->run_script(in))
+  if (auto error = driver_->runScript(in))
     return "line " + std::to_string(error->line) + ": " + error->message;
   return std::nullopt;
 }

@@ -20,7 +20,7 @@ FakeAdapter::FakeAdapter(engine::Engine& engine, std::string provider)
 
 void FakeAdapter::record(const std::string& call) {
   calls.push_back(call);
-  call_times.push_back(engine_.clock().now_ms());
+  call_times.push_back(engine_.clock().nowMs());
 }
 
 void FakeAdapter::on_load(const std::string& member, const nlohmann::json& hook) {

@@ -20,7 +20,7 @@ bool onDisplay(const engine::DisplayObject& object) {
 std::string describe(const engine::WeakObject& weak) {
   const auto object = weak.lock();
   if (!object) return "none";
-  return std::string(object->type_name()) + (object->name.empty() ? "" : " \"" + object->name + "\"");
+  return std::string(object->typeName()) + (object->name.empty() ? "" : " \"" + object->name + "\"");
 }
 
 }  // namespace

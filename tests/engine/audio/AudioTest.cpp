@@ -44,7 +44,7 @@ struct NullAudio {
   std::vector<engine::AudioCompletion> done;
 
   NullAudio() {
-    log.set_tap([this](std::string_view l) { lines.emplace_back(l); });
+    log.setTap([this](std::string_view l) { lines.emplace_back(l); });
     half_second = audio.loadSound(write_tone(dir.path(), "tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 500));
   }
   engine::PlayOptions on(int channel, int loops = 0) {
@@ -91,7 +91,7 @@ TEST(Audio, ChannelsAreNumberedFromOneAndReservedOnesAreTakenOnlyByNumber) {
 TEST(Audio, SoundsCompleteOnTheVirtualClockAfterTheirLoops) {
   NullAudio a;
   ASSERT_TRUE(a.half_second);
-  EXPECT_NEAR(a.half_second->duration_ms(), 500, 0.1);
+  EXPECT_NEAR(a.half_second->durationMs(), 500, 0.1);
   // 500 ms at 60 frames a second: the 30th frame reaches 500 ms.
   ASSERT_EQ(a.audio.play(a.half_second, a.on(2)), 2);
   EXPECT_EQ(a.frames_until_done(1000), 30);
@@ -196,8 +196,8 @@ TEST(Audio, NullBackendKnowsTheDurationOfOggAndCafFiles) {
       a.audio.loadStream(write_tone(a.dir.path(), "s.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 250));
   ASSERT_TRUE(ogg);
   ASSERT_TRUE(caf);
-  EXPECT_NEAR(ogg->duration_ms(), 750, 1);
-  EXPECT_NEAR(caf->duration_ms(), 250, 1);
+  EXPECT_NEAR(ogg->durationMs(), 750, 1);
+  EXPECT_NEAR(caf->durationMs(), 250, 1);
   EXPECT_TRUE(caf->stream());
   a.audio.play(caf, a.on(2));
   EXPECT_EQ(a.frames_until_done(100), 15);
@@ -216,15 +216,15 @@ TEST(Audio, MixerBackendDecodesOggAndCafAndTracksItsChannels) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   testing_support::TempDir dir;
   engine::Log log;
-  log.set_muted(true);
+  log.setMuted(true);
   engine::Audio audio(engine::Audio::Backend::Mixer, log);
   if (!audio.hasDevice()) GTEST_SKIP() << "no audio device, not even SDL's dummy driver";
   const auto ogg = audio.loadSound(write_tone(dir.path(), "s.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 400));
   const auto caf = audio.loadSound(write_tone(dir.path(), "s.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 400));
   ASSERT_TRUE(ogg);
   ASSERT_TRUE(caf);
-  EXPECT_NEAR(ogg->duration_ms(), 400, 2);
-  EXPECT_NEAR(caf->duration_ms(), 400, 2);
+  EXPECT_NEAR(ogg->durationMs(), 400, 2);
+  EXPECT_NEAR(caf->durationMs(), 400, 2);
 
   std::vector<engine::AudioCompletion> done;
   audio.reserveChannels(5);

@@ -25,7 +25,7 @@ struct HttpWithFake {
   FakeHttpTransport* fake;
   std::unique_ptr<engine::Http> http;
   HttpWithFake() {
-    log.set_muted(true);
+    log.setMuted(true);
     auto t = std::make_unique<FakeHttpTransport>();
     fake = t.get();
     http = std::make_unique<engine::Http>(std::move(t), log);
@@ -62,7 +62,7 @@ TEST(HttpFake, AnswersComeOnlyFromPollAtOnceLaterOrNever) {
   EXPECT_EQ(heard.size(), 2u);
   EXPECT_TRUE(n.http->pending(never));
   n.http->cancel(never);
-  EXPECT_EQ(n.http->pending_count(), 0u);
+  EXPECT_EQ(n.http->pendingCount(), 0u);
 }
 
 TEST(HttpFake, ACancelledRequestNeverCallsBackEvenWhenItHadFinished) {

@@ -21,7 +21,7 @@ namespace {
 struct Net {
   engine::Log log;
   engine::Http http{engine::make_curl_transport(), log};
-  Net() { log.set_muted(true); }
+  Net() { log.setMuted(true); }
 
   // Polls the way the loop does, until done() holds; bounded so that a broken request never hangs.
   bool poll_until(const std::function<bool()>& done) {

@@ -57,7 +57,7 @@ TEST(HttpTls, AServerWhoseCertificateNobodyVouchesForIsRefused) {
   testing_support::StandinServer server(testing_support::fixtures_dir() / "standin",
                                         {"--tls-cert", cert.string(), "--tls-key", key.string()});
   engine::Log log;
-  log.set_muted(true);
+  log.setMuted(true);
   engine::Http http(engine::make_curl_transport(), log);
   std::optional<engine::HttpResponse> got;
   http.get("https://127.0.0.1:" + std::to_string(server.port()) + "/c/zelmor_rc.php",

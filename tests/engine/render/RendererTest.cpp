@@ -21,9 +21,9 @@ struct Rgb {
 class RendererTest : public ::testing::Test {
  protected:
   RendererTest() : files(docs.path(), resources.path(), log), stage(files, screen, log) {
-    screen.set_pixel_size(480, 320);
+    screen.setPixelSize(480, 320);
     renderer = engine::Renderer::offscreen(screen, files, log);
-    stage.set_text_metrics(renderer->text_metrics());
+    stage.setTextMetrics(renderer->textMetrics());
   }
 
   // A w x h PNG in the resources: the left half `left`, the right half `right`.
@@ -81,7 +81,7 @@ class RendererTest : public ::testing::Test {
   }
   void draw() {
     renderer->draw(stage);
-    ASSERT_TRUE(renderer->save_png(shot));
+    ASSERT_TRUE(renderer->savePng(shot));
     drawn = true;
   }
 
@@ -236,7 +236,7 @@ TEST_F(RendererTest, DrawsSpriteFramesTrimmedInTheirPlace) {
 }
 
 TEST_F(RendererTest, ShowsTheContentAreaCentredInAWiderSurface) {
-  screen.set_pixel_size(960, 320);  // scale 1, 240 pixels to each side
+  screen.setPixelSize(960, 320);  // scale 1, 240 pixels to each side
   auto r = stage.newRect(nullptr, 0, 0, 10, 10);
   r->anchorX = r->anchorY = 0;
   r->setFillColor(1, 1, 1);
@@ -293,7 +293,7 @@ TEST_F(RendererTest, OutlinedTextsDrawTheirGlyphsShrunkByTheEffect) {
 // the plain texture.
 TEST_F(RendererTest, FillEffectsApplyToImagesAndRectsAndUnknownOnesDrawPlain) {
   int unknown_logged = 0;
-  log.set_tap([&](std::string_view l) { unknown_logged += l.find("sepia") != std::string_view::npos; });
+  log.setTap([&](std::string_view l) { unknown_logged += l.find("sepia") != std::string_view::npos; });
   const auto path = make_png("halves2.png", 40, 20, {255, 0, 0}, {0, 0, 255});
   auto blurred = stage.newImage(nullptr, path);
   blurred->x = 100, blurred->y = 100;
@@ -334,7 +334,7 @@ TEST_F(RendererTest, BitmapFontTextsDrawTintedGlyphsFromTheAtlasAndMeasureByThei
   text->bitmapFont = "open_sans_regular_64";
   text->setText("Garden");
   text->setFillColor(0, 1, 0);
-  const auto layout = engine::layoutBitmapText(*font, "Garden", 48);
+  const auto layout = engine::layout_bitmap_text(*font, "Garden", 48);
   EXPECT_DOUBLE_EQ(text->width(), layout.width);
   EXPECT_DOUBLE_EQ(text->height(), layout.height);
 

@@ -40,7 +40,7 @@ class ScreenshotTest : public ::testing::Test {
     make_quarters(resources.path() / "quarters.png");
     harness.reset({.resources = resources.path()});
     // Taller than the content area's shape: black bars above and below it.
-    harness.engine().screen().set_pixel_size(352, 260);
+    harness.engine().screen().setPixelSize(352, 260);
     build_scene(harness.stage());
   }
 

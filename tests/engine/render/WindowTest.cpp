@@ -64,11 +64,11 @@ class WindowTest : public ::testing::Test {
 };
 
 TEST_F(WindowTest, OpensAtTwiceTheDesignAreaAndKeepsTheLetterboxWhenResized) {
-  EXPECT_EQ(engine->screen().pixel_width(), 1408);
-  EXPECT_EQ(engine->screen().pixel_height(), 720);
+  EXPECT_EQ(engine->screen().pixelWidth(), 1408);
+  EXPECT_EQ(engine->screen().pixelHeight(), 720);
   push_window(SDL_WINDOWEVENT_SIZE_CHANGED, 960, 960);
-  window->run_for(1);
-  EXPECT_EQ(engine->screen().pixel_width(), 960);
+  window->runFor(1);
+  EXPECT_EQ(engine->screen().pixelWidth(), 960);
   EXPECT_DOUBLE_EQ(engine->screen().contentScale(), 2);
   EXPECT_DOUBLE_EQ(engine->screen().screenOriginY(), -80);  // the content area centred, bars above and below
 }
@@ -87,7 +87,7 @@ TEST_F(WindowTest, TheMouseIsTheFingerInContentCoordinates) {
   push_mouse(SDL_MOUSEMOTION, px + 45, 360);
   push_mouse(SDL_MOUSEBUTTONUP, px + 45, 360);
   push_mouse(SDL_MOUSEMOTION, px + 90, 360);  // no finger down: no touch
-  window->run_for(1);
+  window->runFor(1);
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0].first, engine::TouchPhase::Began);
   EXPECT_NEAR(seen[0].second.x, 240, 0.5);
@@ -107,7 +107,7 @@ TEST_F(WindowTest, LosingFocusCancelsTheTouch) {
   push_mouse(SDL_MOUSEBUTTONDOWN, 700, 360);
   push_window(SDL_WINDOWEVENT_FOCUS_LOST);
   push_mouse(SDL_MOUSEBUTTONUP, 700, 360);
-  window->run_for(1);
+  window->runFor(1);
   EXPECT_EQ(seen,
             (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Cancelled}));
 }
@@ -115,7 +115,7 @@ TEST_F(WindowTest, LosingFocusCancelsTheTouch) {
 TEST_F(WindowTest, MinimisingSuspendsRestoringResumesAndClosingExits) {
   push_window(SDL_WINDOWEVENT_MINIMIZED);
   push_window(SDL_WINDOWEVENT_RESTORED);
-  window->run_for(1);
+  window->runFor(1);
   EXPECT_EQ(system, (std::vector<std::string>{"applicationSuspend", "applicationResume"}));
   SDL_Event quit{};
   quit.type = SDL_QUIT;

@@ -163,7 +163,7 @@ TEST(Skeleton, UnreadableFilesGiveNothingAndALogLine) {
   testing_support::TempDir dir;
   engine::Log log;
   std::vector<std::string> lines;
-  log.set_tap([&](std::string_view l) { lines.emplace_back(l); });
+  log.setTap([&](std::string_view l) { lines.emplace_back(l); });
   const auto bad = dir.path() / "bad.json";
   for (const char* body : {"{not json", R"({"bones": []})", R"({"bones": [{"name": "a", "parent": "b"}]})"}) {
     std::ofstream(bad) << body;

@@ -13,7 +13,7 @@
 namespace {
 
 using engine::BitmapFont;
-using engine::layoutBitmapText;
+using engine::layout_bitmap_text;
 
 const char* kFont =
     "info face=\"Test\" size=32 bold=0 spacing=2,2\n"
@@ -69,7 +69,7 @@ TEST(BitmapFont, LaysOutAdvancesAndLines) {
       {"A", 32, 0, engine::TextAlign::Right, 20, 40, {{2, 6}}},
   };
   for (const Case& c : cases) {
-    const auto layout = layoutBitmapText(f, c.text, c.size, c.wrap, c.align);
+    const auto layout = layout_bitmap_text(f, c.text, c.size, c.wrap, c.align);
     EXPECT_DOUBLE_EQ(layout.width, c.width) << c.text;
     EXPECT_DOUBLE_EQ(layout.height, c.height) << c.text;
     ASSERT_EQ(layout.glyphs.size(), c.glyphs.size()) << c.text;
@@ -92,7 +92,7 @@ TEST(BitmapFont, DecodesUtf8AndMarksMalformedBytes) {
       {"\xE2\x82", U"\uFFFD\uFFFD"},            // cut short
       {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
   };
-  for (const Case& c : cases) EXPECT_EQ(engine::decodeUtf8(c.text), c.codes) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(engine::decode_utf8(c.text), c.codes) << c.text;
 }
 
 TEST(BitmapFont, FontsLoadByPlainNameOnceAndMeasureTexts) {
@@ -100,7 +100,7 @@ TEST(BitmapFont, FontsLoadByPlainNameOnceAndMeasureTexts) {
   std::ofstream(dir.path() / "test_font.fnt") << kFont;
   engine::Log log;
   std::vector<std::string> lines;
-  log.set_tap([&](std::string_view l) { lines.emplace_back(l); });
+  log.setTap([&](std::string_view l) { lines.emplace_back(l); });
   engine::BitmapFonts fonts(dir.path(), log);
   EXPECT_NE(fonts.font("test_font"), nullptr);
   EXPECT_EQ(fonts.font("../test_font"), nullptr);
@@ -134,7 +134,7 @@ TEST(Effects, OutlineTextShrinksTheShapeByOneTexel) {
   for (int y = 5; y < 15; ++y)
     for (int x = 5; x < 15; ++x) p.at(x, y) = 0xFF3366CC;
   auto buf = p.buffer();
-  ASSERT_TRUE(engine::applyFillEffect({"outline_text", {{"width", 20}, {"height", 20}}}, buf));
+  ASSERT_TRUE(engine::apply_fill_effect({"outline_text", {{"width", 20}, {"height", 20}}}, buf));
   int opaque = 0;
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) opaque += p.alpha(x, y) == 255;
@@ -148,7 +148,7 @@ TEST(Effects, BlurSpreadsAPixelEvenlyAndKeepsItsColour) {
   Pixels p(21, 21);
   p.at(10, 10) = 0xFFFF0000;
   auto buf = p.buffer();
-  ASSERT_TRUE(engine::applyFillEffect({"blur", {{"size", 6}}}, buf));
+  ASSERT_TRUE(engine::apply_fill_effect({"blur", {{"size", 6}}}, buf));
   EXPECT_LT(p.alpha(10, 10), 255);
   EXPECT_GT(p.alpha(11, 10), 0);
   EXPECT_EQ(p.alpha(9, 10), p.alpha(11, 10));
@@ -202,7 +202,7 @@ TEST(Effects, UnknownEffectLeavesThePixels) {
   Pixels p(4, 4);
   p.at(1, 1) = 0x80112233;
   auto buf = p.buffer();
-  EXPECT_FALSE(engine::applyFillEffect({"sepia", {}}, buf));
+  EXPECT_FALSE(engine::apply_fill_effect({"sepia", {}}, buf));
   EXPECT_EQ(p.at(1, 1), 0x80112233u);
 }
 

@@ -22,7 +22,7 @@ constexpr double kFrameMs = 1000.0 / 60;
 class AudioUtilsTest : public ::testing::Test {
  protected:
   AudioUtilsTest() {
-    log.set_tap([this](std::string_view line) { printed.emplace_back(line); });
+    log.setTap([this](std::string_view line) { printed.emplace_back(line); });
     testing_support::write_wav_tone(res.path() / "sounds/snd_generic.ogg", 300);
     testing_support::write_wav_tone(res.path() / "sounds/water.ogg", 300);
     testing_support::write_wav_tone(res.path() / "sounds/bg_music_garden.ogg", 2000);

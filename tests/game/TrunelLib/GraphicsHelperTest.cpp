@@ -156,7 +156,7 @@ TEST_F(GraphicsHelperTest, ImagesKeepTheirDesignSizeOnDenseScreens) {
   const std::vector<Case> cases = {{480, 320, "images/scene_6/tool_1.png"},
                                    {960, 640, "images/scene_6/tool_1-hd.png"}};
   for (const auto& c : cases) {
-    harness.screen.set_pixel_size(c.pixelWidth, c.pixelHeight);
+    harness.screen.setPixelSize(c.pixelWidth, c.pixelHeight);
     const auto image = graphics.newImage("images/scene_6/tool_1.png");
     EXPECT_EQ(image->width(), 40) << c.drawn;
     EXPECT_EQ(image->height(), 30) << c.drawn;

@@ -22,7 +22,7 @@ using nlohmann::json;
 class ProfileTest : public ::testing::Test {
  protected:
   ProfileTest() {
-    log.set_tap([this](std::string_view line) { printed.emplace_back(line); });
+    log.setTap([this](std::string_view line) { printed.emplace_back(line); });
   }
 
   std::filesystem::path file() const { return files.documentPath(Data::kProfileFile); }

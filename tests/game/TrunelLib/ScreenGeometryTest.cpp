@@ -28,7 +28,7 @@ TEST(ScreenGeometry, FollowsTheAspectRatioUpToTheDesignArea) {
   };
   for (const auto& c : cases) {
     engine::Screen screen;
-    screen.set_pixel_size(c.pixelWidth, c.pixelHeight);
+    screen.setPixelSize(c.pixelWidth, c.pixelHeight);
     const ScreenGeometry g = screen_geometry(screen);
     SCOPED_TRACE(c.screen);
     EXPECT_NEAR(g.left, c.left, 1e-3);

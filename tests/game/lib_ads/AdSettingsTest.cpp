@@ -398,7 +398,7 @@ TEST_F(AdSettings, ProvidersStartOneSecondApartAndDelayTheFirstPreloads) {
   allow("net_b");
   cache(document({hook("net_a", "a", 1), hook("net_b", "b", 2), house_hook("21", 3)}));
   wait(1000);  // init; the document applies at once
-  const double applied = engine().clock().now_ms();
+  const double applied = engine().clock().nowMs();
   EXPECT_EQ(core().constants.PRELOAD_AFTER_TIME.at("interstitial"), 9);
   EXPECT_EQ(core().constants.PRELOAD_AFTER_TIME.at("banner"), 3);
   wait(3000);

@@ -151,7 +151,7 @@ TEST_F(Interstitials, AutoinitRunsOnceAndASecondInitChangesNothing) {
   EXPECT_EQ(phases(), 1);
   core().init();
   EXPECT_EQ(phases(), 1);
-  EXPECT_EQ(engine().events().listener_count("system"), 1u);
+  EXPECT_EQ(engine().events().listenerCount("system"), 1u);
   core().autoinit(true);
   core().autoinit(false);
   wait(2000);
@@ -173,7 +173,7 @@ TEST_F(Interstitials, AcceptanceOfPreloadAnswers) {
   a.raise("preload", true);
   EXPECT_FALSE(unit().contains("listen_to"));
   EXPECT_EQ(unit()["hooks"][0]["success"], true);
-  EXPECT_EQ(unit()["hooks"][0]["last_try"], engine().clock().epoch_seconds());
+  EXPECT_EQ(unit()["hooks"][0]["last_try"], engine().clock().epochSeconds());
   a.raise("preload", false);
   EXPECT_EQ(unit()["hooks"][0]["success"], true);
   EXPECT_EQ(counter(), 1);

@@ -55,7 +55,7 @@ class ZelmorRun {
         events.push_back(e);
         events.back()["_raised"] = name;
       });
-    harness.engine().log().set_tap([this](std::string_view line) { lines.emplace_back(line); });
+    harness.engine().log().setTap([this](std::string_view line) { lines.emplace_back(line); });
     lib_ads::ZelmorContext ctx{harness.engine(),
                                game->zelmor_settings,
                                game->KEY_EVENT_BLOCKED,

@@ -304,7 +304,7 @@ TEST_F(ZelmorViewTest, ActionOpensOnlySafeAddressesThroughTheGate) {
   ASSERT_TRUE(view);
   run.harness.tap(240, 160);
   EXPECT_EQ(closes, std::vector<bool>{true});
-  EXPECT_EQ(run.harness.engine().system().opened_urls(),
+  EXPECT_EQ(run.harness.engine().system().openedUrls(),
             std::vector<std::string>{"https://store.invalid/app"});
 
   closes.clear();
@@ -312,7 +312,7 @@ TEST_F(ZelmorViewTest, ActionOpensOnlySafeAddressesThroughTheGate) {
                      json::object(), "file:///etc/passwd");
   run.harness.tap(240, 160);
   EXPECT_EQ(closes, std::vector<bool>{false});
-  EXPECT_EQ(run.harness.engine().system().opened_urls().size(), 1u);
+  EXPECT_EQ(run.harness.engine().system().openedUrls().size(), 1u);
 
   // With the gate switched on the link waits for the right answer, and the view stays open meanwhile.
   closes.clear();

@@ -24,7 +24,7 @@ struct GameOptions {
 class GameHarness : public testing_support::EngineHarness {
  public:
   explicit GameHarness(GameOptions options = {}) : EngineHarness(options.engine) {
-    engine().log().set_tap([this](std::string_view line) { printed.emplace_back(line); });
+    engine().log().setTap([this](std::string_view line) { printed.emplace_back(line); });
     if (options.profile) {
       std::ofstream out(documents() / "orvanta-01.json");
       out << options.profile->dump();

@@ -24,7 +24,7 @@ class TestScene : public scripts::KitScene {
  public:
   using KitScene::KitScene;
   bool buttonListener(const scripts::ButtonEvent& e) override {
-    reports.push_back({game.engine.clock().now_ms(), e.action});
+    reports.push_back({game.engine.clock().nowMs(), e.action});
     return true;
   }
   std::vector<std::pair<double, std::string>> reports;

@@ -138,7 +138,7 @@ class HintTest : public ToolTest {
   int pulsesDuring(double ms) {
     int pulses = 0;
     bool up = false;
-    for (double t = 0; t < ms; t += h.engine.frame_ms()) {
+    for (double t = 0; t < ms; t += h.engine.frameMs()) {
       h.frame();
       const bool nowUp = obj->xScale > 1.0001;
       pulses += nowUp && !up;
@@ -179,14 +179,14 @@ TEST_F(HintTest, ClearHintStopsEveryRunningHintPulseAndForgetsItsTimer) {
   const double stopped = obj->xScale;  // cancelled tweens leave the scale where they were
   h.wait(3000);
   EXPECT_NEAR(obj->xScale, stopped, 1e-9);
-  EXPECT_GE(h.engine.tweens().active_count(), 1u);  // the other hint pulses on with its next firing
+  EXPECT_GE(h.engine.tweens().activeCount(), 1u);  // the other hint pulses on with its next firing
 }
 
 TEST_F(HintTest, BounceHintPulsesTwiceAndCompletesAfter900Ms) {
   obj->data["originScale"] = 2.0;
   double completedAt = -1;
-  FOCommon::bounceHint(h.engine, obj, 0, "scene", [&] { completedAt = h.engine.timers().now_ms(); });
-  const double start = h.engine.timers().now_ms();
+  FOCommon::bounceHint(h.engine, obj, 0, "scene", [&] { completedAt = h.engine.timers().nowMs(); });
+  const double start = h.engine.timers().nowMs();
   h.wait(100);
   EXPECT_GT(obj->xScale, 2);  // around its resting scale
   h.wait(900);

@@ -211,7 +211,7 @@ TEST_F(DevTools, LoadingTextAndTimerCount) {
   tools->show_loading(true);
   tools->show_loading(true);
   int loading = 0;
-  for (const auto& child : engine->stage().system_layer().children())
+  for (const auto& child : engine->stage().systemLayer().children())
     if (child->kind() == engine::DisplayObject::Kind::Text &&
         static_cast<engine::Text&>(*child).text() == "Loading...")
       ++loading;
@@ -239,7 +239,7 @@ class TrimText : public shell_test::ShellFixture {
  protected:
   void SetUp() override {
     boot();
-    engine->stage().set_text_metrics(std::make_shared<FixedMetrics>());
+    engine->stage().setTextMetrics(std::make_shared<FixedMetrics>());
   }
   std::shared_ptr<engine::Text> text(const std::string& s) {
     engine::TextOptions o;

@@ -13,7 +13,7 @@ namespace {
 struct LanguageRun {
   ShellRun run{RunOptions{.edition = "tressolani", .debug = true}};
   LanguageRun(const std::string& language, const std::string& locale) {
-    auto& info = run.engine().system().mutable_info();
+    auto& info = run.engine().system().mutableInfo();
     info.language = language;
     info.locale = locale;
     info.preferredLanguages = {language};
@@ -48,7 +48,7 @@ TEST(Languages, ChoosingByDeviceLogsTheChoice) {
   // Analytics are off in the partner edition; the play edition with the device language on sends it.
   ShellRun run(RunOptions{.debug = true});
   run.game->zelmor_settings["use_device_language"] = true;
-  run.engine().system().mutable_info().language = "de";
+  run.engine().system().mutableInfo().language = "de";
   EXPECT_EQ(run.game->load_lib_languages().get_device_language(), 4);
   EXPECT_TRUE(run.printed("LIB_LANGUAGES (1700000000): setting language (from device): German 4"));
   ASSERT_EQ(run.analytics_events.size(), 1u);

@@ -261,8 +261,8 @@ TEST_F(BackKey, TheTitleAsksBeforeTheApplicationEnds) {
   run(300);
   EXPECT_TRUE(press("back"));
   ASSERT_TRUE(engine->alerts().open());
-  EXPECT_EQ(engine->alerts().open_title(), "Confirmation");
-  EXPECT_EQ(*engine->alerts().open_buttons(), (std::vector<std::string>{"Yes", "No"}));
+  EXPECT_EQ(engine->alerts().openTitle(), "Confirmation");
+  EXPECT_EQ(*engine->alerts().openButtons(), (std::vector<std::string>{"Yes", "No"}));
   engine->system().setSystemUiVisibility("default");
   EXPECT_TRUE(engine->alerts().answer(2));
   EXPECT_FALSE(engine->exitRequested());

@@ -21,8 +21,8 @@ struct RateRun {
     shell::load_session(g.utils, g.session, g.zelmor_settings, run.engine().clock(), run.engine().log());
     g.zelmor_settings["rateDialog"] = true;
   }
-  void wait_seconds(double s) { run.engine().clock().shift_epoch(s); }
-  std::int64_t now() { return run.engine().clock().epoch_seconds(); }
+  void wait_seconds(double s) { run.engine().clock().shiftEpoch(s); }
+  std::int64_t now() { return run.engine().clock().epochSeconds(); }
   // A Done of the finished popup: it asks, then allows the next Done to show.
   bool done() {
     bool shown = g.utils.rateDialog();
@@ -55,8 +55,8 @@ TEST(RateDialog, TheFirstDoneOfARunNeverShows) {
   EXPECT_FALSE(r.done());
   EXPECT_FALSE(r.run.engine().alerts().open());
   EXPECT_TRUE(r.done());
-  EXPECT_EQ(r.run.engine().alerts().open_title(), "Rate Plantivo");
-  EXPECT_EQ(*r.run.engine().alerts().open_buttons(), (std::vector<std::string>{"Rate", "Remind me later"}));
+  EXPECT_EQ(r.run.engine().alerts().openTitle(), "Rate Plantivo");
+  EXPECT_EQ(*r.run.engine().alerts().openButtons(), (std::vector<std::string>{"Rate", "Remind me later"}));
 }
 
 TEST(RateDialog, FirstRunShortcutFiresOnceAfter600Seconds) {
@@ -89,7 +89,7 @@ TEST(RateDialog, RateOpensTheStorePageAndEndsTheDialog) {
   r.wait_seconds(86400);
   ASSERT_TRUE(r.done());
   ASSERT_TRUE(r.run.engine().alerts().answer(1));
-  EXPECT_EQ(r.run.engine().system().opened_urls(),
+  EXPECT_EQ(r.run.engine().system().openedUrls(),
             (std::vector<std::string>{r.g.zelmor_settings["ReviewURL"].get<std::string>()}));
   EXPECT_EQ(r.options(), r.options_for(2, kStart + 86400));
   for (int day = 1; day <= 3; ++day) {
@@ -121,7 +121,7 @@ TEST(RateDialog, AFileMissingARecordIsReadWithItsDefault) {
                                          {"", true},
                                          {"\xff garbage with no records", true}}) {
     RateRun r;
-    ASSERT_TRUE(r.run.engine().files().write_atomic(r.run.documents() / "options.data", c.bytes));
+    ASSERT_TRUE(r.run.engine().files().writeAtomic(r.run.documents() / "options.data", c.bytes));
     r.done();
     EXPECT_NO_THROW(r.done()) << c.bytes;
     r.wait_seconds(86400);

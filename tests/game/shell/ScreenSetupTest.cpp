@@ -124,7 +124,7 @@ TEST_F(ScreenSetup, ImmersiveModeFromTheMinimumApiLevelAtStartAfterAlertsAndOnRe
   for (const auto& c : std::vector<Case>{{"android", 18, false}, {"android", 19, true}, {"ios", 0, false}}) {
     SCOPED_TRACE(std::string(c.device) + " " + std::to_string(c.api));
     boot(c.device);
-    engine->system().mutable_info().androidApiLevel = c.api;
+    engine->system().mutableInfo().androidApiLevel = c.api;
     auto& system = engine->system();
     shell::LibSystemUi ui(
         *engine, game->zelmor_settings,
@@ -167,7 +167,7 @@ TEST(OutlineEffect, IsDescribedWithItsFourSlots) {
 // The program's own boot through the driver, on a screen wider than the design area.
 TEST(Boot, AScriptedRunReachesTheTitleWithTheLetterboxInItsDump) {
   testing_support::EngineHarness harness;
-  harness.engine().screen().set_pixel_size(2520, 1080);
+  harness.engine().screen().setPixelSize(2520, 1080);
   game::Game game(harness.engine(), "play");
   harness.engine().start();
   shell::load_main(game);

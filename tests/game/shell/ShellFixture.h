@@ -29,8 +29,8 @@ class ShellFixture : public ::testing::Test {
     config.seed = 7;
     config.epoch = epoch;
     engine = std::make_unique<engine::Engine>(config);
-    if (pixel_w > 0) engine->screen().set_pixel_size(pixel_w, pixel_h);
-    engine->log().set_tap([this](std::string_view line) { lines.emplace_back(line); });
+    if (pixel_w > 0) engine->screen().setPixelSize(pixel_w, pixel_h);
+    engine->log().setTap([this](std::string_view line) { lines.emplace_back(line); });
     game = std::make_unique<game::Game>(*engine, edition);
     game->zelmor_settings["debug"] = debug;
   }

@@ -22,10 +22,10 @@ class ShellRun {
  public:
   explicit ShellRun(RunOptions options = {}, const std::filesystem::path* documents = nullptr)
       : engine_(config(options, documents ? *documents : dir_.path())) {
-    engine_.log().set_tap([this](std::string_view line) { lines.emplace_back(line); });
+    engine_.log().setTap([this](std::string_view line) { lines.emplace_back(line); });
     game = std::make_unique<game::Game>(engine_, options.edition);
     // Release runs are muted by the game; the tests read their lines all the same.
-    engine_.log().set_muted(false);
+    engine_.log().setMuted(false);
     engine_.events().addEventListener("analytics_event",
                                       [this](const nlohmann::json& e) { analytics_events.push_back(e); });
   }

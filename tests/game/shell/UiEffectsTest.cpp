@@ -56,7 +56,7 @@ TEST_F(UiEffects, BounceRefusesIncompleteListsWithItsMessageAndLeavesTheObjectAl
     EXPECT_TRUE(logged(c.message));
     EXPECT_EQ(obj->xScale, 0.5);
     EXPECT_FALSE(obj->isVisible);
-    EXPECT_EQ(engine->tweens().active_count(), 0u);
+    EXPECT_EQ(engine->tweens().activeCount(), 0u);
   }
   lines.clear();
   fx().bounce(nullptr, pop());
@@ -79,7 +79,7 @@ TEST_F(UiEffects, BounceShowsAHiddenObjectAndEndsOnItsLastScaleThenCallsBackOnce
   EXPECT_TRUE(obj->isVisible);
   EXPECT_DOUBLE_EQ(obj->xScale, 0.0001);
   double peak = 0;
-  for (int i = 0; i < 60 && engine->tweens().active_count() > 0; ++i) {
+  for (int i = 0; i < 60 && engine->tweens().activeCount() > 0; ++i) {
     run(1000.0 / 60);
     peak = std::max(peak, obj->xScale);
   }
@@ -133,13 +133,13 @@ TEST_F(UiEffects, ALoopRunsUntilAStopOfTheSameNameWhichSetsTheEndScales) {
   fx().bounce(obj, b);
   run(2000);
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(engine->tweens().active_count(), 1u);
+  EXPECT_EQ(engine->tweens().activeCount(), 1u);
 
   Bounce other_name;
   other_name.action = "stop";
   fx().bounce(obj, other_name);  // "bounce": not this loop
   run(200);
-  EXPECT_EQ(engine->tweens().active_count(), 1u);
+  EXPECT_EQ(engine->tweens().activeCount(), 1u);
 
   Bounce stop;
   stop.name = "pulse";
@@ -151,7 +151,7 @@ TEST_F(UiEffects, ALoopRunsUntilAStopOfTheSameNameWhichSetsTheEndScales) {
   EXPECT_EQ(calls, 0);  // after 0 ms, on a later turn
   run(50);
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(engine->tweens().active_count(), 0u);
+  EXPECT_EQ(engine->tweens().activeCount(), 0u);
   EXPECT_DOUBLE_EQ(obj->xScale, 1);
 
   stop.end_scale_x = 2;

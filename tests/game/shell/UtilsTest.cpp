@@ -23,7 +23,7 @@ TEST(Utils, SuffixFollowsTheContentScale) {
                                          {816, 544, "", 1},           // 1.7
                                          {960, 640, "-hd", 0.5},      // 2
                                          {1680, 560, "-hd", 0.5}}) {  // wide: the height decides
-    screen.set_pixel_size(c.w, c.h);
+    screen.setPixelSize(c.w, c.h);
     auto s = run.game->utils.getSuffix();
     EXPECT_EQ(s.suffix, c.suffix) << c.w << "x" << c.h;
     EXPECT_EQ(s.scale, c.scale) << c.w << "x" << c.h;
@@ -43,7 +43,7 @@ TEST(Utils, SafeOffsetIsTheLargestInsetOnTheAxis) {
                                          {{0, 44, 21, 30}, 44, 21},
                                          {{5, 0, 0, 44}, 44, 5},
                                          {{-3, -10, -1, -2}, 0, 0}}) {
-    screen.set_safe_insets(c.insets);
+    screen.setSafeInsets(c.insets);
     EXPECT_EQ(utils.get_safe_offset(), c.landscape);
     EXPECT_EQ(utils.get_safe_offset("portrait"), c.portrait);
     EXPECT_EQ(utils.get_safe_width(), screen.actualContentWidth() - 2 * c.landscape);
@@ -105,7 +105,7 @@ TEST(Utils, TablesRoundTripAndBadFilesReadAsNothing) {
   EXPECT_EQ(utils.loadTable("missing.json"), std::nullopt);
   EXPECT_THROW(utils.fileExists(""), std::invalid_argument);
 
-  ASSERT_TRUE(run.engine().files().write_atomic(run.documents() / "bad.json", "{not json"));
+  ASSERT_TRUE(run.engine().files().writeAtomic(run.documents() / "bad.json", "{not json"));
   EXPECT_EQ(utils.loadTable("bad.json"), std::nullopt);
   // Another directory can be named.
   EXPECT_EQ(utils.loadTable("table.json", run.documents()), record);
@@ -147,7 +147,7 @@ TEST(Session, FirstStartThenLaterStarts) {
   }
   {
     ShellRun run({}, &documents.path());
-    run.engine().clock().shift_epoch(86400);
+    run.engine().clock().shiftEpoch(86400);
     auto& g = *run.game;
     shell::load_session(g.utils, g.session, g.zelmor_settings, run.engine().clock(), run.engine().log());
     EXPECT_EQ(g.session["first_run"], first_run);
@@ -174,7 +174,7 @@ TEST(Session, AFileThatDoesNotDecodeIsAFirstStart) {
   for (const std::string bytes : {"", "{\"music\": tr", "[1, 2]", "\"text\"", "\xff\xfe\x00"}) {
     ShellRun run;
     auto& g = *run.game;
-    ASSERT_TRUE(run.engine().files().write_atomic(run.documents() / "session.dat", bytes));
+    ASSERT_TRUE(run.engine().files().writeAtomic(run.documents() / "session.dat", bytes));
     shell::load_session(g.utils, g.session, g.zelmor_settings, run.engine().clock(), run.engine().log());
     EXPECT_EQ(g.session["music"], true) << bytes;
     EXPECT_TRUE(g.session.contains("first_run")) << bytes;

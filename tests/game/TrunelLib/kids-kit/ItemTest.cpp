@@ -90,7 +90,7 @@ TEST_F(ItemTest, TheFocusKeepsTheDragOffTheObjectsArea) {
 TEST_F(ItemTest, ACancelledTouchEndsTheDragLikeALiftedOne) {
   h.touch(100, 100);
   h.move(150, 100);
-  h.engine.input().cancel_all();
+  h.engine.input().cancelAll();
   EXPECT_EQ(calls.back(), "released 150,100");
   EXPECT_FALSE(item->xStart.has_value());
   EXPECT_FALSE(item->yStart.has_value());

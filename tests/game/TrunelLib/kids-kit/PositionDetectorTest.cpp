@@ -22,7 +22,7 @@ struct Recorder : DetectorListener {
   std::function<void(PositionDetector&)> then;
   engine::Engine* engine = nullptr;
   void update(PositionDetector& detector) override {
-    firedAt.push_back(engine->clock().now_ms());
+    firedAt.push_back(engine->clock().nowMs());
     if (then) then(detector);
   }
 };
@@ -88,7 +88,7 @@ TEST_F(PositionDetectorTest, PresenceAddsUpAcrossVisits) {
 }
 
 TEST_F(PositionDetectorTest, FiresAfterTwoSecondsOfPresenceThenTwoMoreEach) {
-  const double start = h.engine.clock().now_ms();
+  const double start = h.engine.clock().nowMs();
   const auto detector = zone(2000, 3);
   putInside();
   h.wait(1000);
@@ -97,7 +97,7 @@ TEST_F(PositionDetectorTest, FiresAfterTwoSecondsOfPresenceThenTwoMoreEach) {
   putInside();
   h.wait(6000);
   ASSERT_EQ(listener.firedAt.size(), 3u);
-  const double frame = h.engine.frame_ms();
+  const double frame = h.engine.frameMs();
   // One frame after the target comes in the zone notices it; the rest is time inside.
   EXPECT_NEAR(listener.firedAt[0] - start, 1000 + 3000 + 1000 + frame, frame + 1e-6);
   EXPECT_NEAR(listener.firedAt[1] - listener.firedAt[0], 2000, 1e-6);
