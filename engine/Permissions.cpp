@@ -19,7 +19,7 @@ void Permissions::request(const PermissionRequest& request, Listener listener) {
   auto answer = [this, request, listener = std::move(listener)](int button, bool blocked) {
     PermissionAnswer a;
     if (!blocked && button == kAllow) {
-      auto& held = system_.mutable_info().grantedPermissions;
+      auto& held = system_.mutableInfo().grantedPermissions;
       for (const auto& p : request.permissions)
         if (!granted(p)) held.push_back(p);
     }

@@ -89,7 +89,7 @@ bool LibNotification::first_initialisation_allowed() {
                        !is_true(game_.session, "notifications_alert_shown");
   if (!applies) return true;
   if (game_.notifications_init_blocked) return false;
-  const double now = static_cast<double>(game_.engine.clock().epoch_seconds());
+  const double now = static_cast<double>(game_.engine.clock().epochSeconds());
   if (!first_run_) first_run_ = now;
   if (now - *first_run_ < ios_first_delay_) {
     log_("first initialisation waits " +
@@ -104,9 +104,9 @@ bool LibNotification::first_initialisation_allowed() {
 bool LibNotification::permission_request_allowed() const {
   const auto& settings = game_.zelmor_settings;
   const double since_first_run =
-      static_cast<double>(game_.engine.clock().epoch_seconds()) - number_or(game_.session, "first_run", 0);
+      static_cast<double>(game_.engine.clock().epochSeconds()) - number_or(game_.session, "first_run", 0);
   const bool first_open_waited = since_first_run >= number_or(settings, "fo_delay_notification", 0);
-  const double running = std::floor(game_.engine.clock().now_ms() / 1000.0);
+  const double running = std::floor(game_.engine.clock().nowMs() / 1000.0);
   const bool ran_long_enough =
       running >= number_or(settings, "notifications_request_min_seconds_running", kDefaultMinSecondsRunning);
   const bool not_blocked = !game_.notifications_init_blocked ||
@@ -284,7 +284,7 @@ void LibNotification::on_system(const json& event) {
   const std::string type = event.value("type", "");
   auto& clock = game_.engine.clock();
   if (type == "applicationSuspend") {
-    suspended_at_ = static_cast<double>(clock.epoch_seconds());
+    suspended_at_ = static_cast<double>(clock.epochSeconds());
     set_smart_notifications("all", nullptr);
   } else if (type == "applicationExit") {
     set_smart_notifications("all", nullptr);
@@ -292,7 +292,7 @@ void LibNotification::on_system(const json& event) {
     if (is_true(game_.zelmor_settings, "push_notifications")) {
       if (text_or(game_.zelmor_settings, "targetPlatform", "") == "itunes") game_.engine.system().setBadge(0);
       if (suspended_at_ &&
-          static_cast<double>(clock.epoch_seconds()) - *suspended_at_ > kResumeThresholdSeconds)
+          static_cast<double>(clock.epochSeconds()) - *suspended_at_ > kResumeThresholdSeconds)
         register_notifications();
     }
     set_smart_notifications("clear", nullptr);

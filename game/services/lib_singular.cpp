@@ -84,7 +84,7 @@ void LibSingular::init() {
     singular_data_ = std::move(*loaded);
   } else {
     singular_data_ = json::object();
-    const auto now = game_.engine.clock().epoch_seconds();
+    const auto now = game_.engine.clock().epochSeconds();
     singular_data_["first_open"] = now;
     if (log_first_open_event_) log_event("first_open", {{"_timestamp", now}});
     save();
@@ -164,7 +164,7 @@ void LibSingular::on_analytics_event(const json& event) {
          (name.is_string() ? name.get<std::string>() : name.dump()));
     return;
   }
-  json params = {{"_timestamp", game_.engine.clock().epoch_seconds()}};
+  json params = {{"_timestamp", game_.engine.clock().epochSeconds()}};
   if (const json& given = event.value("log_params", json()); given.is_object())
     for (const auto& [key, value] : given.items()) {
       const bool typed = value.is_object() && value.contains("value") && value.contains("kind");

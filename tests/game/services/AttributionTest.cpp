@@ -52,7 +52,7 @@ TEST(Attribution, FirstOpenGoesOutOncePerInstallation) {
                   {"api_secret", s.run.game->zelmor_settings["singular_secret"]},
                   {"logging", false},
                   {"limit_data_sharing", "true"}}));
-  const auto now = s.run.engine().clock().epoch_seconds();
+  const auto now = s.run.engine().clock().epochSeconds();
   ASSERT_EQ(s.sent().size(), 1u);
   EXPECT_EQ(s.sent()[0], json({{"name", "first_open"}, {"data", json({{"_timestamp", now}}).dump()}}));
   EXPECT_EQ(json::parse(s.run.file("singular.json"))["first_open"], now);
@@ -107,7 +107,7 @@ TEST(Attribution, ForwardedAnalyticsEventsAndImpressions) {
   s.run.game->utils.logEvent("notifications_permission", {{"allowed", {{"value", true}, {"kind", "boolean"}}},
                                                           {"action", "notifications_allowed"}});
   s.run.game->utils.logEvent("select_content", {{"item_id", "x"}});
-  const auto now = s.run.engine().clock().epoch_seconds();
+  const auto now = s.run.engine().clock().epochSeconds();
   EXPECT_EQ(
       s.sent().back(),
       json({{"name", "notifications_permission"},

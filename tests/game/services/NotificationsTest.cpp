@@ -32,14 +32,14 @@ struct NotificationRun {
     run.game->plugins.install(std::string(engine::plugin_names::kLocalNotifications), android);
     run.game->plugins.install(std::string(engine::plugin_names::kIosNotifications), ios);
     run.game->session["notifications"] = true;
-    run.game->session["first_run"] = run.engine().clock().epoch_seconds();
+    run.game->session["first_run"] = run.engine().clock().epochSeconds();
     run.engine().events().addEventListener("lib_notification_event",
                                            [this](const json& e) { events.push_back(e); });
   }
   game::Game& game() { return *run.game; }
   LibNotification& notes() { return game().load_lib_notification(); }
   void grant() {
-    run.engine().system().mutable_info().grantedPermissions.push_back(LibNotification::kPermission);
+    run.engine().system().mutableInfo().grantedPermissions.push_back(LibNotification::kPermission);
   }
   void advance(double ms) { run.engine().advance(ms); }
 
@@ -157,7 +157,7 @@ TEST(Notifications, AndroidThirtyThreeAsksOnlyWhenItsConditionsHold) {
   }
   // Below API level 33 there is nothing to ask: the first visit schedules at once.
   NotificationRun older;
-  older.run.engine().system().mutable_info().androidApiLevel = 32;
+  older.run.engine().system().mutableInfo().androidApiLevel = 32;
   EXPECT_TRUE(older.notes().init());
   EXPECT_FALSE(older.run.engine().alerts().open());
 }
@@ -166,7 +166,7 @@ TEST(Notifications, TheAnswerToThePermissionRequest) {
   NotificationRun n;
   n.advance(61'000);
   n.notes().init();
-  ASSERT_EQ(n.run.engine().alerts().open_title(), "Notifications permission required");
+  ASSERT_EQ(n.run.engine().alerts().openTitle(), "Notifications permission required");
   EXPECT_EQ(n.game().session["notifications_was_requested"], true);
   EXPECT_EQ(n.analytics("notifications_requested")[0],
             json({{"requested", {{"value", true}, {"kind", "boolean"}}},
@@ -203,8 +203,8 @@ TEST(Notifications, ARefusalLeavesTheRunWithoutNotificationsAndARefusalForGoodEx
   n.game().session["notifications"] = true;
   n.notes().init();
   n.run.engine().alerts().answer(engine::Permissions::kNeverAskAgain);
-  EXPECT_EQ(n.run.engine().alerts().open_title(), "Notifications permission required");
-  EXPECT_EQ(*n.run.engine().alerts().open_buttons(), std::vector<std::string>{"OK"});
+  EXPECT_EQ(n.run.engine().alerts().openTitle(), "Notifications permission required");
+  EXPECT_EQ(*n.run.engine().alerts().openButtons(), std::vector<std::string>{"OK"});
   EXPECT_EQ(n.events.back()["has_permission"], false);
   EXPECT_TRUE(n.scheduled().empty());
 }
