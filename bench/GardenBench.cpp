@@ -34,9 +34,9 @@ class GardenRun {
     config.seed = 1;
     config.scale = scale;
     engine_ = std::make_unique<engine::Engine>(config);
-    engine_->log().set_muted(true);
+    engine_->log().setMuted(true);
     renderer_ = engine::Renderer::offscreen(engine_->screen(), engine_->files(), engine_->log());
-    engine_->stage().set_text_metrics(renderer_->text_metrics());
+    engine_->stage().setTextMetrics(renderer_->textMetrics());
     driver_ = std::make_unique<engine::Driver>(*engine_, *renderer_);
     game_ = std::make_unique<game::Game>(*engine_, "play");
     engine_->start();
@@ -93,7 +93,7 @@ class GardenRun {
   }
 
   void frame() {
-    engine_->frame(engine_->frame_ms());
+    engine_->frame(engine_->frameMs());
     renderer_->draw(engine_->stage());
   }
 

@@ -216,7 +216,7 @@ void VegetableScene::makeCrows() {
 }
 
 void VegetableScene::updateFrame() {
-  const double now = engine().clock().now_ms();
+  const double now = engine().clock().nowMs();
   const double dt = lastFrameMs_ < 0 ? 0 : (now - lastFrameMs_) / 1000;
   lastFrameMs_ = now;
   crowAccumulator_ += dt;
