@@ -60,7 +60,7 @@ Engine::Engine(EngineConfig config)
   const double scale = scale_for(config_);
   const auto& profile = system_.info();
   screen_.setPixelSize(static_cast<int>(std::lround(profile.screenWidth * scale)),
-                         static_cast<int>(std::lround(profile.screenHeight * scale)));
+                       static_cast<int>(std::lround(profile.screenHeight * scale)));
   screen_.setSafeInsets(system_.info().safeInsets);
   system_.setHeadless(config_.headless);
   stage_.setErrors(&errors_);

@@ -139,7 +139,7 @@ std::u32string decode_utf8(std::string_view s) {
 }
 
 BitmapTextLayout layout_bitmap_text(const BitmapFont& font, std::string_view text, double fontSize,
-                                  double wrapWidth, TextAlign align) {
+                                    double wrapWidth, TextAlign align) {
   const double scale = fontSize / font.size;
   const std::u32string codes = decode_utf8(text);
   auto advance = [&](char32_t c) {

@@ -174,8 +174,8 @@ bool apply_fill_effect(const FillEffect& effect, PixelBuffer& buffer) {
     gaussian_blur(buffer, param(effect, "size", 64));
   } else if (name == "filter.blurGaussian") {
     gaussian_blur(buffer, group_param(effect, "horizontal", "blurSize", 8),
-                 group_param(effect, "vertical", "blurSize", 8),
-                 group_param(effect, "horizontal", "sigma", 0), group_param(effect, "vertical", "sigma", 0));
+                  group_param(effect, "vertical", "blurSize", 8),
+                  group_param(effect, "horizontal", "sigma", 0), group_param(effect, "vertical", "sigma", 0));
   } else if (name == "filter.blur") {
     gaussian_blur(buffer, 8);
   } else if (name == "filter.brightness") {

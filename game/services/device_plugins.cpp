@@ -99,7 +99,7 @@ void install_device_plugins(game::Game& game) {
     // A stream of its own: the game's random numbers stay those of the seed.
     const auto& config = game.engine.config();
     const std::uint64_t seed =
-        config.seed ? *config.seed : static_cast<std::uint64_t>(game.engine.clock().epoch_exact() * 1000);
+        config.seed ? *config.seed : static_cast<std::uint64_t>(game.engine.clock().epochExact() * 1000);
     game.plugins.install(std::string(engine::plugin_names::kNativeUtils),
                          std::make_shared<NativeUtilsPlugin>(seed ^ 0x9E3779B97F4A7C15ull));
   }

@@ -48,26 +48,26 @@ TEST_F(FilesTest, ReadersTakeRegularFilesWithinTheCapOnly) {
 TEST_F(FilesTest, AtomicWritesStepAroundStaleTemporariesAndReportFailures) {
   const auto target = at("orvanta-01.json");
   fs::create_directories(at("orvanta-01.json.tmp") / "inside");  // a stale temporary that is a folder
-  EXPECT_TRUE(files.write_atomic(target, "13 coins"));
+  EXPECT_TRUE(files.writeAtomic(target, "13 coins"));
   EXPECT_EQ(engine::Files::read(target), "13 coins");
   EXPECT_TRUE(fs::is_directory(at("orvanta-01.json.tmp") / "inside"));  // left alone
 
   // A temporary that is a link is never written through.
   std::ofstream(at("elsewhere")) << "keep";
   fs::create_symlink(at("elsewhere"), at("session.dat.tmp"));
-  EXPECT_TRUE(files.write_atomic(at("session.dat"), "{}"));
+  EXPECT_TRUE(files.writeAtomic(at("session.dat"), "{}"));
   EXPECT_EQ(engine::Files::read(at("elsewhere")), "keep");
 
   // A stale regular temporary is simply reused.
   std::ofstream(at("a.json.tmp")) << "half a write";
-  EXPECT_TRUE(files.write_atomic(at("a.json"), "whole"));
+  EXPECT_TRUE(files.writeAtomic(at("a.json"), "whole"));
   EXPECT_FALSE(fs::exists(at("a.json.tmp")));
 
   // A target that can't be replaced fails, and says so.
   std::vector<std::string> lines;
-  log.set_tap([&](std::string_view line) { lines.emplace_back(line); });
+  log.setTap([&](std::string_view line) { lines.emplace_back(line); });
   fs::create_directories(at("folder.json") / "x");
-  EXPECT_FALSE(files.write_atomic(at("folder.json"), "{}"));
+  EXPECT_FALSE(files.writeAtomic(at("folder.json"), "{}"));
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find("cannot write"), std::string::npos);
   for (const auto& entry : fs::directory_iterator(dir.path()))

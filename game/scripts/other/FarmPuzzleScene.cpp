@@ -352,7 +352,7 @@ void FarmPuzzleScene::onPurchaseItem(int index) {
 }
 
 void FarmPuzzleScene::updateFrame() {
-  const double now = engine().clock().now_ms();
+  const double now = engine().clock().nowMs();
   const double seconds = lastFrame_ ? (now - *lastFrame_) / 1000 : 0;
   lastFrame_ = now;
   const auto& g = game.load_helper().geometry;

@@ -235,9 +235,9 @@ TEST(HttpStandin, AHeadlessFrameWaitsForTheAnswersInFlight) {
   for (const char* path : {"/c/zelmor_rc.php", "/get_gdpr_config.php"})
     engine.http().get(server.url() + path,
                       [&](const engine::HttpResponse& r) { answers.push_back(r.status); });
-  engine.advance(engine.frame_ms());
+  engine.advance(engine.frameMs());
   EXPECT_EQ(answers, (std::vector<long>{200, 200}));
-  EXPECT_NEAR(engine.clock().now_ms(), engine.frame_ms(), 1e-9);
+  EXPECT_NEAR(engine.clock().nowMs(), engine.frameMs(), 1e-9);
 }
 
 }  // namespace

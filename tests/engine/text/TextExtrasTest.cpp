@@ -187,7 +187,7 @@ TEST(Effects, EveryNamedEffectIsDrawn) {
     for (int y = 0; y < 9; ++y)
       for (int x = 0; x < 16; ++x) p.at(x, y) = x < 8 ? 0xFFFF0000 : 0xFF2040C0;
     auto buf = p.buffer();
-    ASSERT_TRUE(engine::applyFillEffect(c.effect, buf)) << c.effect.name;
+    ASSERT_TRUE(engine::apply_fill_effect(c.effect, buf)) << c.effect.name;
     EXPECT_TRUE(c.shows(p)) << c.effect.name;
     tested.insert(c.effect.name);
   }

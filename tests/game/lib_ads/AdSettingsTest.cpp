@@ -270,7 +270,7 @@ TEST_F(AdSettings, AlternatingRemovalsKeepTheOthersInOrder) {
 TEST_F(AdSettings, AnAnswerNestedTooDeepIsRefusedAndTheCacheKept) {
   make("android", "play", /*debug=*/true);  // the log speaks
   std::vector<std::string> lines;
-  engine().log().set_tap([&](std::string_view line) { lines.emplace_back(line); });
+  engine().log().setTap([&](std::string_view line) { lines.emplace_back(line); });
   const json cached = document({house_hook("21", 1)});
   cache(cached);
   ASSERT_TRUE(game().utils.saveTable({{"last_update", kEpoch - 7 * 3600}}, lib_ads::LibAdsV2::kDataFile));
@@ -290,7 +290,7 @@ TEST_F(AdSettings, AnAnswerNestedTooDeepIsRefusedAndTheCacheKept) {
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
     return l.find("settings answer is refused") != std::string::npos;
   }));
-  engine().log().set_tap({});
+  engine().log().setTap({});
 }
 
 TEST_F(AdSettings, RemovalRulesForDisabledUnits) {
