@@ -328,7 +328,7 @@ TEST_F(ZelmorViewTest, ActionOpensOnlySafeAddressesThroughTheGate) {
   run.harness.wait(1000);
   EXPECT_EQ(closes, std::vector<bool>{true});
   EXPECT_TRUE(gated->destroyed());
-  EXPECT_EQ(run.harness.engine().system().opened_urls().size(), 2u);
+  EXPECT_EQ(run.harness.engine().system().openedUrls().size(), 2u);
 }
 
 TEST_F(ZelmorViewTest, ActionElementPulses) {

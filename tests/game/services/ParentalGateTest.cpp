@@ -283,13 +283,13 @@ TEST(ParentalGate, TitlePrivacyLinkGoesThroughTheGateAndTheQuestion) {
   ASSERT_TRUE(run.gate().is_open());
   answer_gate(run, run.dialog(), run.right_answer());
   run.wait(1000);
-  ASSERT_EQ(run.engine().alerts().open_title(), "Confirm");
+  ASSERT_EQ(run.engine().alerts().openTitle(), "Confirm");
   run.alert(2);
-  EXPECT_EQ(run.engine().system().opened_urls(),
+  EXPECT_EQ(run.engine().system().openedUrls(),
             std::vector<std::string>{"https://www.zelmor-games.com/privacy-policy.shtml"});
   // Back at the title the key asks the exit question again.
   run.key("back");
-  EXPECT_EQ(run.engine().alerts().open_title(), "Confirmation");
+  EXPECT_EQ(run.engine().alerts().openTitle(), "Confirmation");
 }
 
 }  // namespace
