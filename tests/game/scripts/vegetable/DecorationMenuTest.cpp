@@ -265,6 +265,76 @@ TEST(DecorationLocks, TooFewCoinsLeaveTheRowLocked) {
   EXPECT_TRUE(run.scene->doneButton->isVisible);
 }
 
+// A member whose locks follow their rows (as the bouquet's do), over the same scene.
+class RowLockedMenu : public scripts::DecorationMenu {
+ public:
+  RowLockedMenu(game::Game& game, scripts::DecorationHost host)
+      : DecorationMenu(game, rowLockedMember(),
+                       {{"menu_clothes_1", "cloth", false, 0},
+                        {"menu_clothes_3", "cloth", true, 5},
+                        {"menu_clothes_4", "cloth", false, 5}}),
+        host_(host) {}
+  static Member rowLockedMember() {
+    Member m;
+    m.tag = "row-locked";
+    m.folder = "images/scene_2_2/";
+    m.restackOrder = {"cloth"};
+    m.menuBackground = "images/scene_2_2/menu.png";
+    m.gap = 4;
+    m.firstScrollY = -100;
+    m.firstScrollDeferred = true;
+    m.locksFollowRows = true;
+    m.slotSound = "flower_decoration";
+    return m;
+  }
+  void updateProgress() override {}
+  bool lockShown(int index) const {
+    for (const auto& obj : menu->data)
+      if (auto c = std::dynamic_pointer_cast<scripts::DecorationCell>(obj); c && c->index == index)
+        return c->lockVisible();
+    return false;
+  }
+
+ protected:
+  scripts::DecorationHost* host() override { return &host_; }
+  engine::Group& parent() const override { return *host_.scene.view; }
+  engine::Point menuPosition() const override { return {364, 160}; }
+  engine::Bounds scrollArea(const engine::Image& background) const override {
+    return background.contentBounds();
+  }
+  std::vector<std::pair<std::string, scripts::DropRect>> dropRects() const override {
+    return {{"cloth", {135, 181, 90, 120}}};
+  }
+  engine::Point slotPosition(const scripts::DecorationPiece&) const override { return {134, 180}; }
+
+ private:
+  scripts::DecorationHost host_;
+};
+
+TEST(DecorationLocks, WhereLocksFollowTheRowsABoughtRowStaysFreeForTheRun) {
+  DressUpRun run;
+  auto& scene = *run.scene;
+  RowLockedMenu member(*run.game, {scene, scene.unlockedItems});
+  member.createMenu();
+  EXPECT_DOUBLE_EQ(member.menu->view->getContentPosition().y, 0);  // the first scroll waits a 0 ms timer
+  run.wait(DressUpRun::kFrame);
+  EXPECT_DOUBLE_EQ(member.menu->view->getContentPosition().y, -100);
+  EXPECT_FALSE(member.lockShown(1));
+  EXPECT_TRUE(member.lockShown(2));
+  EXPECT_FALSE(member.lockShown(3));  // priced, but its row is not locked
+
+  member.onPurchaseItem(2);
+  EXPECT_FALSE(member.lockShown(2));
+  EXPECT_EQ(scene.unlockedItems, std::set<int>{2});
+
+  // A later visit: the scene has emptied its unlocks, the menu is built again.
+  scene.unlockedItems.clear();
+  member.menu->view->removeSelf();
+  member.menuBack->removeSelf();
+  member.createMenu();
+  EXPECT_FALSE(member.lockShown(2));
+}
+
 // --- the back key --------------------------------------------------------------------------------------
 
 TEST(DecorationBackKey, ClosesTheShopFirstThenTheView) {
