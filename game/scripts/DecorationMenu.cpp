@@ -76,7 +76,7 @@ std::shared_ptr<DecorationCell> DecorationMenu::makeCell(int index) {
   cell->index = index;
   cell->sprite = graphics.newImage(member.folder + r.name + ".png");
   cell->insert(cell->sprite);
-  cell->itemSprite = member.folder + r.name.substr(std::string("menu_").size()) + ".png";
+  cell->itemSprite = member.folder + r.pieceName() + ".png";
   if (r.price != 0 && !(host() && host()->unlockedItems.contains(index))) {
     cell->lock = graphics.newImage("images/UI/lock.png");
     cell->lock->name = "lock";
@@ -154,8 +154,7 @@ bool DecorationMenu::behaviorDecided(DecorationCell& cell, bool item, const engi
 
 void DecorationMenu::openCoinShop(const DecorationCell& cell) {
   const DecorationRow& r = *row(cell.index);
-  const nlohmann::json item = {
-      {"price", r.price}, {"index", cell.index}, {"name", r.name.substr(std::string("menu_").size())}};
+  const nlohmann::json item = {{"price", r.price}, {"index", cell.index}, {"name", r.pieceName()}};
   game.engine.scenes().showOverlay(kCoinShop, {.params = {{"useNowItem", item}}, .isModal = true});
 }
 
@@ -170,8 +169,8 @@ void DecorationMenu::reset(DecorationCell& cell) {
 
 std::shared_ptr<DecorationPiece> DecorationMenu::makeItemSprite(int index, double x, double y) {
   const DecorationRow& r = *row(index);
-  auto picture = game.load_helper().GraphicsHelper.newImage(
-      member.folder + r.name.substr(std::string("menu_").size()) + ".png");
+  auto picture = game.load_helper().GraphicsHelper.newImage(member.folder + r.pieceName() + ".png");
+  picture->name = r.pieceName();
   parent().insert(picture);
   picture->x = x;
   picture->y = y;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Display.h"
@@ -35,6 +36,9 @@ struct DecorationRow {
   std::string attachment;           // a second picture that travels with the piece
   double xOffset = 0, yOffset = 0;  // shift of this item's slot position
   double dx = 0, dy = 0;            // the attachment relative to the piece
+
+  // The name of the drag picture and of the coin shop's picture: the name without "menu_".
+  std::string pieceName() const { return name.substr(std::string_view("menu_").size()); }
 };
 
 // A drop rectangle by its centre and size.

@@ -197,9 +197,8 @@ std::shared_ptr<DecorationPiece> ScarecrowView::makeItemSprite(int index, double
   const DecorationRow& r = *row(index);
   auto& graphics = game.load_helper().GraphicsHelper;
   auto& input = game.engine.input();
-  const std::string name = r.name.substr(std::string("menu_").size());
-  auto picture = graphics.newImage(kFolder + name + ".png");
-  picture->name = name;
+  auto picture = graphics.newImage(kFolder + r.pieceName() + ".png");
+  picture->name = r.pieceName();
   panel_->insert(picture);
   picture->x = x;
   picture->y = y;

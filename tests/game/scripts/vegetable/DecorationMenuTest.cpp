@@ -316,6 +316,7 @@ TEST(DecorationLocks, WhereLocksFollowTheRowsABoughtRowStaysFreeForTheRun) {
   auto& scene = *run.scene;
   RowLockedMenu member(*run.game, {scene, scene.unlockedItems});
   member.createMenu();
+  member.createPositionDetectors();
   EXPECT_DOUBLE_EQ(member.menu->view->getContentPosition().y, 0);  // the first scroll waits a 0 ms timer
   run.wait(DressUpRun::kFrame);
   EXPECT_DOUBLE_EQ(member.menu->view->getContentPosition().y, -100);
@@ -333,6 +334,18 @@ TEST(DecorationLocks, WhereLocksFollowTheRowsABoughtRowStaysFreeForTheRun) {
   member.menuBack->removeSelf();
   member.createMenu();
   EXPECT_FALSE(member.lockShown(2));
+
+  // A piece taken out rides the finger without an offset and snaps into its slot.
+  run.wait(DressUpRun::kSettleMs);
+  const auto b = member.menu->data.front()->contentBounds();
+  const Point at{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+  run.touch(at.x, at.y);
+  run.move(at.x + 6, at.y);
+  run.move(129, 181);
+  run.release(129, 181);
+  ASSERT_TRUE(member.slots().contains("cloth"));
+  EXPECT_DOUBLE_EQ(member.slots().at("cloth")->image->x, 134);
+  EXPECT_DOUBLE_EQ(member.slots().at("cloth")->image->y, 180);
 }
 
 // --- the back key --------------------------------------------------------------------------------------
