@@ -102,8 +102,8 @@ void LivePlant::hint() {
 void LivePlant::createHintTimer() {
   cancelHintTimer();
   std::weak_ptr<LivePlant> weak = weak_from_this();
-  hintTimer = performWithDelayOn(
-      scene_.engine(), object(), 3000,
+  hintTimer = scene_.engine().timers().performWithDelay(
+      object(), 3000,
       [weak] {
         if (const auto p = weak.lock()) p->hint();
       },

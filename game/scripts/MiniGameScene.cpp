@@ -171,7 +171,7 @@ void MiniGameScene::fix_ui() {
 
 engine::Timer MiniGameScene::timerOn(const engine::WeakObject& owner, double ms, std::function<void()> fn,
                                      int iterations) {
-  engine::Timer t = performWithDelayOn(engine(), owner, ms, std::move(fn), iterations);
+  engine::Timer t = engine().timers().performWithDelay(owner, ms, std::move(fn), iterations);
   markRes(t);
   return t;
 }
