@@ -113,6 +113,11 @@ std::shared_ptr<engine::Group> VegetableScene::createBackground() {
   image("fence_r.png", 480, 204);
 
   scarecrow = Scarecrow::create(engine(), *group);
+  // The touch is always consumed, also while the scarecrow is locked.
+  scarecrow->addTouchListener([this](const engine::TouchEvent& e) {
+    if (e.phase == engine::TouchPhase::Began) onScarecrowTouched();
+    return true;
+  });
 
   makeCrows();
   for (auto& crow : crows) group->insert(crow.sprite);

@@ -24,7 +24,7 @@ MiniGameConfig gardenConfig() {
 
 }  // namespace
 
-VegetableScene::VegetableScene(game::Game& game) : MiniGameScene(game, gardenConfig()) {
+VegetableScene::VegetableScene(game::Game& game) : MiniGameScene(game, gardenConfig()), scarecrowView_(game) {
   rakeView_ = std::make_unique<RakeView>();
   putSeedsView_ = std::make_unique<PutSeedsView>();
   waterPlantsView_ = std::make_unique<WaterPlantsView>();
@@ -79,7 +79,88 @@ void VegetableScene::onExitPopupOpened() {
 
 void VegetableScene::onPopupClosed() { pickVegeView_->block_touch = false; }
 
+// --- the scarecrow -------------------------------------------------------------------------------------
+
+void VegetableScene::onScarecrowTouched() {
+  if (!scarecrow || scarecrow->tapped || popup) return;
+  showWater(false);
+  lockScarecrow();
+  playSound("vege_scarecrow");
+  showOverlay("scripts.vegetable.ScarecrowView");
+}
+
+void VegetableScene::showWater(bool shown) {
+  if (auto* water = game.particle_presets().find(effects::kWaterEffect); water && water->Group)
+    water->Group->isVisible = shown;
+}
+
+void VegetableScene::showOverlay(const std::string&) {
+  scarecrowView_.prepare({*this, unlockedItems, progress, progress2});
+  overlay = &scarecrowView_;
+}
+
+void VegetableScene::hideOverlay() {
+  if (overlay) overlay->destroy();
+  overlay = nullptr;
+}
+
+void VegetableScene::closeScarecrowView() {
+  hideOverlay();
+  if (progress) progress->show();
+  if (scarecrow) scarecrow->tapped = false;
+  engine().input().setFocus(nullptr);
+  showWater(true);
+}
+
+void VegetableScene::dressScarecrow() {
+  showWater(true);
+  engine().input().setFocus(nullptr);
+  scarecrow->tapped = false;
+  scarecrow->done = true;
+  scarecrow->numPlaced = 1;
+  if (progress) progress->show();
+  scarecrowView_.useScarecrow(*scarecrow);
+  scarecrow->x = Scarecrow::kX;
+  scarecrow->y = Scarecrow::kY;
+  if (showSuccess) {
+    showSuccess = false;
+    Common::createParticleEffects(*this, "ScarecrowSuccess", 200, 200, 500);
+    playSound("all_success_07");
+  }
+  hideOverlay();
+  scarecrow->setHintActive(false);
+  if (currentView == pickVegeView_.get()) pickVegeView_->onScarecrowDone();
+}
+
+void VegetableScene::onButton(const std::string& action) {
+  if (action == "next") {
+    if (step == "pick-vege")
+      engine().scenes().gotoScene(kHub, {.effect = "crossFade", .time = kSceneChangeMs});
+  } else if (action == "exit-pop") {
+    if (overlay) closeScarecrowView();
+  } else if (action == "done" || action == "confirm") {
+    if (!overlay) return;
+    if (overlay->numPlaced > 0)
+      dressScarecrow();
+    else
+      closeScarecrowView();
+  }
+}
+
+bool VegetableScene::takeBackKey() {
+  if (!overlay) return false;
+  closeScarecrowView();
+  return true;
+}
+
+void VegetableScene::onPurchaseItem(int index) { scarecrowView_.onPurchaseItem(index); }
+
+void VegetableScene::resumeUi(bool flag) {
+  if (overlay) overlay->resumeUi(flag);
+}
+
 void VegetableScene::clearMiniGame() {
+  hideOverlay();
   for (auto& hole : pots) {
     if (hole.image) hole.image->removeSelf();
     if (hole.plant1) hole.plant1->removeSelf();

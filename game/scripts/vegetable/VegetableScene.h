@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "game/scripts/MiniGameScene.h"
 #include "game/scripts/vegetable/Scarecrow.h"
+#include "game/scripts/vegetable/ScarecrowView.h"
 
 namespace scripts {
 class Hint;
@@ -105,6 +106,21 @@ class VegetableScene : public MiniGameScene {
 
   int random(int lo, int hi);
 
+  // --- the scarecrow view ---
+  // Opens the in-scene view (not a scene of the scene manager); `path` names its module.
+  void showOverlay(const std::string& path);
+  void hideOverlay();
+  // Done with pieces placed: they go onto the garden's scarecrow.
+  void dressScarecrow();
+  // Done with nothing placed, "exit-pop" or the back key: the garden's scarecrow stays as it was.
+  void closeScarecrowView();
+  bool overlayOpen() const { return overlay != nullptr; }
+  ScarecrowView& scarecrowView() { return scarecrowView_; }
+  void onPurchaseItem(int index) override;
+  void resumeUi(bool flag) override;
+
+  ScarecrowView* overlay = nullptr;  // the open in-scene view
+
  protected:
   void buildBackground() override;
   StepView* viewFor(const std::string& name) override;
@@ -114,6 +130,8 @@ class VegetableScene : public MiniGameScene {
   void onStepPrepared() override;
   void clearMiniGame() override;
   void onExitPopupOpened() override;
+  void onButton(const std::string& action) override;
+  bool takeBackKey() override;
   void onPopupClosed() override;
 
  private:
@@ -121,11 +139,14 @@ class VegetableScene : public MiniGameScene {
   void tapTractor();
   void makeShaker(const engine::ObjectPtr& object, const std::string& emitter, double emitterY);
   void makeCrows();
+  void onScarecrowTouched();
+  void showWater(bool shown);
 
   std::unique_ptr<RakeView> rakeView_;
   std::unique_ptr<PutSeedsView> putSeedsView_;
   std::unique_ptr<WaterPlantsView> waterPlantsView_;
   std::unique_ptr<PickVegeView> pickVegeView_;
+  ScarecrowView scarecrowView_;
   engine::ListenerId frameListener_ = 0;
   std::set<const engine::DisplayObject*> shaking_;  // treetops and bushes in their 900 ms shake
   double lastFrameMs_ = -1;

@@ -15,15 +15,7 @@ using scripts::vegetable::VegetableScene;
 constexpr double kConfirmX = 275, kConfirmY = 213;  // the exit popup's buttons, below its centre
 constexpr double kOutsideX = 60, kOutsideY = 300;   // on its dim, beside its frame
 
-// Dresses the garden's scarecrow as the scarecrow view's Done does, without the view.
-void dress(GardenRun& run) {
-  auto& s = *run.g().scarecrow;
-  s.done = true;
-  s.numPlaced = 1;
-  s.tapped = false;
-  s.setHintActive(false);
-  if (run.g().currentView == &run.g().pickVege()) run.g().pickVege().onScarecrowDone();
-}
+void dress(GardenRun& run) { run.dressScarecrow(); }
 
 bool exitPopupOpen(GardenRun& run) { return dynamic_cast<shell::ExitPopup*>(run.g().popup.get()) != nullptr; }
 bool finishedPopupOpen(GardenRun& run) {
@@ -307,7 +299,7 @@ TEST(GardenToys, OnceTheScarecrowIsDressedEveryCrowFleesAndVanishesForGood) {
   GardenRun run;
   auto& g = run.g();
   for (auto& crow : g.crows) crow.active = true;
-  run.wait(500);
+  run.wait(1100);  // the scarecrow opens once the first step's start has passed
   dress(run);
   run.wait(40000);
   for (auto& crow : g.crows) {

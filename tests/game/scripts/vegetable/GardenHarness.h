@@ -1,6 +1,8 @@
 #pragma once
 // The vegetable garden played headless with a scripted finger: helpers that do each step as a child
 // would, by touching what shows where it shows.
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,71 @@ class GardenRun : public scripts_test::GameHarness {
     wait(2100);
     waterAll();
     wait(2100);
+  }
+
+  // --- the scarecrow view ---
+  void openScarecrow() {
+    const auto b = g().scarecrow->contentBounds();
+    tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    wait(4000);  // the menu's showcase roll
+  }
+  // The centre of the row's menu picture, its cell scrolled into the middle of the column.
+  engine::Point showCell(int index) {
+    if (!g().scarecrowView().menu) return {};
+    auto& menu = *g().scarecrowView().menu;
+    const double pitch = scripts::DecorationMenu::kCellHeight + menu.spaceV;
+    menu.scrollToPosition(std::min(0.0, -((index - 1) * pitch + pitch / 2 - menu.view->height() / 2)), 0);
+    wait(17);
+    for (const auto& obj : menu.data)
+      if (auto c = std::dynamic_pointer_cast<scripts::DecorationCell>(obj); c && c->index == index) {
+        const auto b = c->sprite->contentBounds();
+        return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+      }
+    return {};
+  }
+  // A piece of the row slid out of its cell and let go on the bare scarecrow (pieces ride 20 above the
+  // finger; drag points count as the panel's own).
+  void dressWith(int index) {
+    const auto c = showCell(index);
+    touch(c.x, c.y);
+    move(c.x + 6, c.y);
+    move(135 - 6, 194 + 20);
+    release(135 - 6, 194 + 20);
+    wait(700);
+  }
+  // A tap on a locked cell opens the coin shop; its confirm buys the row.
+  void buy(int index) {
+    const auto c = showCell(index);
+    tap(c.x, c.y);
+    wait(600);
+    tapNamed("confirm");
+    wait(600);
+  }
+  void pressDone() {
+    const auto b = g().doneButton->contentBounds();
+    tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    wait(500);
+  }
+  // Opens the view, puts on the free first row and presses Done.
+  void dressScarecrow() {
+    openScarecrow();
+    dressWith(1);
+    pressDone();
+  }
+  // Taps the middle of the first shown node of that name.
+  void tapNamed(const std::string& name) {
+    nlohmann::json found;
+    const std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
+      if (!found.is_null() || !n.value("visible", true)) return;
+      if (n.value("name", "") == name) found = n;
+      if (n.contains("children"))
+        for (const auto& child : n["children"]) walk(child);
+    };
+    walk(dump()["root"]);
+    if (found.is_null()) return;
+    const auto& b = found["bounds"];
+    tap((b["xMin"].get<double>() + b["xMax"].get<double>()) / 2,
+        (b["yMin"].get<double>() + b["yMax"].get<double>()) / 2);
   }
 
   VegetableScene* garden = nullptr;
