@@ -187,6 +187,15 @@ void CuteTree::springBack(double x, double y) {
   createHintTimer();
 }
 
+bool CuteTree::releaseTask(double x, double y) {
+  if (!taskOk) {
+    springBack(x, y);
+    return false;
+  }
+  leave();
+  return true;
+}
+
 void CuteTree::updateFertPosition() const {
   if (!fertPosition) return;
   fertPosition->x = group->x - 12;
@@ -219,14 +228,7 @@ std::shared_ptr<CuteTree> createShovel(KitScene& scene) {
   std::weak_ptr<CuteTree> weak = shovel;
   KitScene* owner = &scene;
   shovel->tool->onReleased = [weak, owner](double x, double y) {
-    const auto t = weak.lock();
-    if (!t) return;
-    if (!t->taskOk) {
-      t->springBack(x, y);
-      return;
-    }
-    t->leave();
-    owner->prepareStep("WoodStickScene-05");
+    if (const auto t = weak.lock(); t && t->releaseTask(x, y)) owner->prepareStep("WoodStickScene-05");
   };
   return shovel;
 }

@@ -95,6 +95,9 @@ class CuteTree : public std::enable_shared_from_this<CuteTree> {
   void leave();
   // The plain release: back to its place, hinting again.
   void springBack(double x, double y);
+  // The release of a tool with a task: before the task is done it springs back (false), after it it
+  // leaves (true).
+  bool releaseTask(double x, double y);
 
  private:
   explicit CuteTree(KitScene& scene) : scene_(scene) {}

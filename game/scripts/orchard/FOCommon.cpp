@@ -113,14 +113,8 @@ std::shared_ptr<CuteTree> createShovel(KitScene& scene, const std::string& path,
   std::weak_ptr<CuteTree> weak = shovel;
   KitScene* owner = &scene;
   shovel->tool->onReleased = [weak, owner](double rx, double ry) {
-    const auto t = weak.lock();
-    if (!t) return;
-    if (!t->taskOk) {
-      t->springBack(rx, ry);
-      return;
-    }
-    t->leave();
-    if (t->nextStep) owner->prepareStep(*t->nextStep);
+    if (const auto t = weak.lock(); t && t->releaseTask(rx, ry) && t->nextStep)
+      owner->prepareStep(*t->nextStep);
   };
   return shovel;
 }

@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "game/TrunelLib/MathUtils.h"
 #include "game/TrunelLib/data/ArtData.h"
+#include "game/scripts/GameObject.h"
 #include "game/scripts/green-house/GHCommon.h"
 #include "game/scripts/orchard/FOCommon.h"
 #include "game/shell/lib_ui.h"
@@ -270,20 +271,7 @@ GardenShedScene::Tool& GardenShedScene::createItem(int n, bool placed) {
 }
 
 void GardenShedScene::addToolBody(Tool& tool) {
-  const auto* module = TrunelLib::data::find_body_module("physics.item");
-  std::vector<engine::FixtureDef> fixtures;
-  if (module) {
-    const auto data = module->physicsData(1);
-    for (const auto& f : data.get(tool.name))
-      fixtures.push_back({.density = f.density,
-                          .friction = f.friction,
-                          .bounce = f.bounce,
-                          .filter = {static_cast<std::uint16_t>(f.filter.categoryBits),
-                                     static_cast<std::uint16_t>(f.filter.maskBits),
-                                     static_cast<std::int16_t>(f.filter.groupIndex)},
-                          .shape = f.shape,
-                          .radius = f.radius});
-  }
+  auto fixtures = GameObject::bodyFixtures(engine(), "physics.item", tool.name);
   if (fixtures.empty()) {
     engine().log().print("GardenShedScene: no body data for " + tool.name + "; a box of its size");
     fixtures.push_back({.filter = {1, 5}});

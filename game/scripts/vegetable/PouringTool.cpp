@@ -1,6 +1,8 @@
 #include "game/scripts/vegetable/PouringTool.h"
 
 #include "engine/Engine.h"
+#include "engine/particles/Particles.h"
+#include "game/Game.h"
 #include "game/scripts/green-house/GHCommon.h"
 #include "game/scripts/orchard/FOCommon.h"
 #include "game/scripts/vegetable/VegetableScene.h"
@@ -34,6 +36,25 @@ PouringTool PouringTool::make(VegetableScene& scene, const PouringSpec& spec) {
       p.image, {.x = from}, {.time = 1000, .easing = engine::easing::outQuad, .tag = spec.tag});
   p.updateFertPosition();
   return p;
+}
+
+void PouringTool::installDrag(VegetableScene& scene) {
+  VegetableScene* garden = &scene;
+  tool->onTouched = [this, garden](double x, double y) {
+    armed() = true;
+    tool->superOnTouched(x, y);
+    tool->hint->setHintActive(false);
+    image->toFront();
+    GHCommon::uiToFront(*garden);
+    updateFertPosition();
+  };
+  tool->onMoved = [this, garden](double, double, double, double) {
+    updateFertPosition();
+    auto& particles = garden->game.particles();
+    particles.placeEmitter(spec.emitter, image->x + spec.spoutDx, image->y + spec.spoutDy);
+    if (pd)
+      particles.setParticleProperty(spec.particleType, "lifeTime", (pd->y - image->y) * spec.fallMsPerPx);
+  };
 }
 
 void PouringTool::updateFertPosition() const {

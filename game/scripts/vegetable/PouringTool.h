@@ -17,9 +17,12 @@ struct PouringSpec {
   double homeX = 0, homeY = 0;
   double anchorX = 0.5, anchorY = 0.5;
   double scale = 1;
-  double offsetX = 0, offsetY = 0;  // from the finger
-  double dropDx = 0, dropDy = 0;    // the drop point from the tool's position
-  std::string tag;                  // of the tool's own tweens
+  double offsetX = 0, offsetY = 0;    // from the finger
+  double dropDx = 0, dropDy = 0;      // the drop point from the tool's position
+  std::string tag;                    // of the tool's own tweens
+  std::string emitter, particleType;  // what pours, from the spout
+  double spoutDx = 0, spoutDy = 0;    // the spout from the tool's position
+  double fallMsPerPx = 0;             // the particles' life per px down to the zone poured into
 };
 
 struct PouringTool {
@@ -35,6 +38,10 @@ struct PouringTool {
   PouringSpec spec;
   engine::Timer startTimer, completeTimer;
 
+  // The drag hooks, once the tool has its place: picked up, it arms its drop point, stops its hint and
+  // comes to the front under the buttons; moved, the drop point and the spout's emitter follow, the
+  // particles falling as far as the zone poured into. Its owner keeps the release.
+  void installDrag(VegetableScene& scene);
   // The drop point to its place beside the tool.
   void updateFertPosition() const;
   // Tips the tool to the angle in 200 ms (tagged with the tool's tag).

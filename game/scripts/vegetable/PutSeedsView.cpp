@@ -21,25 +21,15 @@ void PutSeedsView::prepare(MiniGameScene& s) {
                               .offsetY = -30,
                               .dropDx = -24,
                               .dropDy = 50,
-                              .tag = "seeds-bag"});
+                              .tag = "seeds-bag",
+                              .emitter = emitter(),
+                              .particleType = "SeedParticle" + std::to_string(kind) + "_Vege",
+                              .spoutDx = -18,
+                              .spoutDy = 24,
+                              .fallMsPerPx = 5.68});
   bag->image->name = "seed_bag";
-  auto& tool = *bag->tool;
-  tool.onTouched = [this](double x, double y) {
-    bag->armed() = true;
-    bag->tool->superOnTouched(x, y);
-    bag->tool->hint->setHintActive(false);
-    bag->image->toFront();
-    GHCommon::uiToFront(*garden_);
-    bag->updateFertPosition();
-  };
-  tool.onMoved = [this](double, double, double, double) {
-    bag->updateFertPosition();
-    auto& particles = garden_->game.particles();
-    particles.placeEmitter(emitter(), bag->image->x - 18, bag->image->y + 24);
-    if (bag->pd)
-      particles.setParticleProperty(particleType(), "lifeTime", (bag->pd->y - bag->image->y) * 5.68);
-  };
-  tool.onReleased = [this](double x, double y) { onReleased(x, y); };
+  bag->installDrag(g);
+  bag->tool->onReleased = [this](double x, double y) { onReleased(x, y); };
   bag->target()->activated = [this](TrunelLib::kids_kit::PositionDetector& zone, bool active) {
     if (active)
       garden_->currentIndex = zone.index;
@@ -68,7 +58,7 @@ void PutSeedsView::putSeeds(TrunelLib::kids_kit::PositionDetector& zone) {
   auto* z = &zone;
   bag->startTimer = g.timerOn(bag->image, kStartMs, [this, z] {
     auto& particles = garden_->game.particles();
-    particles.placeEmitter(emitter(), bag->image->x - 18, bag->image->y + 24);
+    particles.placeEmitter(emitter(), bag->image->x + bag->spec.spoutDx, bag->image->y + bag->spec.spoutDy);
     particles.startEmitter(emitter());
     Common::createParticleEffects(*garden_, "FertEffect", z->x, z->y + 40, 1000);
     garden_->playSound("vege_seed_in");

@@ -34,7 +34,6 @@ class PutSeedsView : public StepView {
 
  private:
   std::string emitter() const { return "Seeds" + std::to_string(kind) + "_Vege"; }
-  std::string particleType() const { return "SeedParticle" + std::to_string(kind) + "_Vege"; }
   void onReleased(double x, double y);
   void breakOff();
   VegetableScene* garden_ = nullptr;

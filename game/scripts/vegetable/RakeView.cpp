@@ -68,6 +68,7 @@ void RakeView::prepareCutGrass() {
   picture->anchorX = 94.0 / 107.0;
   picture->anchorY = 0.125;
   square = stage.newRect(rake.get(), -36, 57, 14, 14);
+  square->name = "rake_teeth";
   square->setFillColor(1, 0, 0);
   square->alpha = 0.01;
   rake->x = kHomeX;

@@ -99,24 +99,16 @@ void WaterPlantsView::createSeedBag() {
                               .offsetY = -30,
                               .dropDx = -50,
                               .dropDy = 80,
-                              .tag = "water-can"});
+                              .tag = "water-can",
+                              .emitter = kEmitter,
+                              .particleType = "Water135",
+                              .spoutDx = -38,
+                              .spoutDy = 44,
+                              .fallMsPerPx = 3.54});
   can->image->name = "water_can";
   can->image->isVisible = false;
-  auto& tool = *can->tool;
-  tool.onTouched = [this](double x, double y) {
-    can->tool->superOnTouched(x, y);
-    can->tool->hint->setHintActive(false);
-    can->image->toFront();
-    GHCommon::uiToFront(*garden_);
-    can->updateFertPosition();
-  };
-  tool.onMoved = [this](double, double, double, double) {
-    can->updateFertPosition();
-    auto& particles = garden_->game.particles();
-    particles.placeEmitter(kEmitter, can->image->x - 38, can->image->y + 44);
-    if (can->pd) particles.setParticleProperty("Water135", "lifeTime", (can->pd->y - can->image->y) * 3.54);
-  };
-  tool.onReleased = [this](double x, double y) { onReleased(x, y); };
+  can->installDrag(g);
+  can->tool->onReleased = [this](double x, double y) { onReleased(x, y); };
   can->target()->activated = [this](TrunelLib::kids_kit::PositionDetector& zone, bool active) {
     if (active) {
       garden_->currentIndex = zone.index;
@@ -158,7 +150,7 @@ void WaterPlantsView::putSeeds(TrunelLib::kids_kit::PositionDetector& zone) {
   engine.timers().cancel(can->startTimer);
   can->startTimer = g.timerOn(can->image, kPourStartMs, [this] {
     auto& particles = garden_->game.particles();
-    particles.placeEmitter(kEmitter, can->image->x - 38, can->image->y + 44);
+    particles.placeEmitter(kEmitter, can->image->x + can->spec.spoutDx, can->image->y + can->spec.spoutDy);
     particles.startEmitter(kEmitter);
     garden_->playSound("vege_watering_loop", 2, -1);
   });
