@@ -8,6 +8,7 @@
 
 #include "engine/Driver.h"
 #include "engine/Engine.h"
+#include "engine/particles/Particles.h"
 #include "engine/render/Renderer.h"
 #include "game/Game.h"
 #include "game/scripts/vegetable/PutSeedsView.h"
@@ -80,7 +81,7 @@ class GardenRun {
       d.wait(1100);
     }
     d.release(0, 0);
-    d.wait(2100);
+    d.wait(3100);  // the watering step, whose pump answers once the resting can has slid in
     d.tap(g.pump->x, g.pump->y - 20);
     d.wait(8000);
     auto& can = *g.waterPlants().can;
@@ -88,13 +89,14 @@ class GardenRun {
     const auto& first = g.pots.front();
     d.move(first.image->x - can.spec.dropDx - can.spec.offsetX,
            first.image->y - 50 - can.spec.dropDy - can.spec.offsetY);
-    d.wait(1000);  // the water flows
+    d.wait(1000);  // the water flows; the first watering comes a second later
     return g;
   }
 
-  void frame() {
+  std::size_t liveParticles() { return game_->particles().liveParticles(); }
+  void frame(bool draw) {
     engine_->frame(engine_->frameMs());
-    renderer_->draw(engine_->stage());
+    if (draw) renderer_->draw(engine_->stage());
   }
 
  private:
@@ -105,14 +107,25 @@ class GardenRun {
   std::unique_ptr<game::Game> game_;
 };
 
+// Arguments: the window width (704 or 1408) and whether the frame is drawn (1) or only run (0).
 void BM_GardenWatering(benchmark::State& state) {
   const double scale = static_cast<double>(state.range(0)) / 704.0;
   GardenRun run(scale);
   auto& garden = run.pourOverFirstCrop();
-  for (auto _ : state) run.frame();
+  const bool draw = state.range(1) != 0;
+  if (run.liveParticles() == 0) state.SkipWithError("no water flows");
+  for (auto _ : state) run.frame(draw);
   state.counters["watering_step"] = garden.step == "water-plants" ? 1 : 0;
-  state.SetLabel(std::to_string(state.range(0)) + " x " + std::to_string(state.range(0) * 360 / 704));
+  state.counters["particles"] = static_cast<double>(run.liveParticles());
+  state.SetLabel(std::to_string(state.range(0)) + " x " + std::to_string(state.range(0) * 360 / 704) +
+                 (draw ? ", drawn" : ", loop only"));
 }
-BENCHMARK(BM_GardenWatering)->Arg(704)->Arg(1408)->Unit(benchmark::kMillisecond);
+// A second of the pour (60 frames), so that every variant measures the water flowing.
+BENCHMARK(BM_GardenWatering)
+    ->Args({704, 1})
+    ->Args({1408, 1})
+    ->Args({704, 0})
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
