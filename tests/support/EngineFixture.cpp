@@ -1,5 +1,6 @@
 #include "support/EngineFixture.h"
 
+#include <functional>
 #include <sstream>
 
 namespace testing_support {
@@ -48,6 +49,25 @@ nlohmann::json find_node(const nlohmann::json& node, const std::string& key, con
     for (const auto& child : node["children"])
       if (auto found = find_node(child, key, value); !found.is_null()) return found;
   return nullptr;
+}
+
+std::vector<nlohmann::json> shown_nodes(const nlohmann::json& node, const std::string& key,
+                                        const nlohmann::json& value) {
+  std::vector<nlohmann::json> out;
+  const std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
+    if (!n.is_object() || !n.value("visible", true)) return;
+    if (n.contains(key) && n[key] == value) out.push_back(n);
+    if (n.contains("children"))
+      for (const auto& child : n["children"]) walk(child);
+  };
+  walk(node);
+  return out;
+}
+
+std::pair<double, double> centre_of(const nlohmann::json& node) {
+  const auto& b = node["bounds"];
+  return {(b.value("xMin", 0.0) + b.value("xMax", 0.0)) / 2,
+          (b.value("yMin", 0.0) + b.value("yMax", 0.0)) / 2};
 }
 
 }  // namespace testing_support

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Driver.h"
 #include "engine/Engine.h"
@@ -70,5 +72,11 @@ class EngineFixture : public ::testing::Test, public EngineHarness {};
 
 // The first node of a dump (depth first) whose field `key` equals `value`; null json when none.
 nlohmann::json find_node(const nlohmann::json& node, const std::string& key, const nlohmann::json& value);
+// Every node of a dump that shows (it and every group it lies in visible) whose field `key` equals
+// `value`, in drawing order.
+std::vector<nlohmann::json> shown_nodes(const nlohmann::json& node, const std::string& key,
+                                        const nlohmann::json& value);
+// The centre of a node's bounds.
+std::pair<double, double> centre_of(const nlohmann::json& node);
 
 }  // namespace testing_support

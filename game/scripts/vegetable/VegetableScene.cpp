@@ -95,7 +95,7 @@ void VegetableScene::showWater(bool shown) {
 }
 
 void VegetableScene::showOverlay(const std::string&) {
-  scarecrowView_.prepare({*this, unlockedItems, progress, progress2});
+  scarecrowView_.prepare({*this, unlockedItems});
   overlay = &scarecrowView_;
 }
 

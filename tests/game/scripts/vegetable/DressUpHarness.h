@@ -174,18 +174,10 @@ class DressUpRun : public scripts_test::GameHarness {
   // Taps the middle of the first shown node of that name (the scene's own hidden buttons share names
   // with the overlays').
   void tapNode(const std::string& name) {
-    nlohmann::json found;
-    const std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
-      if (!found.is_null() || !n.value("visible", true)) return;
-      if (n.value("name", "") == name) found = n;
-      if (n.contains("children"))
-        for (const auto& child : n["children"]) walk(child);
-    };
-    walk(dump()["root"]);
-    ASSERT_FALSE(found.is_null()) << name;
-    const auto& b = found["bounds"];
-    tap((b["xMin"].get<double>() + b["xMax"].get<double>()) / 2,
-        (b["yMin"].get<double>() + b["yMax"].get<double>()) / 2);
+    const auto nodes = testing_support::shown_nodes(dump()["root"], "name", name);
+    ASSERT_FALSE(nodes.empty()) << name;
+    const auto [x, y] = testing_support::centre_of(nodes.front());
+    tap(x, y);
   }
   // How many nodes of the display tree carry the name.
   int count(const std::string& name) {

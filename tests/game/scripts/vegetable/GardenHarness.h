@@ -180,18 +180,10 @@ class GardenRun : public scripts_test::GameHarness {
   }
   // Taps the middle of the first shown node of that name.
   void tapNamed(const std::string& name) {
-    nlohmann::json found;
-    const std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
-      if (!found.is_null() || !n.value("visible", true)) return;
-      if (n.value("name", "") == name) found = n;
-      if (n.contains("children"))
-        for (const auto& child : n["children"]) walk(child);
-    };
-    walk(dump()["root"]);
-    if (found.is_null()) return;
-    const auto& b = found["bounds"];
-    tap((b["xMin"].get<double>() + b["xMax"].get<double>()) / 2,
-        (b["yMin"].get<double>() + b["yMax"].get<double>()) / 2);
+    const auto nodes = testing_support::shown_nodes(dump()["root"], "name", name);
+    if (nodes.empty()) return;
+    const auto [x, y] = testing_support::centre_of(nodes.front());
+    tap(x, y);
   }
 
   VegetableScene* garden = nullptr;
