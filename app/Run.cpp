@@ -44,39 +44,45 @@ int fatal_status(engine::Engine& engine) {
 }
 }  // namespace
 
-int run(const AppConfig& config) {
+int run(const AppConfig& app) {
+  AppConfig config = app;
+  config.engine.userAgent = game::kProductName;
+  // Made in this order and ended in the reverse one, after the exit event: the game (whose exit
+  // handlers and developer-tools capture use the renderer) goes before the renderer and the window,
+  // they before the engine.
   engine::Engine engine(config.engine);
-  std::unique_ptr<game::Game> game;  // ends before the engine, after the exit event
-  int status = 0;
+  std::unique_ptr<engine::WindowRunner> window;
+  std::unique_ptr<engine::Renderer> offscreen;
+  engine::Renderer* renderer = nullptr;
   if (config.engine.headless) {
-    auto renderer = engine::Renderer::offscreen(engine.screen(), engine.files(), engine.log());
-    engine.stage().setTextMetrics(renderer->textMetrics());
-    game = boot(engine, config.edition);
-    give_capture(*game, engine, *renderer);
-    if (config.script) {
-      engine::Driver driver(engine, *renderer);
-      status = play_script(driver, *config.script);
-    }
+    offscreen = engine::Renderer::offscreen(engine.screen(), engine.files(), engine.log());
+    renderer = offscreen.get();
   } else {
-    engine::WindowRunner window(engine);
+    window = std::make_unique<engine::WindowRunner>(engine, game::kProductName);
     // Without a display the window would be an invisible game that runs for ever.
-    if (!window.open() || !window.visible()) {
+    if (!window->open() || !window->visible()) {
       std::cerr << "plantivo: there is no display to show the game on.\n"
                    "Play it headless instead, from a driver script (docs/driver.md):\n"
                    "  plantivo --headless --script FILE\n";
       return 1;
     }
-    engine.stage().setTextMetrics(window.renderer().textMetrics());
-    game = boot(engine, config.edition);
-    give_capture(*game, engine, window.renderer());
-    if (config.script) {
-      engine::Driver driver(engine, window.renderer(), [&window](double ms) { window.runFor(ms); });
-      status = play_script(driver, *config.script);
-    } else {
-      window.run();
-    }
+    renderer = &window->renderer();
+  }
+  engine.stage().setTextMetrics(renderer->textMetrics());
+  std::unique_ptr<game::Game> game = boot(engine, config.edition);
+  give_capture(*game, engine, *renderer);
+
+  int status = 0;
+  if (config.script) {
+    engine::Driver::Stepper stepper;
+    if (window) stepper = [&window](double ms) { window->runFor(ms); };
+    engine::Driver driver(engine, *renderer, stepper);
+    status = play_script(driver, *config.script);
+  } else if (window) {
+    window->run();
   }
   engine.exit();
+  game.reset();
   return status != 0 ? status : fatal_status(engine);
 }
 

@@ -2,20 +2,13 @@
 // the crows and clouds moving): the loop turn and the offscreen drawing, at the design size and at twice
 // it. Time per iteration is time per frame.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-
-#include "engine/Driver.h"
-#include "engine/Engine.h"
+#include "GameRun.h"
 #include "engine/particles/Particles.h"
-#include "engine/render/Renderer.h"
-#include "game/Game.h"
 #include "game/scripts/vegetable/PutSeedsView.h"
 #include "game/scripts/vegetable/RakeView.h"
 #include "game/scripts/vegetable/VegetableScene.h"
 #include "game/scripts/vegetable/WaterPlantsView.h"
-#include "game/shell/Main.h"
 
 namespace {
 
@@ -23,42 +16,14 @@ using scripts::vegetable::VegetableScene;
 
 class GardenRun {
  public:
-  explicit GardenRun(double scale)
-      : dir_(std::filesystem::temp_directory_path() /
-             ("plantivo-bench-garden-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(dir_);
-    engine::EngineConfig config;
-    config.headless = true;
-    config.documents = dir_;
-    config.resources = PLANTIVO_PACK_DIR;
-    config.epoch = 1'700'000'000;
-    config.seed = 1;
-    config.scale = scale;
-    engine_ = std::make_unique<engine::Engine>(config);
-    engine_->log().setMuted(true);
-    renderer_ = engine::Renderer::offscreen(engine_->screen(), engine_->files(), engine_->log());
-    engine_->stage().setTextMetrics(renderer_->textMetrics());
-    driver_ = std::make_unique<engine::Driver>(*engine_, *renderer_);
-    game_ = std::make_unique<game::Game>(*engine_, "play");
-    engine_->start();
-    shell::load_main(*game_);
-    driver_->wait(300);
-  }
-  ~GardenRun() {
-    game_.reset();
-    driver_.reset();
-    renderer_.reset();
-    engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  explicit GardenRun(double scale) : run_(scale, "garden") {}
 
   // Rakes, sows and pumps as a player would, then holds the can over the first crop.
   VegetableScene& pourOverFirstCrop() {
-    auto& d = *driver_;
-    game_->global.vegeName = "pumpkin";
-    engine_->scenes().gotoScene(VegetableScene::kName);
-    auto& g = *dynamic_cast<VegetableScene*>(engine_->scenes().current());
+    auto& d = run_.driver();
+    run_.game().global.vegeName = "pumpkin";
+    run_.engine().scenes().gotoScene(VegetableScene::kName);
+    auto& g = *dynamic_cast<VegetableScene*>(run_.engine().scenes().current());
     d.wait(1100);
     auto& rake = g.rake();
     double fx = rake.rake->x, fy = rake.rake->y;
@@ -93,18 +58,17 @@ class GardenRun {
     return g;
   }
 
-  std::size_t liveParticles() { return game_->particles().liveParticles(); }
+  std::size_t liveParticles() { return run_.game().particles().liveParticles(); }
   void frame(bool draw) {
-    engine_->frame(engine_->frameMs());
-    if (draw) renderer_->draw(engine_->stage());
+    if (draw) {
+      run_.frame();
+    } else {
+      run_.engine().frame(run_.engine().frameMs());
+    }
   }
 
  private:
-  std::filesystem::path dir_;
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::Renderer> renderer_;
-  std::unique_ptr<engine::Driver> driver_;
-  std::unique_ptr<game::Game> game_;
+  GameRun run_;
 };
 
 // Arguments: the window width (704 or 1408) and whether the frame is drawn (1) or only run (0).

@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/text/Utf8.h"
+
 namespace engine {
 
 // --- transforms ----------------------------------------------------------------------------------
@@ -23,6 +25,13 @@ Affine Affine::inverse() const {
   }
   const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
   return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+}
+
+const std::string& FillEffect::cacheKey() const {
+  if (keyed.key.empty() || keyed.name != name || keyed.params != params) {
+    keyed = {"\neffect\n" + name + '\n' + params.dump(), name, params};
+  }
+  return keyed.key;
 }
 
 const char* to_string(TouchPhase phase) {
@@ -127,15 +136,19 @@ void DisplayObject::toBack() {
 }
 
 Affine DisplayObject::localTransform() const {
-  const double rad = rotation * std::numbers::pi / 180.0;
-  const double cs = std::cos(rad), sn = std::sin(rad);
-  Affine m{cs * xScale, sn * xScale, -sn * yScale, cs * yScale, x, y};
+  const std::array<double, 5> inputs{x, y, rotation, xScale, yScale};
+  if (inputs != transform_inputs_) {
+    const double rad = rotation * std::numbers::pi / 180.0;
+    const double cs = std::cos(rad), sn = std::sin(rad);
+    transform_ = {cs * xScale, sn * xScale, -sn * yScale, cs * yScale, x, y};
+    transform_inputs_ = inputs;
+  }
   if (kind_ == Kind::Group && static_cast<const Group*>(this)->anchorChildren) {
     // The children's box is placed so that its anchor point lies at (x, y).
     const Bounds b = localBounds();
-    m = m * Affine{1, 0, 0, 1, -(b.xMin + anchorX * b.width()), -(b.yMin + anchorY * b.height())};
+    return transform_ * Affine{1, 0, 0, 1, -(b.xMin + anchorX * b.width()), -(b.yMin + anchorY * b.height())};
   }
-  return m;
+  return transform_;
 }
 
 Affine DisplayObject::contentTransform() const {
@@ -177,45 +190,27 @@ bool DisplayObject::visibleInTree() const {
 // --- listeners -----------------------------------------------------------------------------------
 
 ListenerId DisplayObject::addTouchListener(TouchListener fn) {
-  const ListenerId id = next_listener_id_++;
-  touch_listeners_.push_back({id, std::move(fn)});
-  return id;
+  touch_listeners_.add(next_listener_id_, std::move(fn));
+  return next_listener_id_++;
 }
 
 ListenerId DisplayObject::addTapListener(TapListener fn) {
-  const ListenerId id = next_listener_id_++;
-  tap_listeners_.push_back({id, std::move(fn)});
-  return id;
+  tap_listeners_.add(next_listener_id_, std::move(fn));
+  return next_listener_id_++;
 }
 
 void DisplayObject::removeListener(ListenerId id) {
-  std::erase_if(touch_listeners_, [id](const auto& e) { return e.id == id; });
-  std::erase_if(tap_listeners_, [id](const auto& e) { return e.id == id; });
+  if (!touch_listeners_.remove(id)) tap_listeners_.remove(id);
 }
-
-namespace {
-// Runs a copy of the listeners (one may add or remove others, or remove the object); a listener removed
-// meanwhile is skipped.
-template <class Entries, class Event>
-bool run_listeners(const Entries& live, const Event& e) {
-  const Entries snapshot = live;
-  for (const auto& entry : snapshot) {
-    const bool still_there =
-        std::any_of(live.begin(), live.end(), [&](const auto& l) { return l.id == entry.id; });
-    if (still_there && entry.fn(e)) return true;
-  }
-  return false;
-}
-}  // namespace
 
 bool DisplayObject::dispatchTouch(const TouchEvent& e) {
-  auto keep = weak_from_this().lock();
-  return run_listeners(touch_listeners_, e);
+  auto keep = weak_from_this().lock();  // a listener may remove the object
+  return touch_listeners_.dispatch([&](const TouchListener& fn) { return fn(e); });
 }
 
 bool DisplayObject::dispatchTap(const TapEvent& e) {
   auto keep = weak_from_this().lock();
-  return run_listeners(tap_listeners_, e);
+  return tap_listeners_.dispatch([&](const TapListener& fn) { return fn(e); });
 }
 
 // --- groups --------------------------------------------------------------------------------------
@@ -242,7 +237,17 @@ void Group::insert(std::size_t index, const ObjectPtr& child) {
   }
   keep->parent_ = this;
   if (keep->removed_) keep->mark_tree(false);
-  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(std::min(index, children_.size())), keep);
+  // Children pinned on top stay above the others, whatever index an insert or toFront asks for.
+  std::size_t limit = children_.size();
+  if (!keep->pinned_on_top_)
+    while (limit > 0 && children_[limit - 1]->pinned_on_top_) --limit;
+  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(std::min(index, limit)), keep);
+}
+
+void Group::pinOnTop(const ObjectPtr& child) {
+  if (!child) return;
+  child->pinned_on_top_ = true;
+  insert(child);
 }
 
 void Group::remove(const DisplayObject* child) {
@@ -335,13 +340,6 @@ void Text::remeasure() {
   setMeasuredSize(wrap_width_ > 0 ? wrap_width_ : size.x, size.y);
 }
 
-namespace {
-std::size_t code_points(std::string_view s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-}  // namespace
-
 Point FixedAdvanceMetrics::measure(const Text& text) const {
   const double advance = 0.6 * text.fontSize(), line_height = 1.2 * text.fontSize();
   const std::string& s = text.text();
@@ -359,7 +357,7 @@ Point FixedAdvanceMetrics::measure(const Text& text) const {
     while (pos <= paragraph.size()) {
       std::size_t blank = paragraph.find(' ', pos);
       if (blank == std::string_view::npos) blank = paragraph.size();
-      const double word = advance * static_cast<double>(code_points(paragraph.substr(pos, blank - pos)));
+      const double word = advance * static_cast<double>(utf8_count(paragraph.substr(pos, blank - pos)));
       const double with_word = line > 0 ? line + advance + word : word;
       if (wrap > 0 && line > 0 && with_word > wrap) {
         widest = std::max(widest, line);
@@ -449,24 +447,21 @@ void Sprite::setFrame(int f) {
   apply_frame_size();
 }
 
-ListenerId Sprite::addSpriteListener(std::function<void(const SpriteEvent&)> fn) {
-  listeners_.emplace_back(next_id_, std::move(fn));
+ListenerId Sprite::addSpriteListener(SpriteListener fn) {
+  listeners_.add(next_id_, std::move(fn));
   return next_id_++;
 }
 
-void Sprite::removeSpriteListener(ListenerId id) {
-  std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-}
+void Sprite::removeSpriteListener(ListenerId id) { listeners_.remove(id); }
 
 void Sprite::emit(const char* phase) {
+  if (listeners_.empty()) return;
   auto keep = weak_from_this().lock();
   const SpriteEvent e{phase, this};
-  const auto snapshot = listeners_;
-  for (const auto& [id, fn] : snapshot) {
-    const bool still_there =
-        std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& l) { return l.first == id; });
-    if (still_there) fn(e);
-  }
+  listeners_.dispatch([&](const SpriteListener& fn) {
+    fn(e);
+    return false;
+  });
 }
 
 void Sprite::step() {

@@ -1,16 +1,20 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Listeners.h"
+
 namespace engine {
 
 class Group;
 class ImageSheet;
+struct Painted;
 class Display;
 
 struct Color {
@@ -68,7 +72,7 @@ struct SpriteEvent {
 
 using TouchListener = std::function<bool(const TouchEvent&)>;  // true: consumed, stop propagating
 using TapListener = std::function<bool(const TapEvent&)>;
-using ListenerId = std::uint64_t;
+using SpriteListener = std::function<void(const SpriteEvent&)>;
 
 // --- the display tree ----------------------------------------------------------------------------
 
@@ -124,7 +128,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   void toBack();
   std::shared_ptr<DisplayObject> ptr() { return shared_from_this(); }  // objects live in shared_ptrs
 
-  // Geometry
+  // Geometry. The local transform is kept until one of x, y, rotation, xScale, yScale (or, for a group
+  // that anchors its children, its children's bounds) changes.
   Affine localTransform() const;
   Affine contentTransform() const;  // local -> content coordinates
   Point localToContent(double lx, double ly) const;
@@ -148,6 +153,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool dispatchTouch(const TouchEvent& e);
   bool dispatchTap(const TapEvent& e);
 
+  // The quad and fill effect of an image, a rectangle or a text; null for the other kinds.
+  virtual Painted* painted() { return nullptr; }
+  const Painted* painted() const { return const_cast<DisplayObject*>(this)->painted(); }
+
   // Bumped whenever a look-affecting property of a text or drawn texture changes (renderer caches).
   std::uint64_t revision() const { return revision_; }
   void touchRevision() { ++revision_; }
@@ -165,14 +174,13 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   Kind kind_;
   Group* parent_ = nullptr;
   bool removed_ = false;
-  template <class F>
-  struct Entry {
-    ListenerId id;
-    F fn;
-  };
-  std::vector<Entry<TouchListener>> touch_listeners_;
-  std::vector<Entry<TapListener>> tap_listeners_;
+  bool pinned_on_top_ = false;
+  ListenerList<TouchListener> touch_listeners_;
+  ListenerList<TapListener> tap_listeners_;
   ListenerId next_listener_id_ = 1;
+  // The inputs the cached local transform was made from (NaN: not made yet).
+  mutable std::array<double, 5> transform_inputs_{std::numeric_limits<double>::quiet_NaN()};
+  mutable Affine transform_;
 };
 
 using ObjectPtr = std::shared_ptr<DisplayObject>;
@@ -190,6 +198,8 @@ class Group : public DisplayObject {
   const std::vector<ObjectPtr>& children() const { return children_; }
   // Removes a child (same as child->removeSelf()).
   void remove(const DisplayObject* child);
+  // Inserts child on top and keeps it there: later inserts and toFront() of the others go beneath it.
+  void pinOnTop(const ObjectPtr& child);
   // Depth-first search by name.
   ObjectPtr find(const std::string& name) const;
 
@@ -238,9 +248,24 @@ struct QuadPath {
 struct FillEffect {
   std::string name;
   nlohmann::json params = nlohmann::json::object();
+  // Tells the effect's textures apart: name and parameters, serialised again only after they changed.
+  const std::string& cacheKey() const;
+  // What cacheKey() last serialised.
+  struct Keyed {
+    std::string key, name;
+    nlohmann::json params;
+  };
+  mutable Keyed keyed{};
 };
 
-class Image : public DisplayObject {
+// What images, rectangles and texts paint with besides their colours: the corner offsets of their quad
+// and a fill effect. DisplayObject::painted() reaches it without knowing the kind.
+struct Painted {
+  QuadPath quad;
+  std::optional<FillEffect> effect;
+};
+
+class Image : public DisplayObject, public Painted {
  public:
   // `path` is the resource path as the game names it; `resolved` the file actually drawn ("-hd" or base),
   // empty when missing (drawn as a labelled magenta box).
@@ -251,13 +276,13 @@ class Image : public DisplayObject {
   }
   std::string path;
   std::string resolved;
-  QuadPath quad;
-  std::optional<FillEffect> effect;
   // Whether a missing file is drawn as a placeholder (set by the factory).
   bool missing() const { return resolved.empty(); }
+  using DisplayObject::painted;
+  Painted* painted() override { return this; }
 };
 
-class Rect : public DisplayObject {
+class Rect : public DisplayObject, public Painted {
  public:
   Rect(double w, double h, double radius = 0)
       : DisplayObject(radius > 0 ? Kind::RoundedRect : Kind::Rect), cornerRadius(radius) {
@@ -265,8 +290,8 @@ class Rect : public DisplayObject {
     height_ = h;
   }
   double cornerRadius = 0;
-  QuadPath quad;
-  std::optional<FillEffect> effect;
+  using DisplayObject::painted;
+  Painted* painted() override { return this; }
 };
 
 class Circle : public DisplayObject {
@@ -292,7 +317,7 @@ class Line : public DisplayObject {
 
 enum class TextAlign { Left, Center, Right };
 
-class Text : public DisplayObject {
+class Text : public DisplayObject, public Painted {
  public:
   Text() : DisplayObject(Kind::Text) {}
   const std::string& text() const { return text_; }
@@ -306,7 +331,8 @@ class Text : public DisplayObject {
   void setWrapWidth(double w);
   TextAlign align() const { return align_; }
   void setAlign(TextAlign a);
-  std::optional<FillEffect> effect;
+  using DisplayObject::painted;
+  Painted* painted() override { return this; }
   // Bitmap-font texts draw from an atlas instead of a .ttf.
   std::string bitmapFont;
 
@@ -396,7 +422,7 @@ class Sprite : public DisplayObject {
   const SheetFrame* currentFrame() const;
   const ImageSheet* currentSheet() const;
 
-  ListenerId addSpriteListener(std::function<void(const SpriteEvent&)> fn);
+  ListenerId addSpriteListener(SpriteListener fn);
   void removeSpriteListener(ListenerId id);
 
   // Advanced by the stage once a frame. Each frame of a sequence shows time / frames ms (frame_ms when
@@ -419,7 +445,7 @@ class Sprite : public DisplayObject {
   int loops_done_ = 0;
   int direction_ = 1;
   bool ended_ = false;
-  std::vector<std::pair<ListenerId, std::function<void(const SpriteEvent&)>>> listeners_;
+  ListenerList<SpriteListener> listeners_;
   ListenerId next_id_ = 1;
 };
 

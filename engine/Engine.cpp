@@ -23,7 +23,7 @@ DeviceProfile profile_for(const std::string& name, Log& log) {
 }
 
 std::unique_ptr<HttpTransport> transport_for(const EngineConfig& c) {
-  return c.make_http_transport ? c.make_http_transport() : make_curl_transport();
+  return c.make_http_transport ? c.make_http_transport() : make_curl_transport(c.userAgent);
 }
 
 Audio::Backend audio_backend_for(const EngineConfig& c) {
@@ -64,6 +64,7 @@ Engine::Engine(EngineConfig config)
   screen_.setSafeInsets(system_.info().safeInsets);
   system_.setHeadless(config_.headless);
   stage_.setErrors(&errors_);
+  audio_.setErrors(&errors_);
   scenes_ = std::make_unique<SceneManager>(*this);
 }
 
@@ -90,6 +91,7 @@ void Engine::frame(double dt_ms) {
     http_.poll();
   });
   errors_.guard("sound completion", [&] { audio_.update(dt_ms); });
+  system_.reapOpeners();
   events_.dispatchFrame(dt_ms);
 }
 

@@ -39,6 +39,8 @@ struct EngineConfig {
   std::string services;               // "" or the maker services' override URL
   double scale = 0;                   // window/surface = design area x scale; 0: 2 in a window, 1 headless
   int fps = 60;
+  // The HTTP User-Agent: the program's product name ("": none).
+  std::string userAgent;
   // Tests swap the network for a scripted transport; default: libcurl.
   std::function<std::unique_ptr<HttpTransport>()> make_http_transport;
   // Default: a null audio backend headless, the sound device in a window.

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Log.h"
+
 namespace engine {
 
 // An exception that escaped a listener, timer or tween callback.
@@ -55,5 +57,19 @@ class Errors {
   std::optional<ErrorEvent> first_;
   std::size_t reported_ = 0;
 };
+
+// Guards f with `errors` where there are errors to report to (the engine's), else writes what escaped to
+// the log (a part used on its own, as tests do).
+template <class F>
+void guard_or_log(Errors* errors, Log& log, std::string_view where, std::string_view name, F&& f) {
+  if (errors) return errors->guard(where, name, std::forward<F>(f));
+  try {
+    f();
+  } catch (const std::exception& e) {
+    log.print(Errors::trace(where, name) + ": " + e.what());
+  } catch (...) {
+    log.print(Errors::trace(where, name) + ": unknown exception");
+  }
+}
 
 }  // namespace engine

@@ -3,12 +3,13 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
+#include <unordered_map>
+
+#include "engine/Listeners.h"
 
 namespace engine {
 
 class Errors;
-using ListenerId = std::uint64_t;
 
 enum class KeyPhase { Down, Up };
 
@@ -20,8 +21,7 @@ struct KeyEvent {
 // Program-wide events: named events with JSON payloads (the system's own and the program's), the
 // per-frame event, key events and the system events "applicationStart", "applicationSuspend",
 // "applicationResume", "applicationExit" (dispatched as the named event "system" with {"type": ...}).
-// Listeners may be added and removed during a dispatch: one added runs from the next dispatch on, one
-// removed is not called after its removal.
+// Listeners follow the rule of ListenerList for changes during a dispatch.
 class Events {
  public:
   using Listener = std::function<void(const nlohmann::json&)>;
@@ -51,25 +51,11 @@ class Events {
   void dispatchSystem(const std::string& type) { dispatchEvent("system", {{"type", type}}); }
 
  private:
-  template <class F>
-  struct Entry {
-    ListenerId id;
-    std::string name;
-    bool has_owner = false;
-    std::weak_ptr<const void> owner;
-    std::shared_ptr<F> fn;  // shared, so a dispatch holds it without copying the closure
-    bool removed = false;
-  };
-  template <class F>
-  static void compact(std::vector<Entry<F>>& v);
-  bool mark_removed(ListenerId id);
-
   Errors& errors_;
   ListenerId next_id_ = 1;
-  std::vector<Entry<Listener>> named_;
-  std::vector<Entry<FrameListener>> frame_;
-  std::vector<Entry<KeyListener>> key_;
-  int dispatch_depth_ = 0;
+  std::unordered_map<std::string, ListenerList<Listener>> named_;
+  ListenerList<FrameListener> frame_;
+  ListenerList<KeyListener> key_;
 };
 
 }  // namespace engine

@@ -20,8 +20,9 @@ bool walk(const ObjectPtr& obj, const Affine& parent_to_content, bool parent_sho
   const Point local = to_content.inverse().apply(p);
   if (auto* group = dynamic_cast<const Group*>(obj.get())) {
     if (auto* box = dynamic_cast<const Container*>(group); box && box->clips(local.x, local.y)) return false;
+    // No listener runs during the walk, so the children can't change under it.
     bool hit = false;
-    const auto children = group->children();
+    const auto& children = group->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
       hit = walk(*it, to_content, shown, p, wants, out) || hit;
     }
@@ -69,8 +70,7 @@ bool Input::deliver(TouchEvent e, int id) {
   bool consumed = false;
   auto run = [&](const ObjectPtr& target) {
     e.target = target.get();
-    errors_.guard(std::string("touch listener ") + target->typeName() + " \"" + target->name + "\"",
-                  [&] { consumed = target->dispatchTouch(e); });
+    errors_.guard("touch listener", target->name, [&] { consumed = target->dispatchTouch(e); });
   };
   auto focused = [&]() -> ObjectPtr {
     auto it = open_.find(id);
@@ -90,15 +90,10 @@ bool Input::deliver(TouchEvent e, int id) {
     if (focused()) return true;
   }
   e.target = nullptr;
-  const auto runtime = runtime_;
-  for (const auto& [lid, fn] : runtime) {
-    const bool still_there =
-        std::any_of(runtime_.begin(), runtime_.end(), [&](const auto& r) { return r.first == lid; });
-    if (!still_there) continue;
+  return runtime_.dispatch([&](const TouchListener& fn) {
     errors_.guard("runtime touch listener", [&] { consumed = fn(e); });
-    if (consumed) return true;
-  }
-  return false;
+    return consumed;
+  });
 }
 
 void Input::tap(double x, double y) {
@@ -108,8 +103,7 @@ void Input::tap(double x, double y) {
     TapEvent e = base;
     e.target = target.get();
     bool consumed = false;
-    errors_.guard(std::string("tap listener ") + target->typeName() + " \"" + target->name + "\"",
-                  [&] { consumed = target->dispatchTap(e); });
+    errors_.guard("tap listener", target->name, [&] { consumed = target->dispatchTap(e); });
     if (consumed) return;
   }
 }
@@ -134,12 +128,10 @@ DisplayObject* Input::focus(int id) const {
 }
 
 ListenerId Input::addRuntimeTouchListener(TouchListener fn) {
-  runtime_.emplace_back(next_id_, std::move(fn));
+  runtime_.add(next_id_, std::move(fn));
   return next_id_++;
 }
 
-void Input::removeRuntimeTouchListener(ListenerId id) {
-  std::erase_if(runtime_, [id](const auto& r) { return r.first == id; });
-}
+void Input::removeRuntimeTouchListener(ListenerId id) { runtime_.remove(id); }
 
 }  // namespace engine

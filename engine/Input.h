@@ -54,7 +54,7 @@ class Input {
   Stage& stage_;
   Errors& errors_;
   std::map<int, Open> open_;
-  std::vector<std::pair<ListenerId, TouchListener>> runtime_;
+  ListenerList<TouchListener> runtime_;
   ListenerId next_id_ = 1;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/Scene.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -9,7 +10,8 @@ namespace engine {
 
 struct SceneManager::Impl {
   std::map<std::string, std::unique_ptr<Scene>> scenes;
-  std::shared_ptr<Group> layer;
+  std::array<std::shared_ptr<Group>, 4> layers;  // by Layer
+  std::shared_ptr<Group> layer;                  // the scenes' one
   ObjectPtr fade_blocker, modal_blocker;
   // A running fade: its timer and tweens, and what happens when it ends.
   Timer timer;
@@ -26,9 +28,18 @@ bool fades(const std::string& effect, double time) { return !effect.empty() && t
 }  // namespace
 
 SceneManager::SceneManager(Engine& engine) : impl_(std::make_unique<Impl>()), engine_(engine) {
-  impl_->layer = std::make_shared<Group>();
-  impl_->layer->name = "scenes";
-  engine_.stage().root().insert(0, impl_->layer);
+  Group& root = engine_.stage().root();
+  const char* names[] = {"below scenes", "scenes", "overlay", "above everything"};
+  for (std::size_t i = 0; i < impl_->layers.size(); ++i) {
+    auto& layer = impl_->layers[i];
+    layer = std::make_shared<Group>();
+    layer->name = names[i];
+    if (static_cast<Layer>(i) == Layer::AboveAll)
+      root.pinOnTop(layer);
+    else
+      root.insert(i, layer);
+  }
+  impl_->layer = impl_->layers[static_cast<std::size_t>(Layer::Scenes)];
 }
 
 SceneManager::~SceneManager() {
@@ -37,7 +48,7 @@ SceneManager::~SceneManager() {
   for (const Tween& t : impl_->tweens) engine_.tweens().cancel(t);
 }
 
-Group& SceneManager::layer() { return *impl_->layer; }
+Group& SceneManager::layer(Layer which) { return *impl_->layers[static_cast<std::size_t>(which)]; }
 
 void SceneManager::add(const std::string& name, std::unique_ptr<Scene> scene) {
   if (!scene || impl_->scenes.contains(name)) {

@@ -76,8 +76,12 @@ class SceneManager {
   Scene* current() const { return current_; }
   Scene* overlay() const { return overlay_; }
   bool transitioning() const { return transitioning_; }
-  // The group of the stage root that holds the scene views (and overlays above the current one).
-  Group& layer();
+  // The groups the scene manager keeps in the stage root, bottom to top: what lies below every scene,
+  // the scene views (the overlay scene above the current one), what lies over the scenes (effects such
+  // as the particle layer), and what stays above everything, pinned on top of the root (the letterbox).
+  enum class Layer { BelowScenes, Scenes, Overlay, AboveAll };
+  Group& layer(Layer which);
+  Group& layer() { return layer(Layer::Scenes); }
   // Views are discarded whenever the scene changes (on by default).
   bool removeOnSceneChange = true;
 

@@ -155,16 +155,7 @@ void Stage::advanceSprites(double dt_ms, double frame_ms) {
   for (const auto& weak : live) {
     auto sprite = weak.lock();
     if (!sprite || sprite->removed()) continue;
-    const std::string where = "sprite listener \"" + sprite->name + "\"";
-    if (errors_) {
-      errors_->guard(where, [&] { sprite->advance(dt_ms, frame_ms); });
-      continue;
-    }
-    try {
-      sprite->advance(dt_ms, frame_ms);
-    } catch (const std::exception& e) {
-      log_.print(where + ": " + e.what());
-    }
+    guard_or_log(errors_, log_, "sprite listener", sprite->name, [&] { sprite->advance(dt_ms, frame_ms); });
   }
 }
 

@@ -55,18 +55,30 @@ bool is_openable_url(const std::string& url) {
   return false;
 }
 
+System::~System() { reapOpeners(); }
+
 bool System::openURL(const std::string& url) {
   if (!is_openable_url(url)) return false;
   opened_.push_back(url);
-  if (headless_) return true;
+  if (headless_ || opener_.empty()) return true;
+  reapOpeners();
   // The desktop's opener, started directly: the URL is one argument, never parsed by a shell.
+  std::vector<char*> argv;
+  for (auto& arg : opener_) argv.push_back(arg.data());
+  std::string target = url;
+  argv.push_back(target.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return true;
-  // Reap it without blocking the loop for long: xdg-open returns once it has handed the URL on.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) openers_.push_back(pid);
   return true;
+}
+
+void System::reapOpeners() {
+  // Never waits: the opener hands the URL on and ends; one still running is looked at again later.
+  std::erase_if(openers_, [](int pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) != 0;
+  });
 }
 
 }  // namespace engine

@@ -15,8 +15,9 @@ struct DeviceProfile {
   std::string platformVersion = "";
   int androidApiLevel = 0;  // 0 off Android
   std::vector<std::string> grantedPermissions;
-  std::string appVersionString = "1.36";
-  std::string build = "136";
+  // The program's version and build, as the program gives them.
+  std::string appVersionString;
+  std::string build;
   std::string model = "Desktop";
   std::string language = "en";  // ISO 639-1
   std::string locale = "en_US";
@@ -34,6 +35,9 @@ bool device_profile(const std::string& name, DeviceProfile& out);
 class System {
  public:
   explicit System(DeviceProfile profile) : profile_(std::move(profile)) {}
+  ~System();
+  System(const System&) = delete;
+  System& operator=(const System&) = delete;
   const DeviceProfile& info() const { return profile_; }
   DeviceProfile& mutableInfo() { return profile_; }
   bool isSimulator() const { return profile_.isSimulator(); }
@@ -44,6 +48,11 @@ class System {
   bool openURL(const std::string& url);
   const std::vector<std::string>& openedUrls() const { return opened_; }
   void setHeadless(bool h) { headless_ = h; }
+  // The desktop's opener: a program and the arguments before the URL ("xdg-open").
+  void setOpener(std::vector<std::string> command) { opener_ = std::move(command); }
+  // Collects the openers that have ended, so that none stays behind as a zombie process. Called once a
+  // frame (cheap when none runs) and by openURL.
+  void reapOpeners();
 
   // The Android system-UI visibility last asked for ("immersiveSticky", ...) and the iOS badge.
   void setSystemUiVisibility(const std::string& mode) { ui_visibility_ = mode; }
@@ -55,6 +64,8 @@ class System {
   DeviceProfile profile_;
   bool headless_ = true;
   std::vector<std::string> opened_;
+  std::vector<std::string> opener_ = {"xdg-open"};
+  std::vector<int> openers_;  // process ids of openers still running
   std::string ui_visibility_ = "default";
   int badge_ = 0;
 };

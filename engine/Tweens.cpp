@@ -36,9 +36,8 @@ std::array<std::optional<double>, kPropCount> as_array(const TweenProps& p) {
 }
 
 QuadPath* quad_of(DisplayObject& o) {
-  if (auto* img = dynamic_cast<Image*>(&o)) return &img->quad;
-  if (auto* rect = dynamic_cast<Rect*>(&o)) return &rect->quad;
-  return nullptr;
+  auto* painted = o.painted();
+  return painted ? &painted->quad : nullptr;
 }
 
 double* corner(QuadPath& q, int prop) {

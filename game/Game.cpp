@@ -43,6 +43,9 @@ Game::Game(engine::Engine& engine, std::string edition)
       Str(shell::languages::EN()),
       console(engine.stage(), engine.screen(), engine.log(), engine.clock()),
       utils(platform_of(engine, plugins), zelmor_settings, session, console) {
+  auto& device = engine.system().mutableInfo();
+  device.appVersionString = kAppVersion;
+  device.build = kAppBuild;
   // Release runs print nothing at all, the game's plain lines included.
   engine.log().setMuted(!shell::is_true(zelmor_settings, "debug"));
   start_modules = std::make_unique<GameStartModules>(*this);

@@ -40,6 +40,14 @@ class LibAdsV2;
 
 namespace game {
 
+// What the program is: its name (the window's title, the HTTP User-Agent), version and build (what the
+// device reports).
+inline constexpr const char* kProductName = "Plantivo";
+inline constexpr const char* kAppVersion = "1.36";
+inline constexpr const char* kAppBuild = "136";
+// The maker's Windows support library, as the native plugin registry knows it.
+inline constexpr std::string_view kWindowsSupportPlugin = "zelmorLib";
+
 // The game object of one run: every module object of the game and what the game calls its globals.
 // Members are built in the order they are declared; later ones may hold references to earlier ones.
 class Game {

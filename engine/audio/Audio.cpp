@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Errors.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioBackend.h"
 
@@ -148,7 +149,8 @@ void Audio::update(double dt_ms) {
   // A completion may play again (even on its own channel); what that queues waits for the next frame.
   auto due = std::move(completions_);
   completions_.clear();
-  for (auto& [callback, completion] : due) callback(completion);
+  for (auto& [callback, completion] : due)
+    guard_or_log(errors_, log_, "sound completion", {}, [&] { callback(completion); });
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Log;
+class Errors;
 class AudioBackend;
 
 // Whatever a backend keeps of a loaded sound.
@@ -106,8 +107,11 @@ class Audio {
   // The platform's audio session mode; there is none on the desktop.
   void setSessionMixMode(std::string_view) {}
 
-  // Once a frame: moves the backend's time on and delivers the completions.
+  // Once a frame: moves the backend's time on and delivers the completions. Each completion callback is
+  // guarded on its own: one that throws is reported (to the errors set here, else the log) and the
+  // others are still delivered.
   void update(double dt_ms);
+  void setErrors(Errors* errors) { errors_ = errors; }
 
  private:
   struct Channel {
@@ -125,6 +129,7 @@ class Audio {
   void apply_volume(int channel);
 
   Log& log_;
+  Errors* errors_ = nullptr;
   std::unique_ptr<AudioBackend> backend_;
   bool has_device_ = false;
   std::array<Channel, kChannels> channels_;

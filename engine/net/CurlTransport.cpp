@@ -69,7 +69,7 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
 
 class CurlTransport final : public HttpTransport {
  public:
-  CurlTransport() {
+  explicit CurlTransport(std::string user_agent) : user_agent_(std::move(user_agent)) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
   }
@@ -103,7 +103,7 @@ class CurlTransport final : public HttpTransport {
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, request.limits.connect_timeout_ms);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.limits.max_bytes));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Plantivo");
+    if (!user_agent_.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, user_agent_.c_str());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header);
@@ -179,6 +179,7 @@ class CurlTransport final : public HttpTransport {
     return std::move(r);
   }
 
+  std::string user_agent_;
   CURLM* multi_ = nullptr;
   std::map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;
   std::vector<std::pair<HttpRequestId, HttpResponse>> failed_;  // could not start; answered at the next poll
@@ -186,6 +187,8 @@ class CurlTransport final : public HttpTransport {
 
 }  // namespace
 
-std::unique_ptr<HttpTransport> make_curl_transport() { return std::make_unique<CurlTransport>(); }
+std::unique_ptr<HttpTransport> make_curl_transport(std::string user_agent) {
+  return std::make_unique<CurlTransport>(std::move(user_agent));
+}
 
 }  // namespace engine

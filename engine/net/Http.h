@@ -69,8 +69,9 @@ class HttpTransport {
   virtual void waitForAnswers() {}
 };
 
-// libcurl's multi interface: only http and https (redirects too), peer and host verified.
-std::unique_ptr<HttpTransport> make_curl_transport();
+// libcurl's multi interface: only http and https (redirects too), peer and host verified. Requests
+// carry user_agent as their User-Agent unless it is empty.
+std::unique_ptr<HttpTransport> make_curl_transport(std::string user_agent = {});
 
 // HTTP GET and downloads for the program. Requests run while the loop calls poll() once a frame, and
 // every answer is delivered from inside poll(), on the loop thread. Each request started is answered

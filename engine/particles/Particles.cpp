@@ -101,13 +101,15 @@ double ParticleLibrary::uniform(double lo, double hi) {
   return std::uniform_real_distribution<double>(lo, hi)(engine_.random());
 }
 
-Emitter& ParticleLibrary::createEmitter(const std::string& name, double x, double y, double direction,
-                                        bool visible, bool loop) {
+EmitterHandle ParticleLibrary::createEmitter(const std::string& name, double x, double y, double direction,
+                                             bool visible, bool loop) {
   if (auto old = emitters_.find(name); old != emitters_.end()) {
-    old->second.node->removeSelf();
+    old->second->node->removeSelf();
     emitters_.erase(old);
   }
-  Emitter& e = emitters_[name];
+  auto made = std::make_shared<Emitter>();
+  emitters_[name] = made;
+  Emitter& e = *made;
   e.name_ = name;
   e.node = engine_.stage().newGroup();
   e.node->name = name;
@@ -119,12 +121,18 @@ Emitter& ParticleLibrary::createEmitter(const std::string& name, double x, doubl
     auto marker = engine_.stage().newCircle(e.node.get(), 0, 0, 4);
     marker->setFillColor(1, 0, 0, 0.5f);
   }
-  return e;
+  return emitterHandle(name);
 }
 
 Emitter* ParticleLibrary::getEmitter(const std::string& name) {
   auto it = emitters_.find(name);
-  return it == emitters_.end() ? nullptr : &it->second;
+  return it == emitters_.end() ? nullptr : it->second.get();
+}
+
+EmitterHandle ParticleLibrary::emitterHandle(const std::string& name) {
+  auto it = emitters_.find(name);
+  if (it == emitters_.end()) return {};
+  return {it->second, engine_.log(), "particle emitter \"" + name + "\""};
 }
 
 void ParticleLibrary::createParticleType(const std::string& name, ParticleType type) {
@@ -200,20 +208,21 @@ void ParticleLibrary::update() {
 void ParticleLibrary::resetTimeBase() { last_ms_ = engine_.clock().nowMs(); }
 
 void ParticleLibrary::cleanUp() {
-  for (auto& [name, e] : emitters_) e.node->removeSelf();
+  for (auto& [name, e] : emitters_) e->node->removeSelf();
   emitters_.clear();
   types_.clear();
 }
 
 std::size_t ParticleLibrary::liveParticles() const {
   std::size_t n = 0;
-  for (const auto& [name, e] : emitters_) n += e.live_;
+  for (const auto& [name, e] : emitters_) n += e->live_;
   return n;
 }
 
 void ParticleLibrary::advance(double dt_ms) {
   if (dt_ms <= 0) return;
-  for (auto& [name, e] : emitters_) {
+  for (auto& [name, emitter] : emitters_) {
+    Emitter& e = *emitter;
     if (e.running_) {
       for (std::size_t i = 0; i < e.attachments_.size(); ++i) {
         const Emitter::Attachment& a = e.attachments_[i];

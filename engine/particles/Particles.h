@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Display.h"
+#include "engine/Handle.h"
 
 namespace engine {
 
@@ -97,6 +98,10 @@ class Emitter {
   bool running_ = false;
 };
 
+// A caller's reference to an emitter: gone once the emitter is replaced (createEmitter again with its
+// name) or cleaned up.
+using EmitterHandle = Handle<Emitter>;
+
 // Particle types and emitters by name. update() advances every running emitter and live particle by
 // the time since the last update on the engine's clock; cleanUp() removes every emitter and type.
 class ParticleLibrary {
@@ -106,10 +111,12 @@ class ParticleLibrary {
   explicit ParticleLibrary(Engine& engine);
 
   // The emitter's group is made in the stage (callers move it into a group of theirs); an existing
-  // emitter of that name is replaced.
-  Emitter& createEmitter(const std::string& name, double x, double y, double direction, bool visible = false,
-                         bool loop = true);
+  // emitter of that name is replaced, and handles to it turn stale.
+  EmitterHandle createEmitter(const std::string& name, double x, double y, double direction,
+                              bool visible = false, bool loop = true);
+  // The emitter of that name now, for use at once: keep the handle, not the pointer.
   Emitter* getEmitter(const std::string& name);
+  EmitterHandle emitterHandle(const std::string& name);
   void createParticleType(const std::string& name, ParticleType type);
   ParticleType* getParticleType(const std::string& name);
   // false when the type or the emitter is unknown.
@@ -134,7 +141,7 @@ class ParticleLibrary {
   void cleanUp();
 
   std::size_t liveParticles() const;
-  const std::map<std::string, Emitter>& emitters() const { return emitters_; }
+  std::size_t emitterCount() const { return emitters_.size(); }
 
  private:
   void emit(Emitter& e, const ParticleType& type);
@@ -143,7 +150,7 @@ class ParticleLibrary {
   double uniform(double lo, double hi);
 
   Engine& engine_;
-  std::map<std::string, Emitter> emitters_;
+  std::map<std::string, std::shared_ptr<Emitter>> emitters_;
   std::map<std::string, ParticleType> types_;
   std::optional<double> last_ms_;
 };

@@ -66,8 +66,8 @@ class Physics::ContactRecorder : public b2ContactListener {
 
  private:
   static WeakObject object_of(b2Fixture* fixture) {
-    const auto* body = reinterpret_cast<const Body*>(fixture->GetBody()->GetUserData().pointer);
-    return body ? body->object_ : WeakObject{};
+    const auto* body = reinterpret_cast<const detail::BodyState*>(fixture->GetBody()->GetUserData().pointer);
+    return body ? body->object : WeakObject{};
   }
   void record(b2Contact* contact, bool began) {
     b2Fixture* a = contact->GetFixtureA();
@@ -79,24 +79,60 @@ class Physics::ContactRecorder : public b2ContactListener {
 
 // --- Body ----------------------------------------------------------------------------------------
 
-void Body::setLinearVelocity(double vx, double vy) { body_->SetLinearVelocity(to_metres(vx, vy)); }
+b2Body* Body::body(std::string_view use) const {
+  const detail::BodyState* state = state_.get(use);
+  return state ? state->body : nullptr;
+}
+
+DisplayObject* Body::object() const {
+  const detail::BodyState* state = state_.get("object");
+  return state ? state->object.lock().get() : nullptr;
+}
+
+void Body::setLinearVelocity(double vx, double vy) {
+  if (b2Body* b = body("setLinearVelocity")) b->SetLinearVelocity(to_metres(vx, vy));
+}
 Point Body::linearVelocity() const {
-  const b2Vec2 v = body_->GetLinearVelocity();
+  const b2Body* b = body("getLinearVelocity");
+  if (!b) return {};
+  const b2Vec2 v = b->GetLinearVelocity();
   return {v.x * Physics::kPixelsPerMetre, v.y * Physics::kPixelsPerMetre};
 }
 void Body::setAngularVelocity(double degPerSecond) {
-  body_->SetAngularVelocity(static_cast<float>(degPerSecond / kDegPerRad));
+  if (b2Body* b = body("setAngularVelocity"))
+    b->SetAngularVelocity(static_cast<float>(degPerSecond / kDegPerRad));
 }
-double Body::angularVelocity() const { return body_->GetAngularVelocity() * kDegPerRad; }
-void Body::setLinearDamping(double d) { body_->SetLinearDamping(static_cast<float>(d)); }
-double Body::linearDamping() const { return body_->GetLinearDamping(); }
-void Body::setAngularDamping(double d) { body_->SetAngularDamping(static_cast<float>(d)); }
-double Body::angularDamping() const { return body_->GetAngularDamping(); }
-void Body::setGravityScale(double s) { body_->SetGravityScale(static_cast<float>(s)); }
-double Body::gravityScale() const { return body_->GetGravityScale(); }
-void Body::setBodyType(BodyType type) { body_->SetType(to_box2d(type)); }
+double Body::angularVelocity() const {
+  const b2Body* b = body("getAngularVelocity");
+  return b ? b->GetAngularVelocity() * kDegPerRad : 0;
+}
+void Body::setLinearDamping(double d) {
+  if (b2Body* b = body("setLinearDamping")) b->SetLinearDamping(static_cast<float>(d));
+}
+double Body::linearDamping() const {
+  const b2Body* b = body("linearDamping");
+  return b ? b->GetLinearDamping() : 0;
+}
+void Body::setAngularDamping(double d) {
+  if (b2Body* b = body("setAngularDamping")) b->SetAngularDamping(static_cast<float>(d));
+}
+double Body::angularDamping() const {
+  const b2Body* b = body("angularDamping");
+  return b ? b->GetAngularDamping() : 0;
+}
+void Body::setGravityScale(double s) {
+  if (b2Body* b = body("setGravityScale")) b->SetGravityScale(static_cast<float>(s));
+}
+double Body::gravityScale() const {
+  const b2Body* b = body("gravityScale");
+  return b ? b->GetGravityScale() : 0;
+}
+void Body::setBodyType(BodyType type) {
+  if (b2Body* b = body("setBodyType")) b->SetType(to_box2d(type));
+}
 BodyType Body::bodyType() const {
-  switch (body_->GetType()) {
+  const b2Body* b = body("bodyType");
+  switch (b ? b->GetType() : b2_staticBody) {
     case b2_staticBody:
       return BodyType::Static;
     case b2_kinematicBody:
@@ -106,20 +142,38 @@ BodyType Body::bodyType() const {
   }
   return BodyType::Dynamic;
 }
-void Body::setActive(bool active) { body_->SetEnabled(active); }
-bool Body::isActive() const { return body_->IsEnabled(); }
-void Body::setAwake(bool awake) { body_->SetAwake(awake); }
-bool Body::isAwake() const { return body_->IsAwake(); }
-void Body::setSleepingAllowed(bool allowed) { body_->SetSleepingAllowed(allowed); }
-void Body::setFixedRotation(bool fixed) { body_->SetFixedRotation(fixed); }
+void Body::setActive(bool active) {
+  if (b2Body* b = body("setActive")) b->SetEnabled(active);
+}
+bool Body::isActive() const {
+  const b2Body* b = body("isBodyActive");
+  return b && b->IsEnabled();
+}
+void Body::setAwake(bool awake) {
+  if (b2Body* b = body("setAwake")) b->SetAwake(awake);
+}
+bool Body::isAwake() const {
+  const b2Body* b = body("isAwake");
+  return b && b->IsAwake();
+}
+void Body::setSleepingAllowed(bool allowed) {
+  if (b2Body* b = body("setSleepingAllowed")) b->SetSleepingAllowed(allowed);
+}
+void Body::setFixedRotation(bool fixed) {
+  if (b2Body* b = body("setFixedRotation")) b->SetFixedRotation(fixed);
+}
 void Body::setSensor(bool sensor) {
-  for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) f->SetSensor(sensor);
+  if (b2Body* b = body("setSensor"))
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->SetSensor(sensor);
 }
 void Body::applyLinearImpulse(double ix, double iy) {
   // An impulse in kg px/s: divided like a velocity.
-  body_->ApplyLinearImpulseToCenter(to_metres(ix, iy), true);
+  if (b2Body* b = body("applyLinearImpulse")) b->ApplyLinearImpulseToCenter(to_metres(ix, iy), true);
 }
-double Body::mass() const { return body_->GetMass(); }
+double Body::mass() const {
+  const b2Body* b = body("mass");
+  return b ? b->GetMass() : 0;
+}
 
 // --- Physics -------------------------------------------------------------------------------------
 
@@ -168,19 +222,17 @@ void Physics::setGravity(double gx, double gy) {
   if (world_) world_->SetGravity({static_cast<float>(gx), static_cast<float>(gy)});
 }
 
-Body* Physics::addBody(const ObjectPtr& obj, BodyType type, const std::vector<FixtureDef>& fixtures) {
-  if (!obj || !world_) return nullptr;
+Body Physics::addBody(const ObjectPtr& obj, BodyType type, const std::vector<FixtureDef>& fixtures) {
+  if (!obj || !world_) return {};
   removeBody(*obj);
   b2BodyDef def;
   def.type = to_box2d(type);
   def.position = to_metres(obj->x, obj->y);
   def.angle = static_cast<float>(obj->rotation / kDegPerRad);
   b2Body* b2body = world_->CreateBody(&def);
-  auto body = std::unique_ptr<Body>(new Body(*this, b2body, obj));
+  auto body =
+      std::make_shared<detail::BodyState>(detail::BodyState{b2body, obj, obj->x, obj->y, obj->rotation});
   b2body->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(body.get());
-  body->placed_x_ = obj->x;
-  body->placed_y_ = obj->y;
-  body->placed_rotation_ = obj->rotation;
 
   for (const FixtureDef& f : fixtures) {
     b2PolygonShape polygon;
@@ -222,18 +274,18 @@ Body* Physics::addBody(const ObjectPtr& obj, BodyType type, const std::vector<Fi
     fd.isSensor = f.isSensor;
     b2body->CreateFixture(&fd);
   }
-  Body* raw = body.get();
-  bodies_[obj.get()] = std::move(body);
-  return raw;
+  Body handle(Handle<detail::BodyState>(body, engine_.log(), "the physics body of \"" + obj->name + "\""));
+  bodies_[obj] = std::move(body);
+  return handle;
 }
 
-void Physics::destroy(Body& body) {
+void Physics::destroy(detail::BodyState& body) {
   // Box2D reports the contacts the body ends while it goes; they are delivered with the others.
-  world_->DestroyBody(body.body_);
+  world_->DestroyBody(body.body);
 }
 
 bool Physics::removeBody(const DisplayObject& obj) {
-  auto it = bodies_.find(&obj);
+  auto it = bodies_.find(obj.weak_from_this());
   if (it == bodies_.end()) return false;
   auto body = std::move(it->second);
   bodies_.erase(it);
@@ -241,26 +293,24 @@ bool Physics::removeBody(const DisplayObject& obj) {
   return true;
 }
 
-Body* Physics::body(const DisplayObject& obj) {
-  auto it = bodies_.find(&obj);
-  if (it == bodies_.end() || it->second->object_.lock().get() != &obj) return nullptr;
-  return it->second.get();
+Body Physics::body(const DisplayObject& obj) {
+  auto it = bodies_.find(obj.weak_from_this());
+  if (it == bodies_.end()) return {};
+  return Body(
+      Handle<detail::BodyState>(it->second, engine_.log(), "the physics body of \"" + obj.name + "\""));
 }
 
 ListenerId Physics::addCollisionListener(const ObjectPtr& obj, CollisionListener fn) {
-  listeners_.push_back({next_listener_id_, true, obj, std::move(fn)});
+  listeners_.add(next_listener_id_, obj, {true, obj, std::move(fn)});
   return next_listener_id_++;
 }
 
 ListenerId Physics::addCollisionListener(CollisionListener fn) {
-  listeners_.push_back({next_listener_id_, false, {}, std::move(fn)});
+  listeners_.add(next_listener_id_, {false, {}, std::move(fn)});
   return next_listener_id_++;
 }
 
-void Physics::removeCollisionListener(ListenerId id) {
-  for (auto& l : listeners_)
-    if (l.id == id) l.fn = nullptr;  // compacted outside deliveries
-}
+void Physics::removeCollisionListener(ListenerId id) { listeners_.remove(id); }
 
 void Physics::setDebugDraw(std::shared_ptr<Group> layer) {
   if (debug_layer_)
@@ -291,40 +341,41 @@ void Physics::step() {
 }
 
 void Physics::prune_removed_objects() {
-  std::vector<const DisplayObject*> gone;
-  for (const auto& [key, body] : bodies_) {
-    const ObjectPtr obj = body->object_.lock();
-    if (!obj || obj.get() != key || obj->removed()) gone.push_back(key);
-  }
-  for (const DisplayObject* key : gone) {
-    auto it = bodies_.find(key);
-    auto body = std::move(it->second);
-    bodies_.erase(it);
+  for (auto it = bodies_.begin(); it != bodies_.end();) {
+    const ObjectPtr obj = it->second->object.lock();
+    if (obj && !obj->removed()) {
+      ++it;
+      continue;
+    }
+    const auto body = std::move(it->second);
+    it = bodies_.erase(it);
     destroy(*body);
   }
 }
 
+// Every body's object is alive here: the removed ones have just lost their bodies.
 void Physics::sync_from_objects() {
   for (auto& [key, body] : bodies_) {
-    const DisplayObject& obj = *key;
-    if (obj.x == body->placed_x_ && obj.y == body->placed_y_ && obj.rotation == body->placed_rotation_)
+    const ObjectPtr obj = body->object.lock();
+    if (obj->x == body->placed_x && obj->y == body->placed_y && obj->rotation == body->placed_rotation)
       continue;
-    body->body_->SetTransform(to_metres(obj.x, obj.y), static_cast<float>(obj.rotation / kDegPerRad));
-    body->body_->SetAwake(true);
-    body->placed_x_ = obj.x;
-    body->placed_y_ = obj.y;
-    body->placed_rotation_ = obj.rotation;
+    body->body->SetTransform(to_metres(obj->x, obj->y), static_cast<float>(obj->rotation / kDegPerRad));
+    body->body->SetAwake(true);
+    body->placed_x = obj->x;
+    body->placed_y = obj->y;
+    body->placed_rotation = obj->rotation;
   }
 }
 
 void Physics::sync_to_objects() {
   for (auto& [key, body] : bodies_) {
-    if (body->body_->GetType() == b2_staticBody) continue;
-    auto* obj = const_cast<DisplayObject*>(key);
-    const b2Vec2 p = body->body_->GetPosition();
-    obj->x = body->placed_x_ = p.x * kPixelsPerMetre;
-    obj->y = body->placed_y_ = p.y * kPixelsPerMetre;
-    obj->rotation = body->placed_rotation_ = body->body_->GetAngle() * kDegPerRad;
+    if (body->body->GetType() == b2_staticBody) continue;
+    const ObjectPtr obj = body->object.lock();
+    if (!obj) continue;
+    const b2Vec2 p = body->body->GetPosition();
+    obj->x = body->placed_x = p.x * kPixelsPerMetre;
+    obj->y = body->placed_y = p.y * kPixelsPerMetre;
+    obj->rotation = body->placed_rotation = body->body->GetAngle() * kDegPerRad;
   }
 }
 
@@ -337,7 +388,6 @@ void Physics::deliver() {
   }
   contacts_.clear();
   delivering_ = false;
-  std::erase_if(listeners_, [](const Listener& l) { return !l.fn || (l.hasObject && l.object.expired()); });
   if (stop_requested_) {
     stop_requested_ = false;
     stop();
@@ -352,12 +402,8 @@ void Physics::dispatch(const ContactRecord& record) {
   event.object1 = a;
   event.object2 = b;
   event.sensor = record.sensor;
-  // Listeners added during the delivery hear the next contacts; the count is fixed per contact.
-  const std::size_t count = listeners_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!listeners_[i].fn) continue;
-    const Listener& l = listeners_[i];
-    if (!l.hasObject) {
+  listeners_.dispatch([&](const Listener& l) {
+    if (!l.has_object) {
       event.target = a;
       event.other = b;
     } else {
@@ -369,19 +415,19 @@ void Physics::dispatch(const ContactRecord& record) {
         event.target = b;
         event.other = a;
       } else {
-        continue;
+        return false;
       }
     }
-    const CollisionListener fn = l.fn;  // the listener may remove itself or add others
-    engine_.errors().guard("collision listener", [&] { fn(event); });
-  }
+    engine_.errors().guard("collision listener", [&] { l.fn(event); });
+    return false;
+  });
 }
 
 void Physics::draw_debug() {
   while (debug_layer_->numChildren() > 0) debug_layer_->child(0)->removeSelf();
   for (const auto& [key, body] : bodies_) {
-    const b2Transform& xf = body->body_->GetTransform();
-    for (const b2Fixture* f = body->body_->GetFixtureList(); f; f = f->GetNext()) {
+    const b2Transform& xf = body->body->GetTransform();
+    for (const b2Fixture* f = body->body->GetFixtureList(); f; f = f->GetNext()) {
       std::vector<Point> points;
       if (f->GetType() == b2Shape::e_circle) {
         const auto* c = static_cast<const b2CircleShape*>(f->GetShape());
@@ -402,7 +448,7 @@ void Physics::draw_debug() {
       if (f->IsSensor())
         line->setStrokeColor(0.2f, 0.6f, 1);
       else
-        line->setStrokeColor(1, body->body_->IsAwake() ? 0.3f : 0.7f, 0.3f);
+        line->setStrokeColor(1, body->body->IsAwake() ? 0.3f : 0.7f, 0.3f);
     }
   }
 }

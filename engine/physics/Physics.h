@@ -1,13 +1,15 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "engine/Display.h"
+#include "engine/Handle.h"
 
 class b2World;
 class b2Body;
@@ -47,12 +49,26 @@ struct CollisionEvent {
 };
 using CollisionListener = std::function<void(const CollisionEvent&)>;
 
-// The body of one display object. Velocities are px/s and deg/s. A Body stays valid until its body is
-// removed (removeBody, a new addBody for the object, the object's removal, or Physics::stop).
+namespace detail {
+// What the world keeps of one body: Box2D's body, its object, and where the body last put the object (a
+// different position means the game moved the object, and the body follows it before the next step).
+struct BodyState {
+  b2Body* body = nullptr;
+  WeakObject object;
+  double placed_x = 0, placed_y = 0, placed_rotation = 0;
+};
+}  // namespace detail
+
+// A handle to the body of one display object. Velocities are px/s and deg/s. The handle goes stale once
+// its body is removed (removeBody, a new addBody for the object, the object's removal, Physics::stop or
+// the end of the Physics): it then answers false, and every use is refused with a log line (getters
+// answer 0).
 class Body {
  public:
-  Body(const Body&) = delete;
-  Body& operator=(const Body&) = delete;
+  Body() = default;
+  bool valid() const { return state_.valid(); }
+  explicit operator bool() const { return valid(); }
+  bool operator==(const Body& other) const { return state_ == other.state_; }
 
   void setLinearVelocity(double vx, double vy);
   Point linearVelocity() const;
@@ -77,17 +93,14 @@ class Body {
   void applyLinearImpulse(double ix, double iy);
   double mass() const;
 
-  DisplayObject* object() const { return object_.lock().get(); }
+  // Null once the body or its object is gone.
+  DisplayObject* object() const;
 
  private:
   friend class Physics;
-  Body(Physics& physics, b2Body* body, WeakObject object) : physics_(physics), body_(body), object_(object) {}
-  Physics& physics_;
-  b2Body* body_;
-  WeakObject object_;
-  // Where the body last put its object: a different position means the game moved the object, and the
-  // body follows it before the next step.
-  double placed_x_ = 0, placed_y_ = 0, placed_rotation_ = 0;
+  explicit Body(Handle<detail::BodyState> state) : state_(std::move(state)) {}
+  b2Body* body(std::string_view use) const;
+  Handle<detail::BodyState> state_;
 };
 
 // A physics world at 30 px per metre over the objects of one coordinate space: bodies take their
@@ -127,14 +140,15 @@ class Physics {
 
   // Gives obj a body (replacing any it has) at its current x, y and rotation. Fixtures that cannot
   // make a shape (fewer than 3 or more than 8 vertices, all in a line, a radius of 0) are left out
-  // with a log line. nullptr when the world is not started or obj is null.
-  Body* addBody(const ObjectPtr& obj, BodyType type, const std::vector<FixtureDef>& fixtures);
-  Body* addBody(const ObjectPtr& obj, BodyType type, const FixtureDef& fixture) {
+  // with a log line. An empty handle when the world is not started or obj is null.
+  Body addBody(const ObjectPtr& obj, BodyType type, const std::vector<FixtureDef>& fixtures);
+  Body addBody(const ObjectPtr& obj, BodyType type, const FixtureDef& fixture) {
     return addBody(obj, type, std::vector<FixtureDef>{fixture});
   }
   // true when obj had a body.
   bool removeBody(const DisplayObject& obj);
-  Body* body(const DisplayObject& obj);
+  // The object's body; an empty handle when it has none.
+  Body body(const DisplayObject& obj);
   std::size_t bodyCount() const { return bodies_.size(); }
 
   // The object's own collision listener lives with the object, across its bodies.
@@ -159,7 +173,6 @@ class Physics {
   };
   class ContactRecorder;
   friend class ContactRecorder;
-  friend class Body;
 
   void step();
   void sync_from_objects();
@@ -167,20 +180,21 @@ class Physics {
   void prune_removed_objects();
   void deliver();
   void dispatch(const ContactRecord& record);
-  void destroy(Body& body);
+  void destroy(detail::BodyState& body);
   void draw_debug();
 
   Engine& engine_;
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactRecorder> recorder_;
-  std::unordered_map<const DisplayObject*, std::unique_ptr<Body>> bodies_;
+  // By object identity (not address, which a new object may take over once the old one is freed).
+  std::map<std::weak_ptr<const DisplayObject>, std::shared_ptr<detail::BodyState>, std::owner_less<>> bodies_;
+  // The world's listeners and the objects' own (which end with their objects), in the order added.
   struct Listener {
-    ListenerId id;
-    bool hasObject;
+    bool has_object;
     WeakObject object;
     CollisionListener fn;
   };
-  std::vector<Listener> listeners_;
+  ListenerList<Listener> listeners_;
   ListenerId next_listener_id_ = 1;
   std::vector<ContactRecord> contacts_;
   Point gravity_{0, 9.8};

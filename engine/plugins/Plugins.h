@@ -54,7 +54,6 @@ inline constexpr std::string_view kWebAnalytics = "web_analytics";
 inline constexpr std::string_view kMobileAnalytics = "mobile_analytics";
 inline constexpr std::string_view kNativeUtils = "native_utils";  // answers a random UUID
 inline constexpr std::string_view kAdQuality = "ad_quality";
-inline constexpr std::string_view kWindowsSupport = "zelmorLib";
 }  // namespace plugin_names
 
 // The plugins of one run. A desktop run installs none, so every lookup answers nullptr ("not present");

@@ -5,6 +5,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
@@ -13,14 +14,6 @@ constexpr const char* kSystemFont = "DejaVuSans.ttf";
 constexpr const char* kSystemFontFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 int pixel_size(double size) { return std::max(1, static_cast<int>(std::lround(size))); }
-
-// Length in bytes of the UTF-8 sequence starting with byte c (1 for a stray continuation byte).
-std::size_t utf8_length(unsigned char c) {
-  if (c >= 0xF0) return 4;
-  if (c >= 0xE0) return 3;
-  if (c >= 0xC0) return 2;
-  return 1;
-}
 
 std::vector<std::string> split(const std::string& s, char sep) {
   std::vector<std::string> parts;
@@ -98,15 +91,12 @@ TextLayout FontLibrary::layout(const std::string& text, const std::string& font,
         continue;
       }
       if (!current.empty()) out.lines.push_back(current);
-      // A word that fits no line is broken before the first character that does not fit.
+      // A word that fits no line is broken before the first character that does not fit (one
+      // character at least), as far as SDL_ttf measures in one go.
       while (line_width(f, word) > limit) {
-        std::size_t cut = utf8_length(static_cast<unsigned char>(word[0]));
-        for (std::size_t next = cut; next < word.size();
-             next += utf8_length(static_cast<unsigned char>(word[next]))) {
-          if (line_width(f, word.substr(0, next)) > limit) break;
-          cut = next;
-        }
-        cut = std::min(cut, word.size());
+        int extent = 0, fitting = 0;
+        if (TTF_MeasureUTF8(f, word.c_str(), static_cast<int>(limit), &extent, &fitting) != 0) fitting = 0;
+        const std::size_t cut = utf8_offset(word, static_cast<std::size_t>(std::max(fitting, 1)));
         out.lines.push_back(word.substr(0, cut));
         word.erase(0, cut);
       }

@@ -52,7 +52,43 @@ std::string base_name(const std::string& path) {
   const auto slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+// Normal blending over an opaque source at full alpha gives the source itself: copied without blending,
+// which the software renderer does several times faster, with the same picture.
+SDL_BlendMode cheapest_blend(SDL_BlendMode asked, bool opaque_source, Uint8 alpha) {
+  return asked == SDL_BLENDMODE_BLEND && opaque_source && alpha == SDL_ALPHA_OPAQUE ? SDL_BLENDMODE_NONE
+                                                                                    : asked;
+}
+
+// Triangles carry their tint and alpha in the vertex colours.
+SDL_BlendMode cheapest_triangles_blend(SDL_BlendMode asked, bool textured, bool opaque_texture,
+                                       const std::vector<SDL_Vertex>& v) {
+  const bool opaque_vertices =
+      std::all_of(v.begin(), v.end(), [](const SDL_Vertex& p) { return p.color.a == SDL_ALPHA_OPAQUE; });
+  return cheapest_blend(asked, (!textured || opaque_texture) && opaque_vertices, SDL_ALPHA_OPAQUE);
+}
+
+const std::string kNoEffect;
 }  // namespace
+
+SDL_BlendMode Renderer::DrawCall::cheapestBlend() const {
+  switch (kind) {
+    case Kind::Fill:
+    case Kind::Lines:
+      return cheapest_blend(blend, true, color.a);
+    case Kind::Copy:
+      return cheapest_blend(blend, opaque, color.a);
+    case Kind::Triangles:
+      break;
+  }
+  return cheapest_triangles_blend(blend, texture != nullptr, opaque, vertices);
+}
+
+void Renderer::record(DrawCall call) {
+  call.clipped = !SDL_RectEquals(&clip_, &full_);
+  call.clip = clip_;
+  record_->push_back(std::move(call));
+}
 
 Renderer::BitmapText::BitmapText(const Files& files, Log& log, std::shared_ptr<FontLibrary> library)
     : fonts(files.resources(), log), metrics(fonts, std::move(library)) {}
@@ -146,6 +182,7 @@ void Renderer::draw(Stage& stage) {
   draw_object(stage.systemLayer(), device, 1);
 
   textures_->endFrame();
+  record_ = nullptr;
   // Forget texts whose objects are gone, now and then.
   if (++frames_ % 600 == 0)
     std::erase_if(text_memo_, [](const auto& entry) { return entry.second.owner.expired(); });
@@ -329,9 +366,10 @@ void Renderer::draw_line(const Line& l, const Affine& m, double alpha) {
 
   const double width = std::max(l.strokeWidth, 1.0) * std::sqrt(std::abs(m.a * m.d - m.b * m.c));
   if (width <= 1.5) {
-    SDL_SetRenderDrawBlendMode(renderer_.get(), lk.blend);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), cheapest_blend(lk.blend, true, lk.color.a));
     SDL_SetRenderDrawColor(renderer_.get(), lk.color.r, lk.color.g, lk.color.b, lk.color.a);
     SDL_RenderDrawLinesF(renderer_.get(), p.data(), static_cast<int>(p.size()));
+    if (record_) record({.kind = DrawCall::Kind::Lines, .color = lk.color, .blend = lk.blend, .points = p});
     return;
   }
   // Thick lines: one quad per segment, all in one batch.
@@ -349,8 +387,7 @@ void Renderer::draw_line(const Line& l, const Affine& m, double alpha) {
       v.push_back({q, lk.color, {0, 0}});
     idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
-  SDL_SetRenderDrawBlendMode(renderer_.get(), lk.blend);
-  draw_triangles(v, idx, nullptr);
+  draw_triangles(v, idx, nullptr, lk.blend);
 }
 
 void Renderer::draw_text(const Text& t, const Affine& m, double alpha) {
@@ -362,23 +399,41 @@ void Renderer::draw_text(const Text& t, const Affine& m, double alpha) {
   const int px = std::max(1, static_cast<int>(std::lround(t.fontSize() * scale)));
   const Bounds box = t.localBounds();
 
-  TextMemo& memo = text_memo_[&t];
-  const bool same = !memo.owner.expired() && memo.owner.lock().get() == &t && memo.revision == t.revision() &&
-                    memo.px == px && memo.wrap == t.wrapWidth() && memo.align == t.align() &&
-                    memo.text == t.text() && memo.font == t.font();
-  if (!same) {
-    memo = TextMemo{t.weak_from_this(), t.revision(), px, t.text(), t.font(), "", t.wrapWidth(), t.align()};
+  const FillEffect* effect = effect_of(t.effect);
+  const std::string& effect_key = effect ? effect->cacheKey() : kNoEffect;
+  bool fresh = false;
+  TextMemo& memo = memo_of(t, px, effect_key, nullptr, fresh);
+  if (fresh)
     memo.key = t.font() + '\n' + std::to_string(px) + '\n' + std::to_string(t.wrapWidth()) + '\n' +
                std::to_string(static_cast<int>(t.align())) + '\n' + std::to_string(t.fontSize()) + '\n' +
-               t.text();
-  }
+               t.text() + effect_key;
   const auto render = [&] {
     const auto layout = fonts_->layout(t.text(), t.font(), t.fontSize(), t.wrapWidth());
     return fonts_->render(layout, t.font(), px, static_cast<int>(std::lround(box.width() * scale)),
                           t.align());
   };
-  CachedTexture* tex = textures_->text(memo.key, render, effect_of(t.effect));
-  if (tex) draw_quad(tex, nullptr, m, box, look(t.fillColor(), alpha, t.blendMode));
+  CachedTexture* tex = textures_->text(memo.key, render, effect);
+  if (tex) draw_quad(tex, nullptr, m, box, look(t.fillColor(), alpha, t.blendMode), &t.quad);
+}
+
+bool Renderer::TextMemo::matches(const Text& t, int pixels, const std::string& effect_key,
+                                 const BitmapFont* bitmap_font) const {
+  return owner.lock().get() == &t && revision == t.revision() && px == pixels && size == t.fontSize() &&
+         wrap == t.wrapWidth() && align == t.align() && bitmap == bitmap_font && text == t.text() &&
+         font == t.font() && effect == effect_key;
+}
+
+// What the text showed last, when it still shows that; else the memo made afresh (fresh set).
+Renderer::TextMemo& Renderer::memo_of(const Text& t, int px, const std::string& effect_key,
+                                      const BitmapFont* bitmap, bool& fresh) {
+  TextMemo& memo = text_memo_[&t];
+  fresh = !memo.matches(t, px, effect_key, bitmap);
+  if (fresh) {
+    memo = TextMemo{t.weak_from_this(), t.revision(), px,         t.fontSize(),
+                    t.text(),           t.font(),     effect_key, "",
+                    t.wrapWidth(),      t.align(),    bitmap,     {}};
+  }
+  return memo;
 }
 
 void Renderer::draw_bitmap_text(const Text& t, const BitmapFont& font, const Affine& m, double alpha) {
@@ -386,7 +441,10 @@ void Renderer::draw_bitmap_text(const Text& t, const BitmapFont& font, const Aff
   CachedTexture* atlas = textures_->image(font.atlas.string());
   if (!atlas) return draw_missing(font.atlas.filename().string(), m, box, alpha, t.blendMode);
   const Look lk = look(t.fillColor(), alpha, t.blendMode);
-  for (const auto& g : layout_bitmap_text(font, t.text(), t.fontSize(), t.wrapWidth(), t.align()).glyphs) {
+  bool fresh = false;
+  TextMemo& memo = memo_of(t, 0, kNoEffect, &font, fresh);
+  if (fresh) memo.layout = layout_bitmap_text(font, t.text(), t.fontSize(), t.wrapWidth(), t.align());
+  for (const auto& g : memo.layout.glyphs) {
     const SDL_Rect src{g.glyph->x, g.glyph->y, g.glyph->width, g.glyph->height};
     const double left = box.xMin + g.x, top = box.yMin + g.y;
     draw_quad(atlas, &src, m, {left, top, left + g.width, top + g.height}, lk);
@@ -451,15 +509,28 @@ void Renderer::draw_stroke_ring(const Affine& m, const Bounds& box, double strok
     const int j = (i + 1) % 4;
     idx.insert(idx.end(), {i, j, 4 + j, i, 4 + j, 4 + i});
   }
-  SDL_SetRenderDrawBlendMode(renderer_.get(), look.blend);
-  draw_triangles(v, idx, nullptr);
+  draw_triangles(v, idx, nullptr, look.blend);
 }
 
 void Renderer::draw_triangles(const std::vector<SDL_Vertex>& v, const std::vector<int>& idx,
-                              SDL_Texture* tex) {
+                              CachedTexture* tex, SDL_BlendMode blend) {
   if (v.empty()) return;
-  SDL_RenderGeometry(renderer_.get(), tex, v.data(), static_cast<int>(v.size()), idx.data(),
+  SDL_Texture* t = tex ? tex->texture.get() : nullptr;
+  const bool opaque = tex && tex->opaque;
+  const SDL_BlendMode mode = cheapest_triangles_blend(blend, t != nullptr, opaque, v);
+  if (t)
+    SDL_SetTextureBlendMode(t, mode);
+  else
+    SDL_SetRenderDrawBlendMode(renderer_.get(), mode);
+  SDL_RenderGeometry(renderer_.get(), t, v.data(), static_cast<int>(v.size()), idx.data(),
                      static_cast<int>(idx.size()));
+  if (record_)
+    record({.kind = DrawCall::Kind::Triangles,
+            .texture = t,
+            .opaque = opaque,
+            .blend = blend,
+            .vertices = v,
+            .indices = idx});
 }
 
 void Renderer::draw_quad(CachedTexture* tex, const SDL_Rect* src, const Affine& m, const Bounds& box,
@@ -472,14 +543,28 @@ void Renderer::draw_quad(CachedTexture* tex, const SDL_Rect* src, const Affine& 
   ++objects_;
   SDL_Renderer* r = renderer_.get();
   SDL_Texture* t = tex ? tex->texture.get() : nullptr;
+  const SDL_BlendMode mode = cheapest_blend(look.blend, !t || tex->opaque, look.color.a);
   if (t) {
-    SDL_SetTextureBlendMode(t, look.blend);
+    SDL_SetTextureBlendMode(t, mode);
     SDL_SetTextureColorMod(t, look.color.r, look.color.g, look.color.b);
     SDL_SetTextureAlphaMod(t, look.color.a);
   } else {
-    SDL_SetRenderDrawBlendMode(r, look.blend);
+    SDL_SetRenderDrawBlendMode(r, mode);
     SDL_SetRenderDrawColor(r, look.color.r, look.color.g, look.color.b, look.color.a);
   }
+  const auto copied = [&](const SDL_FRect& dst, double angle, SDL_RendererFlip flip) {
+    if (!record_) return;
+    record({.kind = t ? DrawCall::Kind::Copy : DrawCall::Kind::Fill,
+            .texture = t,
+            .opaque = tex && tex->opaque,
+            .hasSrc = src != nullptr,
+            .src = src ? *src : SDL_Rect{},
+            .dst = dst,
+            .angle = angle,
+            .flip = flip,
+            .color = look.color,
+            .blend = look.blend});
+  };
 
   if (!distorted && axis_aligned(m)) {
     // Edges snap to whole pixels: the software renderer truncates position and size apart, which
@@ -489,13 +574,16 @@ void Renderer::draw_quad(CachedTexture* tex, const SDL_Rect* src, const Affine& 
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (!t) {
       SDL_RenderFillRectF(r, &dst);
+      copied(dst, 0, SDL_FLIP_NONE);
       return;
     }
-    const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
+    const auto flip = static_cast<SDL_RendererFlip>((m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) |
+                                                    (m.d < 0 ? SDL_FLIP_VERTICAL : 0));
     if (flip)
-      SDL_RenderCopyExF(r, t, src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      SDL_RenderCopyExF(r, t, src, &dst, 0, nullptr, flip);
     else
       SDL_RenderCopyF(r, t, src, &dst);
+    copied(dst, 0, flip);
     return;
   }
   if (!distorted && t && orthogonal(m)) {
@@ -507,8 +595,9 @@ void Renderer::draw_quad(CachedTexture* tex, const SDL_Rect* src, const Affine& 
     const double w = box.width() * sx, h = box.height() * std::abs(sy);
     const SDL_FRect dst{static_cast<float>(c.x - w / 2), static_cast<float>(c.y - h / 2),
                         static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderCopyExF(r, t, src, &dst, angle * 180 / std::numbers::pi, nullptr,
-                      sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    const SDL_RendererFlip flip = sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    SDL_RenderCopyExF(r, t, src, &dst, angle * 180 / std::numbers::pi, nullptr, flip);
+    copied(dst, angle * 180 / std::numbers::pi, flip);
     return;
   }
   // Skew or moved corners: two triangles. Vertex colours carry the tint here.
@@ -525,7 +614,7 @@ void Renderer::draw_quad(CachedTexture* tex, const SDL_Rect* src, const Affine& 
                                      {p[1], look.color, {u1, v0}},
                                      {p[2], look.color, {u1, v1}},
                                      {p[3], look.color, {u0, v1}}};
-  draw_triangles(v, {0, 1, 2, 0, 2, 3}, t);
+  draw_triangles(v, {0, 1, 2, 0, 2, 3}, tex, look.blend);
 }
 
 }  // namespace engine

@@ -56,6 +56,30 @@ class Renderer {
     return {objects_, textures_ ? textures_->uploads() : 0, textures_ ? textures_->generated() : 0};
   }
 
+  // One SDL call of a drawn frame. Benchmarks record a frame and replay its calls with SDL alone.
+  struct DrawCall {
+    enum class Kind { Fill, Copy, Triangles, Lines } kind = Kind::Copy;
+    SDL_Texture* texture = nullptr;  // Copy, and Triangles with a texture
+    bool opaque = false;             // the texture lets nothing through
+    bool hasSrc = false;
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    double angle = 0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color{255, 255, 255, 255};
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // what the look asked for
+    bool clipped = false;
+    SDL_Rect clip{};
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<SDL_FPoint> points;
+    // Blending only where it can change a pixel: not for an opaque source at full alpha.
+    SDL_BlendMode cheapestBlend() const;
+  };
+  // Keeps every SDL call of the next draw() in `into` (not owned; null stops).
+  void recordNextFrame(std::vector<DrawCall>* into) { record_ = into; }
+  SDL_Renderer* sdl() const { return renderer_.get(); }
+
  private:
   struct Look {
     SDL_Color color{255, 255, 255, 255};
@@ -86,7 +110,9 @@ class Renderer {
   void draw_shape(const Affine& m, const Bounds& box, double radius, double stroke, const Look& look,
                   const FillEffect* effect = nullptr, const QuadPath* quad = nullptr);
   void draw_stroke_ring(const Affine& m, const Bounds& box, double stroke, const Look& look);
-  void draw_triangles(const std::vector<SDL_Vertex>& v, const std::vector<int>& idx, SDL_Texture* tex);
+  void draw_triangles(const std::vector<SDL_Vertex>& v, const std::vector<int>& idx, CachedTexture* tex,
+                      SDL_BlendMode blend);
+  void record(DrawCall call);
   Look look(const Color& c, double alpha, BlendMode mode) const;
   SDL_BlendMode blend(BlendMode mode) const;
   bool culled(const SDL_FPoint* p, int n) const;
@@ -110,16 +136,25 @@ class Renderer {
   SDL_Rect full_{};
   std::size_t objects_ = 0;
   std::uint64_t frames_ = 0;
+  std::vector<DrawCall>* record_ = nullptr;
 
   // What each text object showed last, so an unchanged text finds its texture without building a key.
+  // Bitmap-font texts keep their glyph layout the same way.
   struct TextMemo {
     std::weak_ptr<const DisplayObject> owner;
     std::uint64_t revision = 0;
     int px = 0;
-    std::string text, font, key;
+    double size = 0;
+    std::string text, font, effect, key;
     double wrap = 0;
     TextAlign align = TextAlign::Left;
+    const BitmapFont* bitmap = nullptr;
+    BitmapTextLayout layout;
+    // Whether the memo describes t as it is now (px: the pixel size of an ordinary text).
+    bool matches(const Text& t, int px, const std::string& effect_key, const BitmapFont* bitmap) const;
   };
+  TextMemo& memo_of(const Text& t, int px, const std::string& effect_key, const BitmapFont* bitmap,
+                    bool& fresh);
   std::unordered_map<const DisplayObject*, TextMemo> text_memo_;
 };
 

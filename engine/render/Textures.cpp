@@ -44,6 +44,32 @@ void cap(Map& map, std::size_t limit) {
   }
 }
 
+// Whether every pixel of the surface is fully opaque: no colour key, and no alpha channel or an alpha of
+// 255 throughout.
+bool all_opaque(SDL_Surface* s) {
+  if (SDL_HasColorKey(s)) return false;
+  const SDL_PixelFormat* f = s->format;
+  if (f->palette) {
+    for (int i = 0; i < f->palette->ncolors; ++i)
+      if (f->palette->colors[i].a != SDL_ALPHA_OPAQUE) return false;
+    return true;
+  }
+  if (f->Amask == 0) return true;
+  if (f->BytesPerPixel != 4) return false;  // rare layouts: blended, as before
+  SDL_LockSurface(s);
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & f->Amask) != f->Amask) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
 // Coverage (0..1) of a pixel at signed distance d from a shape's edge (negative inside).
 float coverage(double d) { return static_cast<float>(std::clamp(0.5 - d, 0.0, 1.0)); }
 
@@ -66,10 +92,6 @@ SDL_Surface* load_image(const std::filesystem::path& file) {
 CachedTexture* TextureCache::use(CachedTexture& t) {
   t.last_used = frame_;
   return t.texture ? &t : nullptr;
-}
-
-std::string TextureCache::effect_key(const FillEffect& effect) {
-  return "\neffect\n" + effect.name + '\n' + effect.params.dump();
 }
 
 CachedTexture TextureCache::upload(sdl::Surface surface, const FillEffect* effect) {
@@ -99,19 +121,21 @@ CachedTexture TextureCache::upload(sdl::Surface surface, const FillEffect* effec
   ++uploads_;
   t.w = surface->w;
   t.h = surface->h;
+  t.opaque = all_opaque(surface.get());
   return t;
 }
 
 CachedTexture* TextureCache::image(const std::string& resolved, const FillEffect* effect) {
-  const std::string key = effect ? resolved + effect_key(*effect) : resolved;
-  auto it = images_.find(key);
-  if (it == images_.end()) {
+  // Looked up by the path itself (an effected image by path and effect), so a draw builds no key.
+  auto& map = effect ? effected_[effect->cacheKey()] : images_;
+  auto it = map.find(resolved);
+  if (it == map.end()) {
     std::filesystem::path file = resolved;
     if (file.is_relative()) file = files_.resourcePath(resolved);
     sdl::Surface surface(load_image(file));
     if (!surface)
       log_.printOnce("image:" + resolved, "RENDER: can't load image \"" + resolved + "\": " + IMG_GetError());
-    it = images_.emplace(key, upload(std::move(surface), effect)).first;
+    it = map.emplace(resolved, upload(std::move(surface), effect)).first;
   }
   return use(it->second);
 }
@@ -126,7 +150,8 @@ CachedTexture* TextureCache::roundedBox(int w, int h, int r, int stroke, const F
   // An effected shape is rare: it is kept with the other generated textures under a text key.
   if (effect)
     return text(
-        "shape\n" + std::to_string(key), [&] { return box_mask(w, h, r, stroke); }, effect);
+        "shape\n" + std::to_string(key) + effect->cacheKey(), [&] { return box_mask(w, h, r, stroke); },
+        effect);
   auto it = shapes_.find(key);
   if (it != shapes_.end()) return use(it->second);
   cap(shapes_, kMaxShapes - 1);
@@ -163,6 +188,10 @@ void TextureCache::endFrame() {
   evict_idle(shapes_, frame_, kShapeIdleFrames);
   evict_idle(texts_, frame_, kShapeIdleFrames);
   evict_idle(images_, frame_, kImageIdleFrames);
+  for (auto it = effected_.begin(); it != effected_.end();) {
+    evict_idle(it->second, frame_, kImageIdleFrames);
+    it = it->second.empty() ? effected_.erase(it) : std::next(it);
+  }
 }
 
 }  // namespace engine

@@ -14,6 +14,9 @@ struct FillEffect;
 struct CachedTexture {
   sdl::Texture texture;
   int w = 0, h = 0;
+  // No pixel lets anything through (no alpha channel, or every alpha 255): drawn without blending where
+  // the tint is opaque too. Found once, at the upload.
+  bool opaque = false;
   std::uint64_t last_used = 0;
 };
 
@@ -31,14 +34,14 @@ class TextureCache {
   // A white mask of a w x h pixel box with corner radius r, antialiased: filled, or when stroke > 0 a ring
   // `stroke` pixels wide centred on the edge (the texture is then stroke pixels larger each way).
   CachedTexture* roundedBox(int w, int h, int r, int stroke, const FillEffect* effect = nullptr);
-  // A rendered text by its content key; `make` renders it when it is not cached.
+  // A rendered text by its content key, which tells an effected text apart too (with the effect's
+  // cacheKey()); `make` renders it when it is not cached.
   template <class Make>
   CachedTexture* text(const std::string& key, Make&& make, const FillEffect* effect = nullptr) {
-    const std::string full = effect ? key + effect_key(*effect) : key;
-    auto it = texts_.find(full);
+    auto it = texts_.find(key);
     if (it == texts_.end()) {
       make_room_for_text();
-      it = texts_.emplace(full, upload(make(), effect)).first;
+      it = texts_.emplace(key, upload(make(), effect)).first;
     }
     return use(it->second);
   }
@@ -46,7 +49,11 @@ class TextureCache {
   // Called once a drawn frame: advances the frame counter and releases what has gone unused.
   void endFrame();
   std::uint64_t uploads() const { return uploads_; }
-  std::size_t size() const { return images_.size() + shapes_.size() + texts_.size(); }
+  std::size_t size() const {
+    std::size_t n = images_.size() + shapes_.size() + texts_.size();
+    for (const auto& [key, map] : effected_) n += map.size();
+    return n;
+  }
   std::size_t generated() const { return shapes_.size() + texts_.size(); }
 
  private:
@@ -55,8 +62,6 @@ class TextureCache {
   CachedTexture* use(CachedTexture& t);
   void make_room_for_text();
   sdl::Surface box_mask(int w, int h, int r, int stroke) const;
-  // The part of a cache key that tells an effected texture from the plain one.
-  static std::string effect_key(const FillEffect& effect);
 
   SDL_Renderer* renderer_;
   const Files& files_;
@@ -64,6 +69,8 @@ class TextureCache {
   std::uint64_t frame_ = 1;
   std::uint64_t uploads_ = 0;
   std::unordered_map<std::string, CachedTexture> images_;
+  // Images with a fill effect: by the effect's cache key, then by path.
+  std::unordered_map<std::string, std::unordered_map<std::string, CachedTexture>> effected_;
   std::unordered_map<std::uint64_t, CachedTexture> shapes_;
   std::unordered_map<std::string, CachedTexture> texts_;
 };

@@ -20,7 +20,7 @@ std::optional<std::string> key_name(SDL_Keycode key);
 // letterbox when resized, minimising suspends and restoring resumes, closing exits.
 class WindowRunner {
  public:
-  explicit WindowRunner(Engine& engine, std::string title = "Plantivo");
+  WindowRunner(Engine& engine, std::string title);
   ~WindowRunner();
   WindowRunner(const WindowRunner&) = delete;
   WindowRunner& operator=(const WindowRunner&) = delete;

@@ -414,8 +414,11 @@ void AnimationState::apply(Skeleton& skeleton) const {
     double time = t.current->time;
     if (t.current->loop && a.duration > 0) time = std::fmod(time, a.duration);
     for (const auto& [bone, tl] : a.bones) {
-      const BoneData& setup = skeleton.data().bones[bone];
-      Skeleton::BonePose& pose = skeleton.bone(bone);
+      // An animation of other data may name bones this skeleton lacks.
+      Skeleton::BonePose* found = skeleton.bone(bone);
+      if (!found) continue;
+      const BoneData& setup = skeleton.data().bones[static_cast<std::size_t>(bone)];
+      Skeleton::BonePose& pose = *found;
       if (!tl.rotate.empty()) pose.rotation = setup.rotation + sample(tl.rotate, time).x;
       if (!tl.translate.empty()) {
         const auto k = sample(tl.translate, time);
@@ -432,7 +435,8 @@ void AnimationState::apply(Skeleton& skeleton) const {
       const AnimationData::AttachmentKey* key = nullptr;
       for (const auto& k : keys)
         if (k.time <= time) key = &k;
-      if (key && key->name != skeleton.attachmentName(slot)) skeleton.show(slot, key->name);
+      if (key && skeleton.has_slot(slot) && key->name != skeleton.attachmentName(slot))
+        skeleton.show(slot, key->name);
     }
   }
   skeleton.updateWorldTransform();

@@ -111,7 +111,10 @@ class Skeleton {
   const Skin& skin() const { return skin_; }
   // nullopt hides the slot. false when the slot or the attachment is unknown.
   bool setAttachment(const std::string& slot, const std::optional<std::string>& attachment);
-  const std::optional<std::string>& attachmentName(int slot) const { return slots_[slot].attachment; }
+  // nullopt also for a slot index out of range.
+  std::optional<std::string> attachmentName(int slot) const {
+    return has_slot(slot) ? slots_[static_cast<std::size_t>(slot)].attachment : std::nullopt;
+  }
 
   bool flipX = false, flipY = false;
   // Places the slot groups from the bones' current local poses.
@@ -120,12 +123,17 @@ class Skeleton {
   struct BonePose {
     double x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
   };
-  BonePose& bone(int index) { return bones_[index]; }
-  // A bone's world transform in the group's coordinates.
-  const Affine& worldTransform(int bone) const { return world_[bone]; }
+  // Null for an index out of range (the indices of another skeleton's data, say).
+  BonePose* bone(int index) { return has_bone(index) ? &bones_[static_cast<std::size_t>(index)] : nullptr; }
+  // A bone's world transform in the group's coordinates; null for an index out of range.
+  const Affine* worldTransform(int bone) const {
+    return has_bone(bone) ? &world_[static_cast<std::size_t>(bone)] : nullptr;
+  }
 
  private:
   friend class AnimationState;
+  bool has_bone(int i) const { return i >= 0 && static_cast<std::size_t>(i) < bones_.size(); }
+  bool has_slot(int i) const { return i >= 0 && static_cast<std::size_t>(i) < slots_.size(); }
   void show(int slot, const std::optional<std::string>& name);
   struct SlotState {
     std::shared_ptr<Group> node;

@@ -6,6 +6,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
@@ -115,27 +116,6 @@ std::shared_ptr<const BitmapFont> BitmapFont::load(const std::filesystem::path& 
     return nullptr;
   }
   return std::make_shared<const BitmapFont>(std::move(*font));
-}
-
-std::u32string decode_utf8(std::string_view s) {
-  std::u32string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    char32_t cp = len == 1 ? b : len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
-    bool ok = len > 0 && i + len <= s.size();
-    for (int k = 1; ok && k < len; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + k]);
-      ok = (c >> 6) == 0x2;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are malformed too.
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    ok = ok && cp >= kMin[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    out.push_back(ok ? cp : U'\uFFFD');
-    i += ok ? len : 1;
-  }
-  return out;
 }
 
 BitmapTextLayout layout_bitmap_text(const BitmapFont& font, std::string_view text, double fontSize,

@@ -37,9 +37,6 @@ struct BitmapFont {
   static std::shared_ptr<const BitmapFont> load(const std::filesystem::path& descriptor, Log& log);
 };
 
-// Code points of UTF-8 text; a malformed sequence gives U+FFFD for its first byte.
-std::u32string decode_utf8(std::string_view text);
-
 // One glyph of a laid-out text: its atlas rectangle drawn at (x, y) - (x + width, y + height) in the
 // text's own box (top-left origin), already scaled to the font size asked for.
 struct PlacedGlyph {

@@ -48,15 +48,13 @@ std::optional<engine::Color> color_of(const json& value) {
 }
 
 engine::QuadPath* quad_of(engine::DisplayObject& obj) {
-  if (auto* image = dynamic_cast<engine::Image*>(&obj)) return &image->quad;
-  if (auto* rect = dynamic_cast<engine::Rect*>(&obj)) return &rect->quad;
-  return nullptr;
+  auto* painted = obj.painted();
+  return painted ? &painted->quad : nullptr;
 }
 
 std::optional<engine::FillEffect>* effect_of(engine::DisplayObject& obj) {
-  if (auto* image = dynamic_cast<engine::Image*>(&obj)) return &image->effect;
-  if (auto* rect = dynamic_cast<engine::Rect*>(&obj)) return &rect->effect;
-  return nullptr;
+  auto* painted = obj.painted();
+  return painted ? &painted->effect : nullptr;
 }
 
 // A template may name the renderer's filter effects ("filter." names), each with only its own

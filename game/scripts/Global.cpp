@@ -1,6 +1,7 @@
 #include "game/scripts/Global.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -43,24 +44,15 @@ std::optional<int> stored_score(const nlohmann::json& value) {
   return static_cast<int>(std::clamp(n, 0.0, static_cast<double>(Global::kMaxScore)));
 }
 
-bool is_leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int days_in_month(int y, int m) {
-  static constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && is_leap(y) ? 29 : kDays[static_cast<std::size_t>(m - 1)];
+std::chrono::year_month_day calendar(const CalendarDate& date) {
+  using namespace std::chrono;
+  return {year{date.year}, month{static_cast<unsigned>(date.month)}, day{static_cast<unsigned>(date.day)}};
 }
 
 }  // namespace
 
 std::int64_t day_number(const CalendarDate& date) {
-  // Days from civil: years counted from March so that the leap day ends the year.
-  const std::int64_t y = date.year - (date.month <= 2 ? 1 : 0);
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t mp = (date.month + 9) % 12;
-  const std::int64_t doy = (153 * mp + 2) / 5 + date.day - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
+  return std::chrono::sys_days{calendar(date)}.time_since_epoch().count();
 }
 
 std::optional<CalendarDate> date_from_json(const nlohmann::json& value) {
@@ -70,9 +62,10 @@ std::optional<CalendarDate> date_from_json(const nlohmann::json& value) {
     return it == value.end() ? std::nullopt : whole_number(*it);
   };
   const auto y = part("year"), m = part("month"), d = part("day");
-  if (!y || !m || !d || *y < 1970 || *y > 9999 || *m < 1 || *m > 12 || *d < 1 || *d > days_in_month(*y, *m))
-    return std::nullopt;
-  return CalendarDate{*y, *m, *d};
+  if (!y || !m || !d || *y < 1970 || *y > 9999 || *m < 1 || *m > 12 || *d < 1) return std::nullopt;
+  const CalendarDate date{*y, *m, *d};
+  if (!calendar(date).ok()) return std::nullopt;
+  return date;
 }
 
 nlohmann::json date_to_json(const CalendarDate& date) {

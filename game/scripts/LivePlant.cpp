@@ -137,14 +137,14 @@ bool LivePlant::collectVege() {
     piece->y = plant.y - 40 - 10 * i;
     piece->rotation = randomInt(engine, 1, 360);
     if (!harvest_->physics || !harvest_->basket) continue;
-    auto* body = harvest_->physics->addBody(
+    auto body = harvest_->physics->addBody(
         piece, engine::BodyType::Dynamic,
         engine::FixtureDef{.density = 1, .friction = 1, .bounce = 0, .radius = 3.75});
     if (!body) continue;
-    body->setAngularDamping(10);
+    body.setAngularDamping(10);
     const auto& basket = *harvest_->basket;
     const double top = basket.y - basket.contentBounds().height() / 2;
-    body->setLinearVelocity((basket.x - piece->x) * 1.42, (top - piece->y) * 2 - 700);
+    body.setLinearVelocity((basket.x - piece->x) * 1.42, (top - piece->y) * 2 - 700);
   }
   if (harvest_->basketFront) harvest_->basketFront->toFront();
   ++harvest_->harvest;

@@ -4,16 +4,6 @@
 
 namespace scripts {
 
-engine::Timer performWithDelayOn(engine::Engine& engine, const engine::WeakObject& object, double delayMs,
-                                 std::function<void()> fn, int iterations) {
-  return engine.timers().performWithDelay(
-      delayMs,
-      [object, fn = std::move(fn)] {
-        if (const auto obj = object.lock(); obj && !obj->removed()) fn();
-      },
-      iterations);
-}
-
 double originScale(const engine::DisplayObject& object) {
   const auto it = object.data.is_object() ? object.data.find("originScale") : object.data.end();
   return it != object.data.end() && it->is_number() ? it->get<double>() : 1.0;
@@ -122,7 +112,7 @@ void DraggableTool::superFinalize() {
 
 engine::Timer DraggableTool::performWithDelay(double delayMs, std::function<void()> fn, int iterations) {
   std::erase_if(timers_, [](const engine::Timer& t) { return !t.active(); });
-  timers_.push_back(performWithDelayOn(engine_, object_, delayMs, std::move(fn), iterations));
+  timers_.push_back(engine_.timers().performWithDelay(object_, delayMs, std::move(fn), iterations));
   return timers_.back();
 }
 
@@ -143,8 +133,8 @@ std::shared_ptr<Hint> Hint::attach(engine::Engine& engine, const engine::ObjectP
                                    std::optional<double> scale, std::optional<double> interval) {
   std::shared_ptr<Hint> h(new Hint(engine, object, scale.value_or(1.15), interval.value_or(3000)));
   std::weak_ptr<Hint> weak = h;
-  h->hintTimer = performWithDelayOn(
-      engine, object, h->interval,
+  h->hintTimer = engine.timers().performWithDelay(
+      object, h->interval,
       [weak] {
         if (const auto self = weak.lock()) self->hint();
       },

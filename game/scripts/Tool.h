@@ -23,11 +23,6 @@ namespace scripts {
 
 class Hint;
 
-// A timer whose firings do nothing once `object` is gone or out of the display tree. Tools and hinted
-// objects keep their timers this way, and cancel them when they themselves go.
-engine::Timer performWithDelayOn(engine::Engine& engine, const engine::WeakObject& object, double delayMs,
-                                 std::function<void()> fn, int iterations = 1);
-
 class DraggableTool : public std::enable_shared_from_this<DraggableTool> {
  public:
   // The object's drag item listens to touchObject (the object itself when none is given).

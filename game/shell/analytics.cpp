@@ -3,6 +3,7 @@
 #include "engine/Events.h"
 #include "engine/System.h"
 #include "engine/plugins/Plugins.h"
+#include "engine/text/Utf8.h"
 #include "game/shell/fields.h"
 #include "game/shell/strings.h"
 #include "game/shell/utils.h"
@@ -15,7 +16,7 @@ std::string analytics_text(const json& value, std::size_t max_bytes) {
   std::string text = to_text(value);
   for (auto& c : text)
     if (c == '\n') c = ' ';
-  return std::string(utf8_prefix(text, max_bytes));
+  return std::string(engine::utf8_prefix(text, max_bytes));
 }
 
 Analytics::Analytics(const Platform& platform, const json& settings, Utils& utils)

@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/crypto/Base64.h"
+#include "engine/text/Utf8.h"
 #include "game/shell/fields.h"
 
 namespace shell {
@@ -96,17 +97,6 @@ double get_right_safe_offset(const engine::Screen& screen) {
   return std::max(0.0, screen.safeInsets().right);
 }
 
-namespace {
-// Drops the last UTF-8 character.
-void drop_last_character(std::string& s) {
-  while (!s.empty()) {
-    const unsigned char c = static_cast<unsigned char>(s.back());
-    s.pop_back();
-    if ((c & 0xC0) != 0x80) break;
-  }
-}
-}  // namespace
-
 void trim_new_text(engine::Text& text, double width, const std::string& suffix, const std::string& align) {
   const auto start = text.contentBounds();
   auto keep_place = [&] {
@@ -128,9 +118,8 @@ void trim_new_text(engine::Text& text, double width, const std::string& suffix, 
   bool trimmed = false;
   for (int dropped = 0; dropped < 101 && !text.text().empty() && text.width() * std::abs(text.xScale) > width;
        ++dropped) {
-    std::string s = text.text();
-    drop_last_character(s);
-    text.setText(s);
+    const std::string& s = text.text();
+    text.setText(std::string(engine::utf8_prefix(s, s.size() - 1)));  // the last character dropped
     keep_place();
     trimmed = true;
   }

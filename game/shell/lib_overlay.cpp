@@ -38,7 +38,7 @@ LibOverlay::LibOverlay(engine::Engine& engine, const nlohmann::json& settings, S
   if (m <= 0 && n <= 0) return;
 
   auto& stage = engine.stage();
-  bars_ = stage.newGroup(&stage.root());
+  bars_ = stage.newGroup(&engine.scenes().layer(engine::SceneManager::Layer::AboveAll));
   bars_->name = "letterbox";
   auto bar = [&](const char* name, double x, double y, double w, double h) {
     auto r = stage.newRect(bars_.get(), x, y, w, h);
@@ -53,14 +53,6 @@ LibOverlay::LibOverlay(engine::Engine& engine, const nlohmann::json& settings, S
     bar("letterbox_bottom", centre_x, area_.y0 + area_.height + n / 2, actual_w, n);
     bar("letterbox_top", centre_x, area_.y0 - n / 2, actual_w, n);
   }
-  // Scene views are inserted into the root as scenes come and go: the bars go back on top of them.
-  std::weak_ptr<engine::Group> weak = bars_;
-  engine.events().addFrameListener(bars_, [weak](double) {
-    auto bars = weak.lock();
-    if (!bars || bars->removed()) return;
-    auto* root = bars->parent();
-    if (root && root->numChildren() > 0 && root->child(root->numChildren() - 1) != bars) bars->toFront();
-  });
 }
 
 }  // namespace shell

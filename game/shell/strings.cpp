@@ -68,14 +68,6 @@ std::string to_text(const nlohmann::json& value) {
   }
 }
 
-std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes) {
-  if (text.size() <= max_bytes) return text;
-  std::size_t cut = max_bytes;
-  // Step back over continuation bytes (10xxxxxx) so the cut falls before a character's first byte.
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut);
-}
-
 std::string format_text(std::string_view pattern, const std::vector<std::string>& args) {
   std::string out;
   std::size_t next_arg = 0;

@@ -15,9 +15,6 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
 // numbers with up to 14 significant digits, booleans as "true"/"false", null as "nil"; tables as JSON.
 std::string to_text(const nlohmann::json& value);
 
-// The longest prefix of text that is at most max_bytes long and does not end inside a UTF-8 character.
-std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes);
-
 // Fills a printf-style template with text arguments without handing the template to a C formatter:
 // %s takes the next argument as it stands, %d and %i its whole-number value, %f (with an optional
 // precision, "%.2f") its decimal value, %% is a percent sign. A directive without an argument, or of

@@ -70,10 +70,7 @@ void UiEffects::log(const std::string& message) const {
 
 void UiEffects::later(const engine::ObjectPtr& obj, Callback fn) {
   if (!fn) return;
-  std::weak_ptr<engine::DisplayObject> weak = obj;
-  engine_.timers().performWithDelay(0, [weak, fn = std::move(fn)]() {
-    if (alive(weak.lock())) fn();
-  });
+  engine_.timers().performWithDelay(obj, 0, std::move(fn));
 }
 
 void UiEffects::start_keyframes(const std::shared_ptr<Keyframes>& run) {

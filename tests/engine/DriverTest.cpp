@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "engine/Driver.h"
-#include "engine/demo/DemoScene.h"
+#include "support/DemoScene.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -13,8 +13,8 @@ using testing_support::find_node;
 class DriverTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
-    engine().scenes().add(engine::DemoScene::kName, std::make_unique<engine::DemoScene>());
-    engine().scenes().gotoScene(engine::DemoScene::kName);
+    engine().scenes().add(testing_support::DemoScene::kName, std::make_unique<testing_support::DemoScene>());
+    engine().scenes().gotoScene(testing_support::DemoScene::kName);
   }
 };
 

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -94,6 +101,41 @@ TEST(Engine, ScaleAndProfileShapeTheScreen) {
   engine::Engine fallback(c);
   EXPECT_TRUE(fallback.system().isSimulator());
   EXPECT_EQ(fallback.screen().imageSuffix(), "");
+}
+
+// Processes whose parent is this one, zombies included.
+std::vector<int> child_processes() {
+  std::vector<int> out;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "pid (name) state ppid ...": the name may hold blanks, so read after its closing parenthesis.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    char state = 0;
+    int ppid = 0;
+    if (rest >> state >> ppid && ppid == ::getpid()) out.push_back(std::stoi(entry.path().filename()));
+  }
+  return out;
+}
+
+TEST(Engine, OpenedUrlsLeaveNoChildProcessBehind) {
+  testing_support::TempDir dir;
+  engine::Engine engine(headless(dir));
+  engine.system().setHeadless(false);
+  engine.system().setOpener({"true"});  // an opener that ends at once
+  ASSERT_TRUE(child_processes().empty());
+  for (const char* url : {"https://a.example/1", "https://a.example/2", "market://details?id=x"})
+    EXPECT_TRUE(engine.system().openURL(url));
+  // The openers end on their own; the loop collects them.
+  for (int frame = 0; frame < 500 && !child_processes().empty(); ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    engine.frame(engine.frameMs());
+  }
+  EXPECT_TRUE(child_processes().empty());
+  EXPECT_EQ(engine.system().openedUrls().size(), 3u);
 }
 
 }  // namespace

@@ -196,4 +196,27 @@ TEST(Scenes, KeptViewsAreReusedAndPhaseErrorsAreReported) {
   EXPECT_EQ(rig.scenes.getSceneName("current"), "C");
 }
 
+// The named layers stand in the stage root bottom to top; what is put into the root later, or brought
+// to its front, stays under the layer pinned above everything.
+TEST(SceneManager, TheLayerAboveEverythingStaysOnTopOfTheRoot) {
+  testing_support::TempDir dir;
+  EngineConfig config;
+  config.documents = dir.path();
+  Engine engine(config);
+  auto& scenes = engine.scenes();
+  using L = SceneManager::Layer;
+  const Group* layers[] = {&scenes.layer(L::BelowScenes), &scenes.layer(L::Scenes), &scenes.layer(L::Overlay),
+                           &scenes.layer(L::AboveAll)};
+  auto popup = engine.stage().newGroup();  // no parent: into the root
+  auto later = engine.stage().newRect(nullptr, 0, 0, 10, 10);
+  popup->toFront();
+  Group& root = engine.stage().root();
+  ASSERT_EQ(root.numChildren(), 6u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(root.child(i).get(), layers[i]) << i;
+  EXPECT_EQ(root.child(3), later);
+  EXPECT_EQ(root.child(4), popup);
+  EXPECT_EQ(root.child(5).get(), layers[3]);
+  EXPECT_EQ(&scenes.layer(), layers[1]);
+}
+
 }  // namespace

@@ -13,8 +13,7 @@ void ParticlePreset::create() {
   engine.log().print("CREATE SCENE '" + file + "'");
   Group = std::make_shared<engine::Group>();
   Group->name = file;
-  auto& root = engine.stage().root();
-  root.insert(std::min<std::size_t>(1, root.numChildren()), Group);
+  engine.scenes().layer(engine::SceneManager::Layer::Overlay).insert(Group);
   const auto& g = game_.load_helper().geometry;
   registerAll(game_.particles(), g.screenW, g.screenH);
   if (frameListener_) engine.events().removeFrameListener(frameListener_);

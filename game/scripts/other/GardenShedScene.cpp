@@ -332,6 +332,9 @@ void GardenShedScene::itemsToFront() {
   for (const auto& t : items)
     if (!t->placed) t->group->toFront();
   Common::uiToFront(*this);
+  if (progress) {
+    progress->group->toFront();
+  }
 }
 
 void GardenShedScene::createMouse() {
@@ -345,9 +348,9 @@ void GardenShedScene::createMouse() {
   mouse->play();
   mouse->x = g.left - mouse->width();
   mouse->y = 299;
-  if (auto* body = physics->addBody(mouse, engine::BodyType::Dynamic,
-                                    engine::FixtureDef{.density = 1, .friction = 0, .filter = kMouseFilter}))
-    body->setAngularDamping(10);
+  if (auto body = physics->addBody(mouse, engine::BodyType::Dynamic,
+                                   engine::FixtureDef{.density = 1, .friction = 0, .filter = kMouseFilter}))
+    body.setAngularDamping(10);
   mouse->addTapListener([this](const engine::TapEvent&) {
     jump();
     return true;
@@ -368,7 +371,7 @@ void GardenShedScene::respawn() {
 }
 
 void GardenShedScene::jump() {
-  if (auto* body = mouse ? physics->body(*mouse) : nullptr) body->setLinearVelocity(0, -500);
+  if (auto body = mouse ? physics->body(*mouse) : engine::Body{}) body.setLinearVelocity(0, -500);
 }
 
 void GardenShedScene::createSpider() {

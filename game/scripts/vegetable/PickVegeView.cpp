@@ -85,13 +85,13 @@ bool PickVegeView::collectFlower(std::size_t crop, const engine::TouchEvent& eve
   const engine::ObjectPtr piece = flying;
   if (!piece) return true;
   piece->rotation = g.random(-5, 5);
-  if (auto* body = g.physics->addBody(
+  if (auto body = g.physics->addBody(
           piece, engine::BodyType::Dynamic,
           engine::FixtureDef{.density = 1, .friction = 1, .bounce = 0, .filter = kFilter, .radius = 3})) {
-    body->setAngularDamping(10);
-    body->setAngularVelocity(0);
-    body->setLinearVelocity(10, 0);
-    body->setGravityScale(0);
+    body.setAngularDamping(10);
+    body.setAngularVelocity(0);
+    body.setLinearVelocity(10, 0);
+    body.setGravityScale(0);
   }
   piece->toFront();
   const double bx = g.basket->x, by = g.basket->y - 10;
@@ -102,7 +102,7 @@ bool PickVegeView::collectFlower(std::size_t crop, const engine::TouchEvent& eve
                      {.time = 1000, .tag = kTag, .onComplete = [this, weak] {
                         auto& garden = *garden_;
                         if (const auto p = weak.lock(); p && garden.physics)
-                          if (auto* body = garden.physics->body(*p)) body->setGravityScale(1);
+                          if (auto body = garden.physics->body(*p)) body.setGravityScale(1);
                         for (auto it = garden.flowers.rbegin(); it != garden.flowers.rend(); ++it)
                           (*it)->toBack();
                         if (garden.basketRef) garden.basketRef->toBack();

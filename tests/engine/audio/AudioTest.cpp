@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/Errors.h"
 #include "engine/Log.h"
 #include "engine/audio/Audio.h"
 #include "support/TestPaths.h"
@@ -239,4 +241,23 @@ TEST(Audio, MixerBackendDecodesOggAndCafAndTracksItsChannels) {
   ASSERT_EQ(done.size(), 1u);
   EXPECT_FALSE(done[0].completed);
   EXPECT_TRUE(audio.isChannelPlaying(1));
+}
+
+TEST(Audio, ACompletionThatThrowsLeavesTheOthersOfItsFrameDelivered) {
+  NullAudio a;
+  engine::Errors errors;
+  errors.setHandler([](const engine::ErrorEvent&) { return true; });
+  a.audio.setErrors(&errors);
+  ASSERT_TRUE(a.half_second);
+  a.audio.play(a.half_second, {.channel = 1, .onComplete = [](const engine::AudioCompletion&) {
+                                 throw std::runtime_error("no such popup");
+                               }});
+  a.audio.play(a.half_second, a.on(2));
+  a.audio.play(a.half_second, a.on(3));
+  EXPECT_EQ(a.frames_until_done(100), 30);
+  ASSERT_EQ(a.done.size(), 2u);
+  EXPECT_EQ(a.done[0].channel, 2);
+  EXPECT_EQ(a.done[1].channel, 3);
+  EXPECT_EQ(errors.reported(), 1u);
+  EXPECT_EQ(errors.firstReported()->message, "no such popup");
 }

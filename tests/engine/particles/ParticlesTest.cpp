@@ -60,7 +60,7 @@ TEST_F(ParticlesTest, DelayHoldsTheFlowBack) {
 }
 
 TEST_F(ParticlesTest, ParticlesAreImagesInTheEmitterGroupAndReused) {
-  auto& e = particles.createEmitter("E", 240, 160, 0);
+  auto& e = *particles.createEmitter("E", 240, 160, 0).get("test");
   particles.attachParticleType("E", "Drop", 60, 99999, 0);
   particles.startEmitter("E");
   frames(120);  // long past the first particles' life: the pool is reused
@@ -93,7 +93,7 @@ TEST_F(ParticlesTest, MovingTheEmitterLeavesLiveParticlesWhereTheyAre) {
   ParticleType still;
   still.lifeTime = 10000;
   particles.createParticleType("Still", still);
-  auto& e = particles.createEmitter("E", 100, 100, 0);
+  auto& e = *particles.createEmitter("E", 100, 100, 0).get("test");
   particles.attachParticleType("E", "Still", 60, 99999, 0);
   particles.startEmitter("E");
   frames(1);
@@ -112,7 +112,7 @@ TEST_F(ParticlesTest, ParticlesMoveInTheEmittersDirectionAndDieOffScreen) {
   fast.killOutsideScreen = true;
   fast.lifeTime = 100000;
   particles.createParticleType("Fast", fast);
-  auto& e = particles.createEmitter("E", 240, 160, 90, false, false);  // to the right, once
+  auto& e = *particles.createEmitter("E", 240, 160, 90, false, false).get("test");  // to the right, once
   particles.attachParticleType("E", "Fast", 60, 20, 0);
   particles.startEmitter("E");
   frames(30);
@@ -138,7 +138,7 @@ TEST_F(ParticlesTest, UpdateCountsTheClockFromTheLastUpdate) {
 }
 
 TEST_F(ParticlesTest, CleanUpRemovesEveryEmitterAndType) {
-  auto& e = particles.createEmitter("E", 240, 160, 0);
+  auto& e = *particles.createEmitter("E", 240, 160, 0).get("test");
   auto node = e.node;
   particles.attachParticleType("E", "Drop", 100, 99999, 0);
   particles.startEmitter("E");
@@ -149,6 +149,24 @@ TEST_F(ParticlesTest, CleanUpRemovesEveryEmitterAndType) {
   EXPECT_EQ(particles.getParticleType("Drop"), nullptr);
   EXPECT_FALSE(particles.startEmitter("E"));
   EXPECT_EQ(particles.liveParticles(), 0u);
+}
+
+// An emitter made again under its name, or cleaned up, leaves the handles to the old one stale: they
+// never reach the new emitter, and a use is refused with a log line.
+TEST_F(ParticlesTest, AHandleToAReplacedEmitterIsRefusedWithALogLine) {
+  std::vector<std::string> lines;
+  engine().log().setTap([&](std::string_view l) { lines.emplace_back(l); });
+  auto first = particles.createEmitter("E", 240, 160, 0);
+  ASSERT_TRUE(first);
+  auto second = particles.createEmitter("E", 10, 10, 0);
+  EXPECT_FALSE(first);
+  EXPECT_EQ(first.get("placing"), nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "ENGINE: particle emitter \"E\" is gone; placing refused");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second.get("placing"), particles.getEmitter("E"));
+  particles.cleanUp();
+  EXPECT_FALSE(second);
 }
 
 }  // namespace

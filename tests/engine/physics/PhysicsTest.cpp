@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/physics/Physics.h"
 #include "support/EngineFixture.h"
 
@@ -41,27 +44,27 @@ TEST_F(PhysicsTest, ThrownBodyFollowsTheProjectileArithmetic) {
   } cases[] = {{150, -300, 1}, {-80, 0, 1}, {0, -500, 0.5}, {117.5, 0, 0}};
   for (const Case& c : cases) {
     auto b = ball(100, 200);
-    auto* body = physics.addBody(b, BodyType::Dynamic, circle(5));
-    body->setLinearVelocity(c.vx, c.vy);
-    body->setGravityScale(c.gravityScale);
+    auto body = physics.addBody(b, BodyType::Dynamic, circle(5));
+    body.setLinearVelocity(c.vx, c.vy);
+    body.setGravityScale(c.gravityScale);
     engine().advance(500);  // 30 frames, one step each
     const int n = 30;
     const double dt = 1.0 / 60, g = 72 * 30 * c.gravityScale;
     EXPECT_NEAR(b->x, 100 + c.vx * n * dt, 0.5) << c.vx << "," << c.vy;
     EXPECT_NEAR(b->y, 200 + c.vy * n * dt + g * dt * dt * n * (n + 1) / 2, 1.0) << c.vx << "," << c.vy;
-    EXPECT_NEAR(body->linearVelocity().y, c.vy + g * n * dt, 1.0);
+    EXPECT_NEAR(body.linearVelocity().y, c.vy + g * n * dt, 1.0);
     b->removeSelf();
   }
 }
 
 TEST_F(PhysicsTest, AngularVelocityTurnsTheObjectInDegrees) {
   auto b = ball(100, 100);
-  auto* body = physics.addBody(b, BodyType::Dynamic, circle(5));
-  body->setGravityScale(0);
-  body->setAngularVelocity(90);
+  auto body = physics.addBody(b, BodyType::Dynamic, circle(5));
+  body.setGravityScale(0);
+  body.setAngularVelocity(90);
   engine().advance(1000);
   EXPECT_NEAR(b->rotation, 90, 1);
-  EXPECT_NEAR(body->angularVelocity(), 90, 0.01);
+  EXPECT_NEAR(body.angularVelocity(), 90, 0.01);
 }
 
 TEST_F(PhysicsTest, ContactsBeginAndEndNamingBothObjects) {
@@ -80,7 +83,7 @@ TEST_F(PhysicsTest, ContactsBeginAndEndNamingBothObjects) {
   EXPECT_EQ(world, std::vector<std::string>{"began"});
   EXPECT_EQ(own, std::vector<std::string>{"began"});
   EXPECT_NEAR(b->y, 300 - 10 - 5, 1) << "rests on the floor";
-  physics.body(*b)->setLinearVelocity(0, -600);
+  physics.body(*b).setLinearVelocity(0, -600);
   engine().advance(200);
   EXPECT_EQ(world, (std::vector<std::string>{"began", "ended"}));
   EXPECT_EQ(own, (std::vector<std::string>{"began", "ended"}));
@@ -98,12 +101,12 @@ TEST_F(PhysicsTest, BodiesChangeInsideCollisionListeners) {
     phases.push_back(e.phase);
     if (e.phase == "began") {
       EXPECT_TRUE(physics.removeBody(*b));
-      EXPECT_NE(physics.addBody(spawned, BodyType::Dynamic, circle(5)), nullptr);
+      EXPECT_TRUE(physics.addBody(spawned, BodyType::Dynamic, circle(5)));
     }
   });
   engine().advance(1000);
   EXPECT_EQ(phases, (std::vector<std::string>{"began", "ended"}));
-  EXPECT_EQ(physics.body(*b), nullptr);
+  EXPECT_FALSE(physics.body(*b));
   const double yNow = b->y;
   engine().advance(300);
   EXPECT_EQ(b->y, yNow) << "an object without a body stays put";
@@ -120,7 +123,7 @@ TEST_F(PhysicsTest, RemovedObjectLosesItsBody) {
   b->removeSelf();  // still held here, but out of the tree
   engine().advance(50);
   EXPECT_EQ(physics.bodyCount(), 0u);
-  EXPECT_EQ(physics.body(*b), nullptr);
+  EXPECT_FALSE(physics.body(*b));
 }
 
 TEST_F(PhysicsTest, MovedObjectCarriesItsBody) {
@@ -172,9 +175,9 @@ TEST_F(PhysicsTest, FixturesThatMakeNoShapeAreLeftOut) {
   tooMany.shape = {0, 0, 1, 0, 2, 1, 3, 3, 2, 5, 1, 6, 0, 6, -1, 5, -2, 3};
   good.shape = {-10, -10, 10, -10, 0, 10};
   FixtureDef zero = circle(0);
-  auto* body = physics.addBody(b, BodyType::Dynamic, {line, tooMany, zero, good});
-  ASSERT_NE(body, nullptr);
-  EXPECT_GT(body->mass(), 0) << "the good triangle is there";
+  auto body = physics.addBody(b, BodyType::Dynamic, {line, tooMany, zero, good});
+  ASSERT_TRUE(body);
+  EXPECT_GT(body.mass(), 0) << "the good triangle is there";
 }
 
 TEST_F(PhysicsTest, PausedAndStoppedWorldsHoldStill) {
@@ -191,22 +194,22 @@ TEST_F(PhysicsTest, PausedAndStoppedWorldsHoldStill) {
   engine().advance(500);
   EXPECT_EQ(b->y, y);
   EXPECT_EQ(physics.bodyCount(), 0u);
-  EXPECT_EQ(physics.addBody(b, BodyType::Dynamic, circle(5)), nullptr);
+  EXPECT_FALSE(physics.addBody(b, BodyType::Dynamic, circle(5)));
 }
 
 TEST_F(PhysicsTest, BodyTypeAndActivityChangesTakeEffect) {
   auto b = ball(100, 100);
-  auto* body = physics.addBody(b, BodyType::Static, circle(5));
+  auto body = physics.addBody(b, BodyType::Static, circle(5));
   engine().advance(200);
   EXPECT_EQ(b->y, 100);
-  body->setBodyType(BodyType::Dynamic);
+  body.setBodyType(BodyType::Dynamic);
   engine().advance(200);
   EXPECT_GT(b->y, 100);
-  body->setActive(false);
+  body.setActive(false);
   const double y = b->y;
   engine().advance(200);
   EXPECT_EQ(b->y, y);
-  EXPECT_FALSE(body->isActive());
+  EXPECT_FALSE(body.isActive());
 }
 
 TEST_F(PhysicsTest, DebugDrawOutlinesEveryFixture) {
@@ -216,6 +219,37 @@ TEST_F(PhysicsTest, DebugDrawOutlinesEveryFixture) {
   physics.addBody(ball(100, 100), BodyType::Dynamic, circle(5));
   engine().advance(20);
   EXPECT_EQ(layer->numChildren(), 2u);
+}
+
+// A body handle kept past its body's end answers false and refuses every use with a log line, whether
+// the body was removed, replaced by a new one for its object, or went with its object.
+TEST_F(PhysicsTest, AStaleBodyHandleIsRefusedWithALogLine) {
+  std::vector<std::string> lines;
+  engine().log().setTap([&](std::string_view l) { lines.emplace_back(l); });
+  enum class End { Removed, Replaced, ObjectRemoved };
+  for (const End end : {End::Removed, End::Replaced, End::ObjectRemoved}) {
+    auto b = ball(100, 100);
+    b->name = "pebble";
+    auto kept = physics.addBody(b, BodyType::Dynamic, circle(5));
+    ASSERT_TRUE(kept);
+    if (end == End::Removed) physics.removeBody(*b);
+    if (end == End::Replaced) {
+      EXPECT_TRUE(physics.addBody(b, BodyType::Dynamic, circle(8)));
+    }
+    if (end == End::ObjectRemoved) {
+      b->removeSelf();
+      engine().advance(engine().frameMs());
+    }
+    lines.clear();
+    EXPECT_FALSE(kept);
+    kept.setLinearVelocity(0, -600);
+    EXPECT_EQ(kept.linearVelocity().y, 0);
+    ASSERT_EQ(lines.size(), 2u) << static_cast<int>(end);
+    EXPECT_NE(lines[0].find("the physics body of \"pebble\" is gone; setLinearVelocity refused"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_EQ(static_cast<bool>(physics.body(*b)), end == End::Replaced) << "the new body answers";
+  }
 }
 
 }  // namespace

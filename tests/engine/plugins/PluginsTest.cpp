@@ -33,8 +33,7 @@ struct Loop {
 TEST(PluginRegistry, AnswersNotPresentUntilAPluginIsInstalled) {
   Loop loop;
   engine::PluginRegistry plugins(loop.raiser());
-  for (auto name : {engine::plugin_names::kConsent, engine::plugin_names::kAttribution,
-                    engine::plugin_names::kWindowsSupport}) {
+  for (auto name : {engine::plugin_names::kConsent, engine::plugin_names::kAttribution}) {
     EXPECT_EQ(plugins.find(name), nullptr) << name;
   }
   EXPECT_EQ(plugins.find(engine::plugin_names::ad_network("ironsource")), nullptr);

@@ -27,7 +27,7 @@ class WindowTest : public ::testing::Test {
     config.resources = docs.path();
     config.epoch = 1'700'000'000;
     engine = std::make_unique<engine::Engine>(config);
-    window = std::make_unique<engine::WindowRunner>(*engine);
+    window = std::make_unique<engine::WindowRunner>(*engine, "Plantivo test");
     if (!window->open()) GTEST_SKIP() << "no dummy video driver";
     engine->events().addEventListener("system",
                                       [this](const nlohmann::json& e) { system.push_back(e["type"]); });

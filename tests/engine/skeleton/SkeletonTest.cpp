@@ -173,4 +173,26 @@ TEST(Skeleton, UnreadableFilesGiveNothingAndALogLine) {
   EXPECT_EQ(lines.size(), 4u);
 }
 
+// Indices of one skeleton's data are no indices of another's: out of range, a lookup answers nothing,
+// and an animation of larger data poses only the bones and slots the skeleton has.
+TEST(Skeleton, IndicesOutOfRangeAnswerNothing) {
+  std::string error;
+  auto small = std::make_shared<const SkeletonData>(*SkeletonData::parse(
+      nlohmann::json::parse(R"({"bones": [{"name": "root"}], "slots": [{"name": "body", "bone": "root"}]})"),
+      1, error));
+  Made made;
+  Skeleton s(small, made.factory());
+  EXPECT_EQ(s.bone(1), nullptr);
+  EXPECT_EQ(s.bone(-1), nullptr);
+  EXPECT_EQ(s.worldTransform(2), nullptr);
+  EXPECT_EQ(s.attachmentName(1), std::nullopt);
+  ASSERT_NE(s.bone(0), nullptr);
+
+  AnimationState st(load(1));  // three bones, two slots
+  ASSERT_TRUE(st.setAnimation(0, "wave", true));
+  st.update(0.75);
+  st.apply(s);
+  EXPECT_EQ(s.bone(0)->rotation, 0);
+}
+
 }  // namespace

@@ -80,21 +80,6 @@ TEST(BitmapFont, LaysOutAdvancesAndLines) {
   }
 }
 
-TEST(BitmapFont, DecodesUtf8AndMarksMalformedBytes) {
-  struct Case {
-    const char* text;
-    std::u32string codes;
-  } cases[] = {
-      {"a\xC3\xA9", U"a\u00E9"},
-      {"\xE2\x82\xAC", U"\u20AC"},
-      {"\xF0\x9F\x8C\xB1", U"\U0001F331"},
-      {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong
-      {"\xE2\x82", U"\uFFFD\uFFFD"},            // cut short
-      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
-  };
-  for (const Case& c : cases) EXPECT_EQ(engine::decode_utf8(c.text), c.codes) << c.text;
-}
-
 TEST(BitmapFont, FontsLoadByPlainNameOnceAndMeasureTexts) {
   testing_support::TempDir dir;
   std::ofstream(dir.path() / "test_font.fnt") << kFont;

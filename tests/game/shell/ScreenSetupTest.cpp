@@ -67,10 +67,13 @@ TEST_F(ScreenSetup, TheLetterboxCoversWhatLiesBeyondTheDesignAreaAndClampsTheOri
 TEST_F(ScreenSetup, TheBarsStayAboveEveryScene) {
   boot("simulator", true, 2520, 1080);
   shell::LibOverlay overlay(*engine, game->zelmor_settings, game->screen_origin);
-  engine->stage().newGroup(&engine->stage().root());  // a scene's view, inserted later
+  auto later = engine->stage().newGroup(&engine->stage().root());  // a scene's view, inserted later
+  later->toFront();
   run(20);
   auto& root = engine->stage().root();
-  EXPECT_EQ(root.child(root.numChildren() - 1), overlay.bars());
+  const auto& top = engine->scenes().layer(engine::SceneManager::Layer::AboveAll);
+  EXPECT_EQ(root.child(root.numChildren() - 1).get(), &top);
+  EXPECT_EQ(overlay.bars()->parent(), &top);
 }
 
 TEST_F(ScreenSetup, NamedReferencePointsSetAnchorsAndAnythingElseCentres) {
@@ -184,7 +187,9 @@ TEST(Boot, AScriptedRunReachesTheTitleWithTheLetterboxInItsDump) {
   EXPECT_NEAR(bars["children"][0]["bounds"]["xMax"].get<double>(), -112, 1e-6);
   EXPECT_TRUE(testing_support::find_node(tree["root"], "name", "title").is_object());
   const auto& root_children = tree["root"]["children"];
-  EXPECT_EQ(root_children.back()["name"], "letterbox");  // above the title's view
+  ASSERT_FALSE(root_children.empty());
+  EXPECT_EQ(root_children.back()["name"], "above everything");  // above the title's view
+  EXPECT_EQ(root_children.back()["children"][0]["name"], "letterbox");
   EXPECT_TRUE(std::filesystem::exists(harness.documents() / "session.dat"));
   harness.engine().exit();
 }

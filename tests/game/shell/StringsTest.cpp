@@ -37,18 +37,6 @@ TEST(ValueText, NumbersBooleansAndTexts) {
   EXPECT_EQ(shell::to_text(nullptr), "nil");
 }
 
-TEST(Utf8Prefix, NeverSplitsACharacter) {
-  EXPECT_EQ(shell::utf8_prefix("abcdef", 4), "abcd");
-  EXPECT_EQ(shell::utf8_prefix("abc", 40), "abc");
-  // "é" is two bytes: a cut after its first byte falls back before it.
-  EXPECT_EQ(shell::utf8_prefix("abcé", 4), "abc");
-  EXPECT_EQ(shell::utf8_prefix("abcé", 5), "abcé");
-  // A four-byte emoji cut anywhere inside is dropped whole.
-  std::string s = "xy🍎";
-  for (std::size_t n = 2; n < 6; ++n) EXPECT_EQ(shell::utf8_prefix(s, n), "xy") << n;
-  EXPECT_EQ(shell::utf8_prefix(s, 6), s);
-}
-
 TEST(FormatText, SubstitutesWithoutAFormatter) {
   struct Case {
     std::string pattern;

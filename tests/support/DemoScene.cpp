@@ -1,11 +1,13 @@
-#include "engine/demo/DemoScene.h"
+#include "support/DemoScene.h"
 
 #include <cmath>
 #include <numbers>
 
 #include "engine/Engine.h"
 
-namespace engine {
+namespace testing_support {
+
+using namespace engine;
 
 void DemoScene::create(const SceneEvent&) {
   Stage& stage = engine().stage();
@@ -59,4 +61,4 @@ void DemoScene::create(const SceneEvent&) {
   });
 }
 
-}  // namespace engine
+}  // namespace testing_support
