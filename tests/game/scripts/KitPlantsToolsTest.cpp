@@ -100,7 +100,7 @@ TEST(GameObjectBasket, TheDefaultsBuildTheGardenBasketWithItsBody) {
   EXPECT_EQ(basket->back->path, "images/scene_2_1/basket_b.png");
   EXPECT_EQ(basket->front->path, "images/scene_2_1/basket_f.png");
   EXPECT_EQ(basket->child(1), basket->front);  // drawn over the back
-  EXPECT_NE(physics.body(*basket), nullptr);
+  EXPECT_TRUE(physics.body(*basket).valid());
   EXPECT_EQ(basket->parent(), nullptr);
 }
 
