@@ -55,6 +55,8 @@ LibAdsV2::LibAdsV2(game::Game& game)
     if (native_utils) native_utils->call("SetDebugMode", json::array({shell::is_true(s, "debug")}));
   }
   constants = make_ad_constants(s);
+  banner_border_enabled = shell::is_true(s, "banner_border");
+  change_scene_max_counter = shell::number_or(s, "change_scene_max_counter", change_scene_max_counter);
   simulated_ads_ = shell::is_true(s, "debug") && shell::is_true(s, "force_simulated_ads");
   if (const auto* mode = shell::field(s, "ads_provider_mode")) provider_mode = *mode;
   refresh_zelmor_settings();
@@ -66,8 +68,11 @@ LibAdsV2::~LibAdsV2() {
   cancel_timers();
   auto& engine = game_.engine;
   if (settings_request_) engine.http().cancel(settings_request_);
-  for (auto id : {system_listener_, interstitial_listener_, ads_response_listener_})
+  for (auto id : {system_listener_, interstitial_listener_, banner_listener_, video_listener_,
+                  panel_listener_, ads_response_listener_})
     if (id) engine.events().removeEventListener(id);
+  engine.timers().cancel(ios_audio_timer_);
+  if (banner_bg_) banner_bg_->removeSelf();
   if (auto cover = std::move(ad_loading_screen_)) cover->close();
 }
 
@@ -134,6 +139,7 @@ void LibAdsV2::init() {
   auto_reinit_mode = false;
   initialized_ = true;
   raise_lib_ads_event("pre_init");
+  audio_fix();
   advertising_id_step();
   ad_quality_step();
 }
@@ -223,6 +229,8 @@ void LibAdsV2::on_system_event(const json& event) {
     if (!shell::is_true(zelmor_settings(), "showAds") && !show_rewarded) return;
     if (now() - last_suspended.value_or(0) > constants.SUSPEND_REINIT_TIME) {
       debug_("Too long in suspend - REINIT LIB_ADS_V2");
+      hide_banner(true, true);
+      hide_panel();
       cancel_timers();
       initialized_ = false;
       init();
@@ -259,9 +267,8 @@ void LibAdsV2::remove_ads() {
   debug_("REMOVE ADS - STOP LIBRARY (begin)");
   remove_system_listener();
   cancel_timers();
-  // The banner and panel units are not served by this build; an outside hide keeps them hidden.
-  keep_banner_hidden = true;
-  keep_panel_hidden = true;
+  hide_banner(true);
+  hide_panel();
   initialized_ = false;
   game_.zelmor_settings["showAds"] = false;
   drop_adapters();
@@ -276,8 +283,8 @@ void LibAdsV2::remove_ads() {
 void LibAdsV2::restart_ads() {
   debug_("RESTART ADS (begin)");
   cancel_timers();
-  keep_banner_hidden = true;
-  keep_panel_hidden = true;
+  hide_banner(true);
+  hide_panel();
   initialized_ = false;
   drop_adapters();
   init();

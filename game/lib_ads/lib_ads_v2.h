@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Display.h"
 #include "engine/Events.h"
 #include "engine/Timers.h"
 #include "engine/net/Http.h"
@@ -137,6 +138,40 @@ class LibAdsV2 : public shell::AdsCore {
   void preload_interstitial();
   void set_preload_timer(const std::string& unit, std::optional<double> seconds = std::nullopt);
 
+  // Banners: one network banner at a time from the banner waterfall. `internal` marks the core's own
+  // calls, which leave keep_banner_hidden alone. A refused show answers false.
+  bool show_banner(bool next = false, bool internal = false);
+  void hide_banner(bool destroy = false, bool internal = false);
+  void show_admob_banner(const nlohmann::json& on);
+  // The house banner; it stays off while zelmor_banner_disabled is set, which is always.
+  void show_zelmor_banner(bool show);
+
+  // Rewarded video and panels.
+  struct VideoReadiness {
+    bool ready = false;
+    std::string reason;
+  };
+  bool preload_video();
+  void show_video(const nlohmann::json& hook_name = nullptr);
+  VideoReadiness is_video_ready(const nlohmann::json& hook_name = nullptr, bool check_only = false);
+  VideoReadiness check_is_video_ready(const nlohmann::json& hook_name) {
+    return is_video_ready(hook_name, true);
+  }
+  bool preload_panel(bool next = false);
+  bool show_panel(bool hide = false, bool internal = false);
+  void hide_panel(bool internal = false);
+  bool load_kidoz_panel(bool hide = false, bool internal = false) { return show_panel(hide, internal); }
+  void hide_kidoz_panel(bool internal = false) { hide_panel(internal); }
+
+  // The iOS audio around full-screen ads, scene-change ads and the debug aids.
+  void audio_fix(bool force = false);
+  void on_ios_ads_event(const nlohmann::json& event);
+  // True when it showed an interstitial; null when it stopped on a bad hook name or disabled interstitials.
+  nlohmann::json change_scene(const nlohmann::json& hook_name);
+  void set_debug_params(const nlohmann::json& params);
+  // The core's debug test panel: a column of push buttons at (x, y).
+  std::shared_ptr<engine::Group> test(double x = 0, double y = 0);
+
   // The black cover while a full-screen ad starts.
   void show_ad_loading_screen(bool on, bool force = false);
   const std::shared_ptr<AdLoadingScreen>& ad_loading_screen() const { return ad_loading_screen_; }
@@ -146,6 +181,8 @@ class LibAdsV2 : public shell::AdsCore {
   std::function<void(const nlohmann::json& event)> on_interstitial_event_test;  // debug builds
   // Consent management's answer whether ads may be served (true while nothing else is installed).
   std::function<bool()> can_display_ads = [] { return true; };
+
+  std::function<bool()> check_allow_video_ads;
 
   // Module state, read by the core's other parts and by tests.
   AdConstants constants;
@@ -172,6 +209,20 @@ class LibAdsV2 : public shell::AdsCore {
   bool first_open_checked_interstitial = false;
   bool was_tried_before = false;
   nlohmann::json panel_disabled_on_next_show;
+  bool first_open_checked_banner = false;
+  bool banner_border_enabled = false;
+  bool zelmor_banner_disabled = true;
+  bool destroy_banner_on_no_fill = false;
+  bool auto_load_video = true;
+  std::string last_video_hookname;
+  double last_video_shown_time = 0;  // ms since the start
+  bool rewarded_video_success = false;
+  bool fullscreen_adverisment_mode = false;
+  std::string fullscreen_adverisment_type;
+  int change_scene_counter = 0;
+  double change_scene_max_counter = 7;
+  std::string download_settings_url;  // empty: the service's own address
+  bool get_remote_settings_disabled = false;
   std::shared_ptr<engine::NativePlugin> native_utils;  // present only with the native plugins
 
  private:
@@ -200,6 +251,16 @@ class LibAdsV2 : public shell::AdsCore {
   void log_ads_displayed(const nlohmann::json& event);
   // One step of the preload walk; true when the walk goes on with the next hook.
   bool preload_step();
+  // The unit's record, or nullptr when it has no hooks.
+  nlohmann::json* unit_record(const std::string& unit);
+  // Whether the hook's last load failed less than NO_FILL_RETRY_TIME ago.
+  bool recently_failed(const nlohmann::json& hook) const;
+  void show_banner_border(bool show, const nlohmann::json* hook, bool destroy = false);
+  void on_banner_event(const nlohmann::json& event);
+  void on_video_event(const nlohmann::json& event);
+  void on_panel_event(const nlohmann::json& event);
+  void end_fullscreen_mode();
+  void listen_to_units();
 
   game::Game& game_;
   shell::DebugLog debug_;
@@ -213,6 +274,9 @@ class LibAdsV2 : public shell::AdsCore {
   engine::ListenerId system_listener_ = 0;
   engine::ListenerId interstitial_listener_ = 0;
   engine::ListenerId ads_response_listener_ = 0;
+  engine::ListenerId banner_listener_ = 0, video_listener_ = 0, panel_listener_ = 0;
+  std::shared_ptr<engine::Image> banner_bg_;
+  engine::Timer ios_audio_timer_;
   engine::HttpRequestId settings_request_ = 0;
   std::shared_ptr<AdLoadingScreen> ad_loading_screen_;
   // Guards the callbacks that outlive a call (plugin listeners) against a core that is gone.

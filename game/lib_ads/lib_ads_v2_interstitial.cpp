@@ -72,8 +72,12 @@ void LibAdsV2::set_preload_timer(const std::string& unit, std::optional<double> 
     (*can_serve_ads)[unit] = true;
     if (unit == "interstitial")
       preload_interstitial();
-    else
-      debug_(unit + " ads are not served by this build");
+    else if (unit == "banner")
+      show_banner(false, true);
+    else if (unit == "video")
+      preload_video();
+    else if (unit == "panel")
+      preload_panel();
   });
 }
 
@@ -311,6 +315,8 @@ bool LibAdsV2::show_interstitial(const json& hook_name, const json& force_arg, c
   if (!show) return false;
   if (check_only) return true;
 
+  hide_banner(false, true);
+  hide_panel(true);
   show_ad_loading_screen(true);
   (*show)(*hook);
 
@@ -397,6 +403,7 @@ void LibAdsV2::on_interstitial_event(const json& event) {
     global_last_ad_shown = now();
     set_preload_timer("banner", 1);
     set_preload_timer("interstitial", constants.PRELOAD_DELAY.at("interstitial"));
+    on_ios_ads_event({{"mode", true}});
     game_.engine.events().dispatchEvent("interstitialClose");
   } else if (action == "display_error") {
     // No close follows a show that failed: the preloads are armed again as after one, or no
@@ -410,6 +417,7 @@ void LibAdsV2::on_interstitial_event(const json& event) {
       debug_("xp_position_counter: " + std::to_string(xp_position_counter));
     }
     log_ads_displayed(event);
+    if (provider != kHouseAds) on_ios_ads_event({{"mode", false}});
   }
   if (shell::is_true(zelmor_settings(), "debug") && on_interstitial_event_test)
     on_interstitial_event_test(event);

@@ -101,6 +101,7 @@ bool LibAdsV2::should_update_settings() {
     due = age >= 3600 * hours;
   }
   if (shell::is_true(zelmor_settings(), "debug")) due = true;
+  if (get_remote_settings_disabled) due = false;
   debug_(std::string("Should update settings: ") + (due ? "true" : "false"));
   return due;
 }
@@ -136,7 +137,9 @@ void LibAdsV2::get_remote_settings() {
   query.emplace_back("as", coppa && text_of(*coppa) == "false" ? "1" : "0");
   if (shell::is_true(s, "admob_mediation") || shell::is_true(s, "ironsource_mediation"))
     query.emplace_back("med", "1");
-  const std::string base = shell::text_or(s, "network_mode", "https://") + kServiceHost + kSettingsPath;
+  const std::string base = download_settings_url.empty()
+                               ? shell::text_or(s, "network_mode", "https://") + kServiceHost + kSettingsPath
+                               : download_settings_url;
   const std::string url =
       engine::rewrite_service_url(engine::append_query(base, query), game_.engine.config().services);
   debug_("get_remote_settings: " + url);
@@ -214,12 +217,8 @@ void LibAdsV2::on_settings_updated() {
 
   parse_settings();
 
+  listen_to_units();
   auto& events = game_.engine.events();
-  if (interstitial_listener_) events.removeEventListener(interstitial_listener_);
-  interstitial_listener_ = 0;
-  if (road_map.contains("interstitial"))
-    interstitial_listener_ =
-        events.addEventListener("interstitial_event", [this](const json& e) { on_interstitial_event(e); });
   if (ads_response_listener_) events.removeEventListener(ads_response_listener_);
   ads_response_listener_ =
       events.addEventListener("ads_response", [this](const json& e) { debug_("ads_response: " + e.dump()); });
@@ -229,9 +228,32 @@ void LibAdsV2::on_settings_updated() {
     for (auto& [unit, seconds] : constants.PRELOAD_AFTER_TIME) seconds += starts.last_delay_ms / 1000;
     debug_("PRELOAD_AFTER_TIME delayed for (s): " + text_of(starts.last_delay_ms / 1000));
   }
+  if (json* banners = unit_record("banner")) show_banner_border(true, &(*banners)["hooks"].front());
   can_serve_ads.emplace();
   for (const char* unit : kUnits) set_preload_timer(unit, constants.PRELOAD_AFTER_TIME[unit]);
   raise_lib_ads_event("init", "initialized");
+}
+
+// One listener per ad unit the road map holds.
+void LibAdsV2::listen_to_units() {
+  auto& events = game_.engine.events();
+  struct Unit {
+    const char* unit;
+    const char* event;
+    engine::ListenerId* id;
+    void (LibAdsV2::*handler)(const json&);
+  };
+  for (const Unit& u :
+       {Unit{"interstitial", "interstitial_event", &interstitial_listener_, &LibAdsV2::on_interstitial_event},
+        Unit{"banner", "banner_event", &banner_listener_, &LibAdsV2::on_banner_event},
+        Unit{"video", "video_event", &video_listener_, &LibAdsV2::on_video_event},
+        Unit{"panel", "panel_event", &panel_listener_, &LibAdsV2::on_panel_event}}) {
+    if (*u.id) events.removeEventListener(*u.id);
+    *u.id = 0;
+    if (road_map.contains(u.unit))
+      *u.id = events.addEventListener(u.event,
+                                      [this, handler = u.handler](const json& e) { (this->*handler)(e); });
+  }
 }
 
 void LibAdsV2::parse_settings() {
