@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AdsFixture.h"
+#include "game/shell/fields.h"
 
 namespace ads_test {
 namespace {
