@@ -129,7 +129,7 @@ void LibAdsV2::show_video(const json& hook_name) {
   fullscreen_adverisment_mode = true;
   fullscreen_adverisment_type = "rewarded";
   last_video_hookname = hook_name.is_string() ? hook_name.get<std::string>() : "no_hookname_provided";
-  last_video_shown_time = game_.engine.clock().now_ms();
+  last_video_shown_time = game_.engine.clock().nowMs();
   lib->show_rewarded_video(*hook);
   (*unit)["last_provider_shown"] = p;
   if (shell::text_or(*unit, "mode", "") != "skipped") {
@@ -213,7 +213,7 @@ LibAdsV2::VideoReadiness LibAdsV2::is_video_ready(const json& hook_name, bool ch
 void LibAdsV2::end_fullscreen_mode() {
   fullscreen_adverisment_mode = false;
   fullscreen_adverisment_type.clear();
-  last_video_shown_time = game_.engine.clock().now_ms();
+  last_video_shown_time = game_.engine.clock().nowMs();
   global_last_ad_shown = now();
   was_tried_before = true;
 }

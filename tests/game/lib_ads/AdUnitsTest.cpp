@@ -157,7 +157,7 @@ TEST_F(AdUnits, RewardedReadinessAndItsCaps) {
   ASSERT_EQ(loads(a, "load_rewarded_video").size(), 1u);
   auto& c = core();
   EXPECT_EQ(c.is_video_ready("off").reason, "hookname_disabled");
-  const double now = static_cast<double>(engine().clock().epoch_seconds());
+  const double now = static_cast<double>(engine().clock().epochSeconds());
   c.data["hookname_1"] = {now - 86401, now - 86400, now - 10};
   const auto below_cap = c.is_video_ready("hookname_1", true);
   EXPECT_TRUE(below_cap.ready);
