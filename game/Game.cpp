@@ -82,6 +82,16 @@ services::LibSingular& Game::load_lib_singular() {
   return *lib_singular;
 }
 
+services::LibCrosspromoIcon& Game::load_lib_crosspromo_icon() {
+  if (!lib_crosspromo_icon) lib_crosspromo_icon = std::make_unique<services::LibCrosspromoIcon>(*this);
+  return *lib_crosspromo_icon;
+}
+
+services::LibCrosspromoV3& Game::load_lib_crosspromo_v3() {
+  if (!lib_crosspromo_v3) lib_crosspromo_v3 = std::make_unique<services::LibCrosspromoV3>(*this);
+  return *lib_crosspromo_v3;
+}
+
 TrunelLib::Helper& Game::load_helper() {
   if (!helper) {
     helper = std::make_unique<TrunelLib::Helper>(engine, [this] { return global.soundOn; });

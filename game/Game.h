@@ -12,6 +12,8 @@
 #include "game/scripts/Global.h"
 #include "game/scripts/effects/ParticlePreset.h"
 #include "game/scripts/skeleton_customer.h"
+#include "game/services/lib_crosspromo_icon.h"
+#include "game/services/lib_crosspromo_v3.h"
 #include "game/services/lib_notification.h"
 #include "game/services/lib_singular.h"
 #include "game/services/parental_gate.h"
@@ -125,6 +127,12 @@ class Game {
   // The engagement and compliance services as the title and the hub see them (a stand-in until they
   // are loaded).
   std::unique_ptr<shell::EngagementServices> services = std::make_unique<shell::EngagementServicesStandIn>();
+  // The cross-promotion of the maker's apps: the hub's icon and carousel, and the title's more-games
+  // button and panel; each loaded by the scene that first shows it.
+  std::unique_ptr<services::LibCrosspromoIcon> lib_crosspromo_icon;
+  services::LibCrosspromoIcon& load_lib_crosspromo_icon();
+  std::unique_ptr<services::LibCrosspromoV3> lib_crosspromo_v3;
+  services::LibCrosspromoV3& load_lib_crosspromo_v3();
   // The particle-effects library `Particles` and the particle presets over it, made on first use.
   engine::ParticleLibrary& particles();
   scripts::effects::Presets& particle_presets();

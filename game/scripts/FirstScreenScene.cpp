@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/services/lib_crosspromo_v3_panel.h"
 #include "game/services/privacy_page.h"
 #include "game/shell/fields.h"
 
@@ -58,8 +59,8 @@ void FirstScreenScene::create(const engine::SceneEvent&) {
   caption->y = backdrop->y + 100;
   if (shell::is_true(settings, "showAds") && !shell::is_true(settings, "hide_crosspromo") &&
       !shell::is_true(settings, "full_version")) {
-    moreGamesButton_ = game.services->new_more_games_button();
-    if (moreGamesButton_) crossPromotion->insert(moreGamesButton_);
+    moreGamesButton_ = game.load_lib_crosspromo_v3().new_crosspromo_button();
+    view->insert(moreGamesButton_->group());
   }
 
   std::string version = shell::text_or(settings, "app_version", "");
@@ -107,15 +108,15 @@ void FirstScreenScene::hide(const engine::SceneEvent& event) {
   if (event.phase == engine::ScenePhase::Will) {
     backReady = false;
     releaseRes();
+    if (moreGamesButton_) moreGamesButton_->destroy();
+    moreGamesButton_.reset();
   } else {
     game.services->cmp_destroy();
   }
 }
 
 void FirstScreenScene::destroy(const engine::SceneEvent&) {
-  game.services->more_games_destroy();
-  if (moreGamesButton_) moreGamesButton_->removeSelf();
-  moreGamesButton_.reset();
+  if (game.lib_crosspromo_v3) game.lib_crosspromo_v3->destroy();
 }
 
 bool FirstScreenScene::buttonListener(const ButtonEvent& event) {

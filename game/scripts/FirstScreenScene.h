@@ -1,6 +1,10 @@
 #pragma once
 #include "game/scripts/Common.h"
 
+namespace services {
+class MoreGamesButton;
+}
+
 namespace scripts {
 
 // The title screen: logo, play button, sound switch, privacy link, more-games button and version label;
@@ -24,7 +28,7 @@ class FirstScreenScene : public KitScene {
  private:
   void showSoundButtons();
   void openPrivacyPage();
-  engine::ObjectPtr moreGamesButton_;
+  std::shared_ptr<services::MoreGamesButton> moreGamesButton_;
 };
 
 }  // namespace scripts

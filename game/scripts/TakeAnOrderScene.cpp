@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "game/scripts/effects/ParticlePreset.h"
 #include "game/scripts/skeleton_customer.h"
+#include "game/services/lib_crosspromo_icon_button.h"
 #include "game/shell/fields.h"
 
 namespace scripts {
@@ -82,13 +83,12 @@ void TakeAnOrderScene::create(const engine::SceneEvent&) {
   Common::createCoinUi(*this);
   if (shell::field(game.zelmor_settings, "show_crosspromo_icon") == nullptr ||
       game.zelmor_settings["show_crosspromo_icon"] != false) {
-    button_crosspromo = game.services->new_crosspromo_icon(1.25);
-    if (button_crosspromo) {
-      button_crosspromo->name = "button_crosspromo";
-      button_crosspromo->x = coinUi->x - 21;
-      button_crosspromo->y = coinUi->y + 39;
-      view->insert(button_crosspromo);
-    }
+    button_crosspromo = game.load_lib_crosspromo_icon().new_crosspromo_button({{"icon_scale", 1.25}});
+    auto& button = *button_crosspromo->group();
+    button.name = "button_crosspromo";
+    button.x = coinUi->x - 21;
+    button.y = coinUi->y + 39;
+    view->insert(button_crosspromo->group());
   }
 }
 
@@ -353,7 +353,7 @@ void TakeAnOrderScene::hide(const engine::SceneEvent& event) {
   releaseRes();
   engine().tweens().cancel(sceneName());
   Common::cleanUpEffect(game, effects::kStarEffect);
-  if (button_crosspromo) game.services->crosspromo_icon_destroy(button_crosspromo);
+  if (button_crosspromo) button_crosspromo->destroy();
   button_crosspromo.reset();
 }
 

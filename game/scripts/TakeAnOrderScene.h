@@ -11,6 +11,10 @@ namespace engine {
 class ScrollView;
 }
 
+namespace services {
+class CrosspromoIconButton;
+}
+
 namespace scripts {
 
 class Customer;
@@ -63,7 +67,7 @@ class TakeAnOrderScene : public KitScene {
   std::vector<std::shared_ptr<Customer>> characters;
   std::shared_ptr<engine::ScrollView> scrollView;
   std::shared_ptr<KitButton> farmButton;
-  engine::ObjectPtr button_crosspromo;
+  std::shared_ptr<services::CrosspromoIconButton> button_crosspromo;
   std::optional<OrderLists> lists;
   // The order list of the current build.
   std::vector<std::string> items;
