@@ -401,10 +401,12 @@ void person(cairo_t* cr, const Params& p, double w, double h) {
   fillOnly(cr, c);
 }
 
+// Points to the right; a left arrow is the same image mirrored.
 void arrow(cairo_t* cr, const Params& p, double w, double h) {
   const Rgba c = p.color("color", "#ffffff");
   double lw = std::max(1.0, w * 0.1);
-  pathPolygon(cr, {w * 0.2, h * 0.5, w * 0.8, h * 0.1, w * 0.8, h * 0.9});
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  pathPolygon(cr, {w * 0.8, h * 0.5, w * 0.2, h * 0.1, w * 0.2, h * 0.9});
   fillOutline(cr, c, lw);
 }
 

@@ -33,7 +33,7 @@ TEST(CrosspromoButton, EachIconStaysForItsOwnEntrysDisplayTime) {
   auto button = run.module().new_crosspromo_button({{"icon_scale", 1.25}});
   ASSERT_TRUE(button->group()->isVisible);
   // Pony 10 s, duck 20 s, snail 30 s, then the pony again.
-  const std::pair<double, int> steps[] = {{9900, 1}, {200, 2}, {19700, 2}, {200, 3}, {29700, 3}, {200, 1}};
+  const std::pair<double, int> steps[] = {{9900, 1}, {200, 2}, {19800, 2}, {200, 3}, {29800, 3}, {200, 1}};
   for (const auto& [ms, icon] : steps) {
     run.wait(ms);
     EXPECT_EQ(shown_icon(*button), icon) << "at " << run.engine().clock().now_ms();

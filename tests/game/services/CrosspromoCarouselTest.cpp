@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CrosspromoHarness.h"
+#include "game/scripts/TakeAnOrderScene.h"
 #include "game/services/lib_crosspromo_icon.h"
 #include "game/services/lib_crosspromo_icon_button.h"
 #include "game/services/lib_crosspromo_icon_carousel.h"
@@ -26,7 +27,12 @@ struct CarouselRun : CrossRun {
       : CrossRun({.server = server, .debug = false}) {
     game->zelmor_settings["show_crosspromo_icon"] = true;
     seed_crosspromo(*this, server ? host_of(*server) : "cdn.invalid", edit);
+    // As on the hub: the icon's start reads the stored list the carousel copies.
+    icon = module().new_crosspromo_button();
+    icon->group()->x = 400;
+    icon->group()->y = 60;
   }
+  ~CarouselRun() { icon->destroy(); }
   services::LibCrosspromoIcon& module() { return game->load_lib_crosspromo_icon(); }
   // Opens at an app and waits for the fade-in.
   std::shared_ptr<CrosspromoCarousel> open(const std::string& sku = kPony) {
@@ -37,6 +43,7 @@ struct CarouselRun : CrossRun {
   std::size_t impressions(const std::string& app) const {
     return requests("GET /zelmor_igxp_view.php?app=" + app).size();
   }
+  std::shared_ptr<services::CrosspromoIconButton> icon;
 };
 
 int lit_dot(const CrosspromoCarousel& carousel) {
@@ -168,7 +175,7 @@ TEST(CrosspromoCarousel, TheDownloadButtonOpensOnlySafeStoreLinksThroughTheGate)
     EXPECT_FALSE(carousel->enabled);  // while it bounces
     run.wait(200);
     EXPECT_TRUE(run.engine().system().opened_urls().empty());
-    run.wait(34);
+    run.wait(100);  // 80, 70 and 60 ms, each to the next frame, then one more
     EXPECT_TRUE(carousel->enabled);
     ASSERT_EQ(run.logged("crosspromo_creative_touched").size(), 1u);
     EXPECT_EQ(run.logged("crosspromo_creative_touched")[0]["app_name"], "Pony Ranch");
@@ -181,9 +188,7 @@ TEST(CrosspromoCarousel, TheDownloadButtonOpensOnlySafeStoreLinksThroughTheGate)
 TEST(CrosspromoCarousel, TheBackKeyClosesItEvenWhileItFadesInAndTheIconMovesOn250MsLater) {
   CarouselRun run(nullptr);
   auto& module = run.module();
-  auto button = module.new_crosspromo_button();
-  button->group()->x = 400;
-  button->group()->y = 100;
+  auto& button = run.icon;
   ASSERT_TRUE(button->group()->isVisible);
   auto carousel = module.new_crosspromo("com.zelmor.duckpond");
   EXPECT_TRUE(run.game->KEY_EVENT_BLOCKED);
@@ -198,7 +203,42 @@ TEST(CrosspromoCarousel, TheBackKeyClosesItEvenWhileItFadesInAndTheIconMovesOn25
   EXPECT_TRUE(button->items["crosspromo_icon_1"].object->isVisible);
   run.wait(250);
   EXPECT_TRUE(button->items["crosspromo_icon_2"].object->isVisible);
-  button->destroy();
+}
+
+TEST(CrosspromoCarousel, TheHubsIconBesideTheCoinsOpensItAtTheAppItShows) {
+  StandinServer server;
+  CrossRun run({.server = &server, .debug = false});
+  run.game->zelmor_settings["show_crosspromo_icon"] = true;
+  run.game->zelmor_settings["disable_remote_config"] = true;
+  seed_crosspromo(run, host_of(server));
+  run.boot();
+  const auto error =
+      run.script("tap 393 240\nwait 1500\nexpect-scene scripts.TakeAnOrderScene\nkey back\nwait 500\n");
+  ASSERT_FALSE(error) << *error;
+  auto* hub = dynamic_cast<scripts::TakeAnOrderScene*>(run.engine().scenes().current());
+  ASSERT_TRUE(hub);
+  const auto icon = testing_support::find_node(run.dump()["root"], "name", "button_crosspromo");
+  ASSERT_FALSE(icon.is_null());
+  EXPECT_TRUE(icon["visible"]);
+  EXPECT_DOUBLE_EQ(icon["x"], hub->coinUi->x - 21);
+  EXPECT_DOUBLE_EQ(icon["y"], hub->coinUi->y + 39);
+
+  const auto [x, y] = run.centre_of("button_crosspromo");
+  run.tap(x, y);
+  run.wait(300);
+  auto carousel = run.game->lib_crosspromo_icon->crosspromo_obj;
+  ASSERT_TRUE(carousel);
+  EXPECT_EQ(carousel->get_middle_creative().first, 1);  // the pony's icon showed
+  EXPECT_EQ(run.logged("crosspromo_opened").size(), 1u);
+  EXPECT_TRUE(run.game->KEY_EVENT_BLOCKED);
+  run.wait(200);
+  ASSERT_TRUE(run.screenshot(testing_support::binary_dir() / "crosspromo_carousel.png"));
+  // The hub beneath takes no touch; the back key closes the carousel and leaves the hub where it is.
+  EXPECT_TRUE(run.key("back"));
+  run.wait(250);
+  EXPECT_FALSE(run.game->lib_crosspromo_icon->crosspromo_obj);
+  EXPECT_EQ(run.scene(), "scripts.TakeAnOrderScene");
+  EXPECT_FALSE(run.engine().alerts().open());
 }
 
 }  // namespace

@@ -25,6 +25,17 @@ void boot_title(CrossRun& run) {
   ASSERT_EQ(run.scene(), "scripts.FirstScreenScene");
 }
 
+// The title's more-games button: 10 in from the visible area's right edge, reaching 12 below its bottom.
+std::pair<double, double> button_place(const CrossRun& run) {
+  const auto area = services::visible_area(run.game->screen_origin);
+  return {area.right - 88 / 2.0 - 10, area.bottom - 83 / 2.0 + 12};
+}
+
+void tap_button(CrossRun& run) {
+  const auto [x, y] = button_place(run);
+  run.tap(x, y);
+}
+
 int cells(const MoreGamesPanel& panel) {
   int n = 0;
   while (panel.groups.contains("icon_" + std::to_string(n + 1))) ++n;
@@ -52,9 +63,8 @@ TEST(MoreGames, TheTitleButtonFollowsTheRemoteConfigurationAndItsFirstShowFetche
   auto button = testing_support::find_node(run.dump()["root"], "name", "more_games_button");
   ASSERT_FALSE(button.is_null());
   EXPECT_FALSE(button["visible"]);
-  // Its corner: 10 in from the right edge, reaching 12 below the bottom edge.
-  EXPECT_DOUBLE_EQ(button["x"], 480 - 88 / 2.0 - 10);
-  EXPECT_DOUBLE_EQ(button["y"], 320 - 83 / 2.0 + 12);
+  EXPECT_DOUBLE_EQ(button["x"], button_place(run).first);
+  EXPECT_DOUBLE_EQ(button["y"], button_place(run).second);
 
   events.dispatchEvent("remote_config_event", {{"status", "error"}});
   run.wait(200);
@@ -92,11 +102,11 @@ TEST(MoreGames, TheFirstPanelDownloadsTheNewIconsAndAChecksTickDrawsTheGrid) {
   CrossRun run({.server = &server, .debug = false});
   run.game->zelmor_settings["more_zelmor_games"] = true;
   boot_title(run);
-  run.tap(480 - 54, 320 - 29.5);
+  tap_button(run);
   auto& module = *run.game->lib_crosspromo_v3;
+  run.wait(380);
   EXPECT_FALSE(module.crosspromo_obj);  // the button bounces first
-  run.wait(434);
-  ASSERT_TRUE(module.crosspromo_obj);
+  ASSERT_TRUE(run.pump_until([&] { return module.crosspromo_obj != nullptr; }, 10));
   auto panel = module.crosspromo_obj;
   const double opened = run.engine().clock().now_ms();
   EXPECT_TRUE(run.game->KEY_EVENT_BLOCKED);
@@ -126,7 +136,7 @@ TEST(MoreGames, TheFirstPanelDownloadsTheNewIconsAndAChecksTickDrawsTheGrid) {
   run.tap(x1, y1);
   run.wait(250);
   EXPECT_TRUE(run.engine().system().opened_urls().empty());  // while the cell bounces
-  run.wait(34);
+  run.wait(100);
   EXPECT_EQ(run.engine().system().opened_urls(),
             std::vector<std::string>{"https://store.invalid/apps/com.zelmor.cowclass"});
   ASSERT_EQ(run.logged("crosspromo_v3").size(), 1u);
@@ -165,8 +175,8 @@ TEST(MoreGames, ADayLaterTheListIsAskedForWithItsVersionAndTheNewAppIsMarkedUnti
   run.game->zelmor_settings["more_zelmor_games"] = true;
   boot_title(run);
   const auto asked = run.requests("GET /lumeno_games/list.php").size();
-  run.tap(480 - 54, 320 - 29.5);
-  run.wait(434);
+  tap_button(run);
+  run.wait(500);
   auto& module = *run.game->lib_crosspromo_v3;
   auto panel = module.crosspromo_obj;
   ASSERT_TRUE(panel);
