@@ -12,6 +12,7 @@
 #include "engine/Input.h"
 #include "engine/Screen.h"
 #include "engine/System.h"
+#include "engine/net/Http.h"
 #include "game/shell/lib_overlay.h"
 #include "game/shell/ui_effects.h"
 
@@ -95,6 +96,20 @@ nlohmann::json numbered_list(const nlohmann::json& value) {
   std::sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [position, entry] : numbered) list.push_back(*entry);
   return list;
+}
+
+bool kept_image_download(engine::Files& files, const engine::HttpResponse& response,
+                         const std::filesystem::path& file, std::string& why) {
+  if (response.isError || response.file.empty()) {
+    why = response.isError ? response.errorText : "status " + std::to_string(response.status);
+    return false;
+  }
+  if (!is_png_file(file)) {
+    why = "not a PNG";
+    files.remove(file);
+    return false;
+  }
+  return true;
 }
 
 std::optional<nlohmann::json> parse_answer(std::string_view body) {

@@ -14,6 +14,8 @@
 #include "engine/Tweens.h"
 
 namespace engine {
+class Files;
+struct HttpResponse;
 class Input;
 class Screen;
 class System;
@@ -58,6 +60,11 @@ nlohmann::json numbered_list(const nlohmann::json& value);
 // the content scale that picks it, or the file itself. The stage remembers a missing file as missing, so
 // the views ask first.
 bool shown_image_exists(const engine::Screen& screen, const std::string& path);
+
+// Whether a finished download left an image to keep: an answer of status 2xx whose file is a PNG. A
+// file that is not a PNG is removed; why says what was wrong.
+bool kept_image_download(engine::Files& files, const engine::HttpResponse& response,
+                         const std::filesystem::path& file, std::string& why);
 
 // A server answer's body as JSON; nothing when it is not JSON.
 std::optional<nlohmann::json> parse_answer(std::string_view body);

@@ -19,7 +19,7 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kServiceHost = "services.zelmor.invalid";
-constexpr const char* kTag = "LIB CROSSPROMO ICON";
+constexpr const char* kTag = "LIB CROSSPROMO ICON:";
 
 bool has_entries(const json& document) {
   const auto* entries = shell::field(document, "assets_data");
@@ -303,15 +303,9 @@ void LibCrosspromoIcon::download_images() {
 }
 
 void LibCrosspromoIcon::on_image_downloaded(const engine::HttpResponse& response, const std::string& name) {
-  const auto file = game_.engine.files().documentPath(name);
-  if (response.isError || response.file.empty()) {
-    debug_("image download failed: " +
-           (response.isError ? response.errorText : std::to_string(response.status)));
-    return;
-  }
-  if (!is_png_file(file)) {
-    debug_("image download is not a PNG: " + name);
-    game_.engine.files().remove(file);
+  std::string why;
+  if (!kept_image_download(game_.engine.files(), response, game_.engine.files().documentPath(name), why)) {
+    debug_("image download failed, " + why + ": " + name);
     return;
   }
   debug_("downloaded " + name);

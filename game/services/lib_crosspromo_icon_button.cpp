@@ -118,7 +118,7 @@ void CrosspromoIconButton::change_crosspromo_icon() {
       shell::number_or((*entries)[*icon_id - 1], "display_time", LibCrosspromoIcon::kDefaultDisplayTime);
   std::weak_ptr<CrosspromoIconButton> self =
       std::static_pointer_cast<CrosspromoIconButton>(shared_from_this());
-  timers[kRotationTimer] = lib().engine().timers().performWithDelay(seconds * 1000, [self] {
+  timers[kRotationTimer] = lib().engine().timers().performWithDelay(group(), seconds * 1000, [self] {
     if (auto button = self.lock(); button && !button->destroyed()) button->change_crosspromo_icon();
   });
 }

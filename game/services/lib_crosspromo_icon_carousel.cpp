@@ -165,7 +165,10 @@ void CrosspromoCreativeView::on_displayed(const json& record) {
 
 CrosspromoCarousel::CrosspromoCarousel(shell::LibObject& lib, const shell::ObjectParams& params,
                                        LibCrosspromoIcon& module, json list, std::string app_sku)
-    : ManagedObject(lib, params), module_(module), list_(std::move(list)), app_sku_(std::move(app_sku)) {
+    : CrosspromoLayer(lib, params, module.game().KEY_EVENT_BLOCKED),
+      module_(module),
+      list_(std::move(list)),
+      app_sku_(std::move(app_sku)) {
   const auto& game = module.game();
   const VisibleArea area = visible_area(game.screen_origin);
   w_ = area.width;
@@ -182,14 +185,9 @@ CrosspromoCreativeView* CrosspromoCarousel::creative(int index) const {
 }
 
 void CrosspromoCarousel::create() {
-  auto& engine = lib().engine();
-  auto& stage = engine.stage();
-  module_.game().KEY_EVENT_BLOCKED = true;
-  auto self = weak_self(this);
-  key_listener_ = engine.events().addKeyListener([self](const engine::KeyEvent& e) {
-    auto carousel = self.lock();
-    return carousel && !carousel->destroyed() && carousel->key(e);
-  });
+  auto& stage = lib().engine().stage();
+  open_layer();
+  auto self = self_as<CrosspromoCarousel>();
 
   auto back = add_layer("back");
   auto black = stage.newRect(back.get(), 240, 160, w_, h_);
@@ -258,21 +256,14 @@ void CrosspromoCarousel::create() {
     return true;
   });
 
-  group()->alpha = 0.01;
-  engine::TweenOptions fade;
-  fade.time = kFadeMs;
-  fade.easing = engine::easing::inSine;
-  fade.onComplete = [self] {
-    if (auto carousel = self.lock(); carousel && !carousel->destroyed()) carousel->enabled = true;
-  };
-  transition() = engine.tweens().to(group(), {.alpha = 1}, fade);
+  fade_in();
 }
 
 void CrosspromoCarousel::build_controls(int start) {
   auto front = add_layer("front");
   if (count() <= 1) return;
   auto& stage = lib().engine().stage();
-  auto self = weak_self(this);
+  auto self = self_as<CrosspromoCarousel>();
   auto arrow = [&](int direction, double x) {
     auto image = stage.newImageRect(front.get(), std::string(kFolder) + "xp_arrow.png", 30, 35);
     image->x = x;
@@ -341,7 +332,7 @@ void CrosspromoCarousel::move_middle(int middle, const std::string& side, double
   cancel_transition(kSnap);
   auto* view = creative(middle);
   if (!view) return;
-  auto self = weak_self(this);
+  auto self = self_as<CrosspromoCarousel>();
   engine::TweenOptions options;
   options.time = ms;
   options.easing = engine::easing::inOutSine;
@@ -390,7 +381,7 @@ bool CrosspromoCarousel::touch(const engine::TouchEvent& event) {
         work_arrow(dx > 0 ? +1 : -1, true);
         break;
       }
-      auto self = weak_self(this);
+      auto self = self_as<CrosspromoCarousel>();
       move_middle(m, side, 0, std::abs(offset) + 100, [self, m, side] {
         auto carousel = self.lock();
         if (!carousel || carousel->destroyed()) return;
@@ -420,7 +411,7 @@ void CrosspromoCarousel::work_arrow(int direction, bool flick) {
   const std::string side = direction > 0 ? "left" : "right";
   cancel_transition(kSnap);
   arrows_disabled = true;
-  auto self = weak_self(this);
+  auto self = self_as<CrosspromoCarousel>();
   move_middle(
       m, side, direction * w_, kSlideMs,
       [self, m, side, flick] {
@@ -447,42 +438,15 @@ void CrosspromoCarousel::on_creative_displayed(const json& record) {
   view->on_displayed(record);
 }
 
-bool CrosspromoCarousel::key(const engine::KeyEvent& event) {
-  if (!is_layer_back_key(lib().engine().system(), event)) return false;
-  if (event.phase == engine::KeyPhase::Down) {
-    enabled = false;
-    fade_out();
-  }
-  return true;
-}
-
-void CrosspromoCarousel::fade_out() {
-  cancel_transition();
-  auto self = weak_self(this);
-  engine::TweenOptions fade;
-  fade.time = kFadeMs;
-  fade.easing = engine::easing::inSine;
-  fade.onComplete = [self] {
-    auto carousel = self.lock();
-    if (!carousel || carousel->destroyed()) return;
-    carousel->lib().engine().input().setFocus(nullptr, carousel->focus_touch_);
-    carousel->destroy();
-  };
-  transition() = lib().engine().tweens().to(group(), {.alpha = 0}, fade);
-}
-
 void CrosspromoCarousel::on_destroy() {
   auto& engine = lib().engine();
   if (module_.crosspromo_obj.get() == this) module_.crosspromo_obj.reset();
-  module_.game().KEY_EVENT_BLOCKED = false;
-  if (key_listener_) engine.events().removeKeyListener(key_listener_);
-  key_listener_ = 0;
-  if (!enabled) engine.input().setFocus(nullptr, focus_touch_);
+  close_layer();
   if (auto button = module_.crosspromo_button_obj.lock(); button && !button->destroyed()) {
     button->cancel_timer(CrosspromoIconButton::kRotationTimer);
     std::weak_ptr<CrosspromoIconButton> weak = button;
     button->timers[CrosspromoIconButton::kRotationTimer] =
-        engine.timers().performWithDelay(kRotateAfterCloseMs, [weak] {
+        engine.timers().performWithDelay(button->group(), kRotateAfterCloseMs, [weak] {
           if (auto b = weak.lock(); b && !b->destroyed()) b->change_crosspromo_icon();
         });
   }

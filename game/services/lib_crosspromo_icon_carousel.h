@@ -11,6 +11,7 @@
 
 #include "engine/Display.h"
 #include "engine/Events.h"
+#include "game/services/crosspromo_layer.h"
 #include "game/shell/lib_object.h"
 
 namespace services {
@@ -43,9 +44,8 @@ class CrosspromoCreativeView : public shell::ManagedObject {
   std::weak_ptr<engine::DisplayObject> focused_;
 };
 
-class CrosspromoCarousel : public shell::ManagedObject {
+class CrosspromoCarousel : public CrosspromoLayer {
  public:
-  static constexpr double kFadeMs = 200;
   static constexpr double kSlideMs = 500;
   static constexpr double kFlickMs = 250;
   static constexpr double kFlickDistance = 15;
@@ -59,7 +59,6 @@ class CrosspromoCarousel : public shell::ManagedObject {
 
   // The drag surface.
   bool touch(const engine::TouchEvent& event);
-  bool key(const engine::KeyEvent& event);
   // The middle creative (from 1) and the side of the centre it lies on.
   std::pair<int, std::string> get_middle_creative() const;
   void fix_middles_neighbours(std::optional<int> index = {}, std::optional<std::string> side = {},
@@ -67,7 +66,6 @@ class CrosspromoCarousel : public shell::ManagedObject {
   void on_creative_displayed(const nlohmann::json& record);
   void new_dots(int start);
 
-  bool enabled = false;
   int current_creative_id = 0;
   bool arrows_disabled = false;
   double start_time = 0;
@@ -86,7 +84,6 @@ class CrosspromoCarousel : public shell::ManagedObject {
   // Moves the middle creative to `to` under kSnap, placing its neighbours on every frame.
   void move_middle(int middle, const std::string& side, double to, double ms, std::function<void()> done,
                    std::function<void()> cancelled = {});
-  void fade_out();
 
   LibCrosspromoIcon& module_;
   nlohmann::json list_;
@@ -97,10 +94,7 @@ class CrosspromoCarousel : public shell::ManagedObject {
   std::shared_ptr<engine::Container> surface_;
   std::vector<std::shared_ptr<CrosspromoCreativeView>> creatives_;
   engine::ObjectPtr left_arrow_, right_arrow_, close_button_;
-  std::weak_ptr<engine::DisplayObject> focused_;
-  int focus_touch_ = 0;
   double last_x_ = 0;
-  engine::ListenerId key_listener_ = 0;
 };
 
 }  // namespace services

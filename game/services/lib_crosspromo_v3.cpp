@@ -18,7 +18,7 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kServiceHost = "services.zelmor.invalid";
-constexpr const char* kTag = "MORE ZELMOR GAMES";
+constexpr const char* kTag = "MORE ZELMOR GAMES:";
 
 std::string replace_all(std::string text, std::string_view from, std::string_view to) {
   for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -242,14 +242,9 @@ void LibCrosspromoV3::download_next_icon() {
 void LibCrosspromoV3::on_icon_downloaded(const engine::HttpResponse& response, const std::string& address,
                                          const std::string& name) {
   downloading_ = false;
-  const auto file = game_.engine.files().documentPath(name);
-  if (response.isError || response.file.empty()) {
-    debug_("Download failed: " + address);
-    return;
-  }
-  if (!is_png_file(file)) {
-    debug_("Download is not a PNG: " + address);
-    game_.engine.files().remove(file);
+  std::string why;
+  if (!kept_image_download(game_.engine.files(), response, game_.engine.files().documentPath(name), why)) {
+    debug_("Download failed, " + why + ": " + address);
     return;
   }
   debug_("Download success: " + address);

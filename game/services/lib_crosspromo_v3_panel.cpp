@@ -147,19 +147,13 @@ void MoreGamesButton::on_destroy() {
 
 MoreGamesPanel::MoreGamesPanel(shell::LibObject& lib, const shell::ObjectParams& params,
                                LibCrosspromoV3& module)
-    : ManagedObject(lib, params), module_(module) {}
+    : CrosspromoLayer(lib, params, module.game().KEY_EVENT_BLOCKED), module_(module) {}
 
 engine::ScrollView* MoreGamesPanel::scroll_view() const { return destroyed() ? nullptr : scroll_.get(); }
 
 void MoreGamesPanel::create() {
-  auto& engine = lib().engine();
-  auto& stage = engine.stage();
-  module_.game().KEY_EVENT_BLOCKED = true;
-  auto self = weak_self(this);
-  key_listener_ = engine.events().addKeyListener([self](const engine::KeyEvent& e) {
-    auto panel = self.lock();
-    return panel && !panel->destroyed() && panel->key(e);
-  });
+  auto& stage = lib().engine().stage();
+  open_layer();
   for (const char* name : {"back", "middle", "front"}) add_layer(name);
 
   // The leaf pattern in tiles over the whole visible area, which takes every touch.
@@ -182,15 +176,7 @@ void MoreGamesPanel::create() {
   build_front();
   build_scroll_view();
   generate();
-
-  group()->alpha = 0.01;
-  engine::TweenOptions fade;
-  fade.time = kFadeMs;
-  fade.easing = engine::easing::inSine;
-  fade.onComplete = [self] {
-    if (auto panel = self.lock(); panel && !panel->destroyed()) panel->enabled = true;
-  };
-  transition() = engine.tweens().to(group(), {.alpha = 1}, fade);
+  fade_in();
 }
 
 void MoreGamesPanel::build_front() {
@@ -395,39 +381,10 @@ bool MoreGamesPanel::touch(const engine::ObjectPtr& cell, const engine::TouchEve
   return true;
 }
 
-bool MoreGamesPanel::key(const engine::KeyEvent& event) {
-  if (!is_layer_back_key(lib().engine().system(), event)) return false;
-  if (event.phase == engine::KeyPhase::Down) {
-    enabled = false;
-    fade_out();
-  }
-  return true;
-}
-
-void MoreGamesPanel::fade_out() {
-  cancel_transition();
-  auto self = weak_self(this);
-  engine::TweenOptions fade;
-  fade.time = kFadeMs;
-  fade.easing = engine::easing::inSine;
-  fade.onComplete = [self] {
-    auto panel = self.lock();
-    if (!panel || panel->destroyed()) return;
-    panel->lib().engine().input().setFocus(nullptr, panel->focus_touch_);
-    panel->enabled = true;
-    panel->destroy();
-  };
-  transition() = lib().engine().tweens().to(group(), {.alpha = 0}, fade);
-}
-
 void MoreGamesPanel::on_destroy() {
-  auto& engine = lib().engine();
   if (module_.crosspromo_obj.get() == this) module_.crosspromo_obj.reset();
   module_.stop_download_check();
-  module_.game().KEY_EVENT_BLOCKED = false;
-  if (key_listener_) engine.events().removeKeyListener(key_listener_);
-  key_listener_ = 0;
-  if (!enabled) engine.input().setFocus(nullptr, focus_touch_);
+  close_layer();
   scroll_.reset();
 }
 

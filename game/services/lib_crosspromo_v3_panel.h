@@ -9,6 +9,7 @@
 
 #include "engine/Display.h"
 #include "engine/Events.h"
+#include "game/services/crosspromo_layer.h"
 #include "game/shell/lib_object.h"
 
 namespace engine {
@@ -45,9 +46,8 @@ class MoreGamesButton : public shell::ManagedObject {
   int focus_touch_ = 0;
 };
 
-class MoreGamesPanel : public shell::ManagedObject {
+class MoreGamesPanel : public CrosspromoLayer {
  public:
-  static constexpr double kFadeMs = 200;
   static constexpr double kTopBarHeight = 53;
   static constexpr double kScrollSlop = 10;
   static constexpr const char* kTitle = "More Zelmor games!";
@@ -62,26 +62,20 @@ class MoreGamesPanel : public shell::ManagedObject {
   // is given; the resources take the "cross_v3/" folder).
   void create_cross_slider(const std::optional<std::filesystem::path>& directory = {});
   bool touch(const engine::ObjectPtr& cell, const engine::TouchEvent& event);
-  bool key(const engine::KeyEvent& event);
 
   // The scroll view of the grid, while the panel has one.
   engine::ScrollView* scroll_view() const;
   void add_loading_indicator();
 
-  bool enabled = false;
   bool game_selected = false;
 
  private:
   void build_front();
   void build_scroll_view();
-  void fade_out();
 
   LibCrosspromoV3& module_;
   std::shared_ptr<engine::ScrollView> scroll_;
-  std::weak_ptr<engine::DisplayObject> focused_;
-  int focus_touch_ = 0;
   int drawn_cells_ = 0;
-  engine::ListenerId key_listener_ = 0;
 };
 
 }  // namespace services

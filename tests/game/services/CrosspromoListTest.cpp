@@ -260,7 +260,7 @@ TEST(CrosspromoList, AlikeEndingAddressesGetTwoFilesAndADownloadThatIsNoPngCount
   auto& module = run.game->load_lib_crosspromo_icon();
   auto button = module.new_crosspromo_button();
   run.wait(5000);
-  ASSERT_TRUE(run.pump_until([&] { return run.printed_containing("image download is not a PNG"); }));
+  ASSERT_TRUE(run.pump_until([&] { return run.printed_containing("image download failed, not a PNG"); }));
 
   const auto stored = module.read_stored_list();
   const auto pony_file = run.documents() / *image_file_name(module.icon_address(stored["assets_data"][0]));
