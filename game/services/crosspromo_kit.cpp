@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <utility>
 #include <vector>
 
 #include "engine/Events.h"
 #include "engine/Files.h"
 #include "engine/Input.h"
+#include "engine/Png.h"
 #include "engine/Screen.h"
 #include "engine/System.h"
 #include "engine/net/Http.h"
@@ -54,26 +54,11 @@ std::string last_segment(std::string_view address) {
 
 std::optional<std::string> image_file_name(std::string_view address) {
   const std::string segment = last_segment(address);
-  if (!engine::Files::is_plain_name(segment) || segment.size() <= kPng.size() || !segment.ends_with(kPng))
+  if (!engine::Files::isSingleName(segment) || segment.size() <= kPng.size() || !segment.ends_with(kPng))
     return std::nullopt;
   char prefix[20];
   std::snprintf(prefix, sizeof prefix, "%016llx_", static_cast<unsigned long long>(digest(address)));
   return prefix + segment;
-}
-
-std::string hd_twin(std::string_view png_name) {
-  std::string name(png_name);
-  if (name.ends_with(kPng)) name.insert(name.size() - kPng.size(), "-hd");
-  return name;
-}
-
-bool is_png_file(const std::filesystem::path& file) {
-  static constexpr char kSignature[] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
-  if (!engine::Files::exists(file)) return false;
-  std::ifstream in(file, std::ios::binary);
-  char head[sizeof kSignature] = {};
-  in.read(head, sizeof head);
-  return in.gcount() == sizeof head && std::equal(head, head + sizeof head, kSignature);
 }
 
 bool shown_image_exists(const engine::Screen& screen, const std::string& path) {
@@ -104,18 +89,12 @@ bool kept_image_download(engine::Files& files, const engine::HttpResponse& respo
     why = response.isError ? response.errorText : "status " + std::to_string(response.status);
     return false;
   }
-  if (!is_png_file(file)) {
-    why = "not a PNG";
+  if (!engine::is_decodable_png(file)) {
+    why = "not a PNG the game may decode";
     files.remove(file);
     return false;
   }
   return true;
-}
-
-std::optional<nlohmann::json> parse_answer(std::string_view body) {
-  auto value = nlohmann::json::parse(body, nullptr, false);
-  if (value.is_discarded()) return std::nullopt;
-  return value;
 }
 
 bool is_layer_back_key(const engine::System& system, const engine::KeyEvent& event) {

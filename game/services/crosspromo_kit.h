@@ -46,12 +46,6 @@ std::string last_segment(std::string_view address);
 // ending in ".png".
 std::optional<std::string> image_file_name(std::string_view address);
 
-// "name.png" -> "name-hd.png": the high-resolution twin that the stage picks from content scale 1.75.
-std::string hd_twin(std::string_view png_name);
-
-// A downloaded image counts only when it is a regular file that begins with the PNG signature.
-bool is_png_file(const std::filesystem::path& file);
-
 // A list as the program's files hold it: an array as it is, or an object whose keys "1", "2", ... are
 // the positions of its entries (other keys are left out); anything else gives an empty list.
 nlohmann::json numbered_list(const nlohmann::json& value);
@@ -65,9 +59,6 @@ bool shown_image_exists(const engine::Screen& screen, const std::string& path);
 // file that is not a PNG is removed; why says what was wrong.
 bool kept_image_download(engine::Files& files, const engine::HttpResponse& response,
                          const std::filesystem::path& file, std::string& why);
-
-// A server answer's body as JSON; nothing when it is not JSON.
-std::optional<nlohmann::json> parse_answer(std::string_view body);
 
 // The back key of a full-screen layer: "back" on Android and in the desktop simulator, where "q" and
 // Escape stand for it too.

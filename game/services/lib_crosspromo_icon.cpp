@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/Json.h"
+#include "engine/Png.h"
 #include "engine/net/ServiceUrl.h"
 #include "engine/net/Url.h"
 #include "game/Game.h"
@@ -244,7 +246,7 @@ void LibCrosspromoIcon::on_creatives_answer(const engine::HttpResponse& response
     debug_("network error: " + response.errorText);
     return;
   }
-  auto body = parse_answer(response.body);
+  auto body = engine::parse_json(response.body);
   const json* entries = body ? shell::field(*body, "assets_data") : nullptr;
   if (!entries || !entries->is_array()) {
     debug_("the answer holds no assets_data");
@@ -273,7 +275,7 @@ void LibCrosspromoIcon::on_creatives_answer(const engine::HttpResponse& response
 
 bool LibCrosspromoIcon::image_present(const std::string& address) const {
   const auto name = image_file_name(address);
-  return name && is_png_file(game_.engine.files().documentPath(*name));
+  return name && engine::is_decodable_png(game_.engine.files().documentPath(*name));
 }
 
 void LibCrosspromoIcon::download_images() {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/Json.h"
+#include "engine/Png.h"
 #include "engine/net/ServiceUrl.h"
 #include "engine/net/Url.h"
 #include "game/Game.h"
@@ -96,7 +98,7 @@ std::optional<std::string> LibCrosspromoV3::icon_file(const json& entry) const {
 
 std::optional<std::string> LibCrosspromoV3::resource_icon(const json& entry) {
   const std::string name = last_segment(shell::text_or(entry, "url_icon", ""));
-  if (!engine::Files::is_plain_name(name) || !name.ends_with(".png")) return std::nullopt;
+  if (!engine::Files::isSingleName(name) || !name.ends_with(".png")) return std::nullopt;
   return kResourceFolder + name;
 }
 
@@ -179,7 +181,7 @@ void LibCrosspromoV3::on_list_answer(const engine::HttpResponse& response) {
     debug_("Network error!");
     return;
   }
-  const auto answer = parse_answer(response.body);
+  const auto answer = engine::parse_json(response.body);
   if (!answer || !answer->is_object()) {
     debug_("the answer is not a JSON object");
     return;
@@ -226,7 +228,7 @@ void LibCrosspromoV3::download_next_icon() {
   if (!data || downloading_) return;
   for (const auto& entry : data->entries) {
     const auto name = icon_file(entry);
-    if (!name || is_png_file(game_.engine.files().documentPath(*name))) continue;
+    if (!name || engine::is_decodable_png(game_.engine.files().documentPath(*name))) continue;
     const std::string address = scheme_ + replace_all(icon_address(entry), "/icons/", "/new_icons/");
     downloading_ = true;
     std::weak_ptr<int> alive = alive_;
@@ -256,7 +258,7 @@ bool LibCrosspromoV3::all_icons_present() {
   if (stored.empty()) return false;
   return std::all_of(stored.entries.begin(), stored.entries.end(), [&](const json& entry) {
     const auto name = icon_file(entry);
-    return name && is_png_file(game_.engine.files().documentPath(*name));
+    return name && engine::is_decodable_png(game_.engine.files().documentPath(*name));
   });
 }
 

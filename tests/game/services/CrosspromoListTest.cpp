@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "CrosspromoHarness.h"
+#include "engine/Png.h"
 #include "game/services/lib_crosspromo_icon.h"
 #include "game/services/lib_crosspromo_icon_button.h"
 #include "support/FakePlugin.h"
@@ -226,9 +227,9 @@ TEST(CrosspromoList, CachedImagesArePlainPngNamesOfTheirWholeAddress) {
       {"https://cdn.invalid/a/session.dat", false},
       {"https://cdn.invalid/a/", false},
       {"https://cdn.invalid/a/.png", false},
-      {"https://cdn.invalid/a/..png", false},
-      {"https://cdn.invalid/a/icon%2F..%2Fx.png", false},
+      {"https://cdn.invalid/a/icon\x01.png", false},
       {"https://cdn.invalid/a/icon.png?v=2", false},
+      {"https://cdn.invalid/a/icon%2F..%2Fx.png", true},  // a percent sign is one more character of the name
   };
   for (const auto& c : cases) {
     const auto name = image_file_name(c.address);
@@ -260,14 +261,15 @@ TEST(CrosspromoList, AlikeEndingAddressesGetTwoFilesAndADownloadThatIsNoPngCount
   auto& module = run.game->load_lib_crosspromo_icon();
   auto button = module.new_crosspromo_button();
   run.wait(5000);
-  ASSERT_TRUE(run.pump_until([&] { return run.printed_containing("image download failed, not a PNG"); }));
+  ASSERT_TRUE(run.pump_until(
+      [&] { return run.printed_containing("image download failed, not a PNG the game may decode"); }));
 
   const auto stored = module.read_stored_list();
   const auto pony_file = run.documents() / *image_file_name(module.icon_address(stored["assets_data"][0]));
   const auto duck_file = run.documents() / *image_file_name(module.icon_address(stored["assets_data"][1]));
   EXPECT_NE(pony_file, duck_file);
-  EXPECT_TRUE(services::is_png_file(pony_file));
-  EXPECT_TRUE(services::is_png_file(duck_file));
+  EXPECT_TRUE(engine::is_decodable_png(pony_file));
+  EXPECT_TRUE(engine::is_decodable_png(duck_file));
   EXPECT_NE(read(pony_file), read(duck_file));
   // The page is not kept, the chain ends there and the button waits for a complete list.
   const auto page = run.documents() / *image_file_name(module.creative_address(stored["assets_data"][2]));
