@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CrosspromoHarness.h"
+#include "GateDriver.h"
 #include "game/scripts/TakeAnOrderScene.h"
 #include "game/services/lib_crosspromo_icon.h"
 #include "game/services/lib_crosspromo_icon_button.h"
@@ -157,7 +158,7 @@ TEST(CrosspromoCarousel, TheDownloadButtonOpensOnlySafeStoreLinksThroughTheGate)
       {"gate off, a store scheme", false, "market://details?id=com.zelmor.ponyranch", true},
       {"gate off, plain http", false, "http://store.invalid/apps/x", false},
       {"gate off, a script", false, "javascript:alert(1)", false},
-      {"gate on", true, "https://store.invalid/apps/com.zelmor.ponyranch", false},
+      {"gate on, answered", true, "https://store.invalid/apps/com.zelmor.ponyranch", true},
       {"no app_url", false, "", false},
   };
   for (const auto& c : cases) {
@@ -168,7 +169,10 @@ TEST(CrosspromoCarousel, TheDownloadButtonOpensOnlySafeStoreLinksThroughTheGate)
       else
         d["assets_data"][0]["app_url"] = c.app_url;
     });
-    run.game->zelmor_settings["parental_gate"] = c.gate;
+    if (c.gate) {
+      run.game->zelmor_settings["parental_gate"] = true;
+      run.game->parental_gate = std::make_unique<services::ParentalGate>(*run.game);
+    }
     auto carousel = run.open();
     // The button lies 0.55 x its size + 5 inside the bottom right corner.
     run.tap(480 - (0.55 * 180 + 5), 320 - (0.55 * 56 + 5));
@@ -179,6 +183,13 @@ TEST(CrosspromoCarousel, TheDownloadButtonOpensOnlySafeStoreLinksThroughTheGate)
     EXPECT_TRUE(carousel->enabled);
     ASSERT_EQ(run.logged("crosspromo_creative_touched").size(), 1u);
     EXPECT_EQ(run.logged("crosspromo_creative_touched")[0]["app_name"], "Pony Ranch");
+    if (c.gate) {
+      auto& gate = *run.game->parental_gate;
+      ASSERT_TRUE(gate.is_open());
+      EXPECT_TRUE(run.engine().system().opened_urls().empty());  // nothing leaves before the answer
+      services_test::answer_gate(run, *gate.dialog(), std::to_string(gate.dialog()->question().sum));
+      run.wait(1100);
+    }
     EXPECT_EQ(run.engine().system().opened_urls(),
               c.opens ? std::vector<std::string>{c.app_url} : std::vector<std::string>{});
     EXPECT_TRUE(run.module().crosspromo_obj);  // the carousel stays open

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "CrosspromoHarness.h"
+#include "GateDriver.h"
 #include "game/services/lib_crosspromo_v3.h"
 #include "game/services/lib_crosspromo_v3_panel.h"
 
@@ -225,9 +226,16 @@ TEST(MoreGames, WithoutAListTheFallbackOfTheEditionShowsAtThe20thCheck) {
   run.wait(300);
   ASSERT_TRUE(run.screenshot(testing_support::binary_dir() / "more_games_fallback.png"));
   // The fallback's store links open through the gate like the web list's.
+  run.game->zelmor_settings["parental_gate"] = true;
+  run.game->parental_gate = std::make_unique<services::ParentalGate>(*run.game);
   const auto [x, y] = run.centre_of("icon_2");
   run.tap(x, y);
   run.wait(300);
+  auto& gate = *run.game->parental_gate;
+  ASSERT_TRUE(gate.is_open());
+  EXPECT_TRUE(run.engine().system().opened_urls().empty());
+  services_test::answer_gate(run, *gate.dialog(), std::to_string(gate.dialog()->question().sum));
+  run.wait(1100);
   EXPECT_EQ(run.engine().system().opened_urls(),
             std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.zelmor.piggybath"});
 }
