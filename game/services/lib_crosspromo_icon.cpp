@@ -182,7 +182,7 @@ void LibCrosspromoIcon::init() {
 
 bool LibCrosspromoIcon::refresh_due() {
   const double interval = shell::is_true(game_.zelmor_settings, "debug") ? 0 : kRefreshSeconds;
-  const double now = static_cast<double>(game_.engine.clock().epoch_seconds());
+  const double now = static_cast<double>(game_.engine.clock().epochSeconds());
   const auto stamp = game_.utils.loadTable(kStampFile);
   // Without a stamp the list counts as updated now.
   const double last = stamp ? shell::number_or(*stamp, "last_update", now) : now;
@@ -257,7 +257,7 @@ void LibCrosspromoIcon::on_creatives_answer(const engine::HttpResponse& response
     debug_("no app left to promote");
     return;
   }
-  game_.utils.saveTable({{"last_update", game_.engine.clock().epoch_seconds()}}, kStampFile);
+  game_.utils.saveTable({{"last_update", game_.engine.clock().epochSeconds()}}, kStampFile);
   sort_by_position(list);
   (*body)["assets_data"] = std::move(list);
   if (reloading_creatives_data) {

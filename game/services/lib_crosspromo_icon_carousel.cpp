@@ -358,7 +358,7 @@ bool CrosspromoCarousel::touch(const engine::TouchEvent& event) {
       focus_touch_ = event.id;
       engine.input().setFocus(surface_.get(), event.id);
       cancel_transition(kSnap);
-      start_time = engine.clock().now_ms();
+      start_time = engine.clock().nowMs();
       break;
     case engine::TouchPhase::Moved:
       if (focused_.lock() != surface_) break;
@@ -374,7 +374,7 @@ bool CrosspromoCarousel::touch(const engine::TouchEvent& event) {
       const double offset = creative(m)->offset();
       const double dx = event.x - event.xStart, dy = event.y - event.yStart;
       const double degrees = std::atan2(std::abs(dy), std::abs(dx)) * 180 / M_PI;
-      const bool flick = engine.clock().now_ms() - start_time < kFlickMs && std::abs(dx) > kFlickDistance &&
+      const bool flick = engine.clock().nowMs() - start_time < kFlickMs && std::abs(dx) > kFlickDistance &&
                          degrees < kFlickDegrees;
       // A flick to the right stands for the left arrow, one to the left for the right arrow.
       if (flick && std::abs(dx) < w_ / 2 && (dx > 0 ? offset > 0 : offset < 0)) {

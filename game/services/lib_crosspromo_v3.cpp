@@ -60,7 +60,7 @@ LibCrosspromoV3::~LibCrosspromoV3() {
   stop_download_check();
 }
 
-double LibCrosspromoV3::now() const { return static_cast<double>(game_.engine.clock().epoch_seconds()); }
+double LibCrosspromoV3::now() const { return static_cast<double>(game_.engine.clock().epochSeconds()); }
 
 void LibCrosspromoV3::init() {
   const VisibleArea area = visible_area(game_.screen_origin);

@@ -36,7 +36,7 @@ TEST(CrosspromoButton, EachIconStaysForItsOwnEntrysDisplayTime) {
   const std::pair<double, int> steps[] = {{9900, 1}, {200, 2}, {19800, 2}, {200, 3}, {29800, 3}, {200, 1}};
   for (const auto& [ms, icon] : steps) {
     run.wait(ms);
-    EXPECT_EQ(shown_icon(*button), icon) << "at " << run.engine().clock().now_ms();
+    EXPECT_EQ(shown_icon(*button), icon) << "at " << run.engine().clock().nowMs();
   }
   // The icon is the entry's size times the scale.
   EXPECT_DOUBLE_EQ(button->items["crosspromo_icon_1"].object->width(), 34 * 1.25);

@@ -178,7 +178,7 @@ TEST(CrosspromoCarousel, TheDownloadButtonOpensOnlySafeStoreLinksThroughTheGate)
     run.tap(480 - (0.55 * 180 + 5), 320 - (0.55 * 56 + 5));
     EXPECT_FALSE(carousel->enabled);  // while it bounces
     run.wait(200);
-    EXPECT_TRUE(run.engine().system().opened_urls().empty());
+    EXPECT_TRUE(run.engine().system().openedUrls().empty());
     run.wait(100);  // 80, 70 and 60 ms, each to the next frame, then one more
     EXPECT_TRUE(carousel->enabled);
     ASSERT_EQ(run.logged("crosspromo_creative_touched").size(), 1u);
@@ -186,11 +186,11 @@ TEST(CrosspromoCarousel, TheDownloadButtonOpensOnlySafeStoreLinksThroughTheGate)
     if (c.gate) {
       auto& gate = *run.game->parental_gate;
       ASSERT_TRUE(gate.is_open());
-      EXPECT_TRUE(run.engine().system().opened_urls().empty());  // nothing leaves before the answer
+      EXPECT_TRUE(run.engine().system().openedUrls().empty());  // nothing leaves before the answer
       services_test::answer_gate(run, *gate.dialog(), std::to_string(gate.dialog()->question().sum));
       run.wait(1100);
     }
-    EXPECT_EQ(run.engine().system().opened_urls(),
+    EXPECT_EQ(run.engine().system().openedUrls(),
               c.opens ? std::vector<std::string>{c.app_url} : std::vector<std::string>{});
     EXPECT_TRUE(run.module().crosspromo_obj);  // the carousel stays open
   }

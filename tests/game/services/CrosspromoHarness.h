@@ -45,9 +45,9 @@ struct RunOptions {
 class CrossRun : public scripts_test::GameHarness {
  public:
   explicit CrossRun(RunOptions o = {}) : GameHarness(options(o)), server(o.server) {
-    engine().log().set_tap([this](std::string_view line) {
+    engine().log().setTap([this](std::string_view line) {
       printed.emplace_back(line);
-      timed.emplace_back(engine().clock().now_ms(), std::string(line));
+      timed.emplace_back(engine().clock().nowMs(), std::string(line));
     });
     engine().events().addEventListener("analytics_event",
                                        [this](const nlohmann::json& e) { analytics.push_back(e); });
@@ -64,8 +64,8 @@ class CrossRun : public scripts_test::GameHarness {
   }
   // Frames for ms of virtual time, each also giving the stand-in a moment of real time.
   void pump(double ms) {
-    const double until = engine().clock().now_ms() + ms - 1;
-    pump_until([&] { return engine().clock().now_ms() >= until; }, 100000);
+    const double until = engine().clock().nowMs() + ms - 1;
+    pump_until([&] { return engine().clock().nowMs() >= until; }, 100000);
   }
   // The stand-in's request lines that contain part.
   std::vector<std::string> requests(const std::string& part) const {

@@ -31,12 +31,12 @@ TEST(CrosspromoList, FirstStartAsksFiveSecondsLaterAndFetchesTheImagesOneByOne10
   CrossRun run({.server = &server});
   run.game->zelmor_settings["show_crosspromo_icon"] = true;
   auto& module = run.game->load_lib_crosspromo_icon();
-  const double asked = run.engine().clock().now_ms();
+  const double asked = run.engine().clock().nowMs();
   auto button = module.new_crosspromo_button({{"icon_scale", 1.25}});
   EXPECT_FALSE(button->group()->isVisible);
 
   run.wait(4990);
-  EXPECT_EQ(run.engine().http().pending_count(), 0u);
+  EXPECT_EQ(run.engine().http().pendingCount(), 0u);
   run.wait(20);
   ASSERT_EQ(run.times_of("requesting the list").size(), 1u);
   EXPECT_NEAR(run.times_of("requesting the list")[0] - asked, 5000, 0.5);
@@ -51,7 +51,7 @@ TEST(CrosspromoList, FirstStartAsksFiveSecondsLaterAndFetchesTheImagesOneByOne10
                                                     "com.zelmor.snailrace"}));
   EXPECT_EQ(stored["control_data"]["campaign"], "standin");
   EXPECT_NEAR(run.document(services::LibCrosspromoIcon::kStampFile)["last_update"].get<double>(),
-              static_cast<double>(run.engine().clock().epoch_seconds()), 30);
+              static_cast<double>(run.engine().clock().epochSeconds()), 30);
 
   // Icon before creative, in list order, each fetch 100 ms after the previous one came back.
   std::vector<std::string> fetched;
@@ -195,7 +195,7 @@ TEST(CrosspromoList, ADayOldListIsRefreshedAndTheSameDataLeavesTheFileAndTheImag
       std::ofstream(fixtures.path() / "zelmor_igxp.json") << answer.dump();
     }
     const double stamp = run.document(services::LibCrosspromoIcon::kStampFile)["last_update"].get<double>();
-    run.engine().clock().set_epoch(stamp + step.later_s);
+    run.engine().clock().setEpoch(stamp + step.later_s);
     const auto asked = run.requests("GET /zelmor_igxp.php").size();
     button = visit();
     EXPECT_TRUE(button->group()->isVisible);  // a complete stored list shows at once
@@ -208,7 +208,7 @@ TEST(CrosspromoList, ADayOldListIsRefreshedAndTheSameDataLeavesTheFileAndTheImag
     EXPECT_EQ(read(list_file) != first, step.list_rewritten);
     if (step.asks) {
       EXPECT_NEAR(run.document(services::LibCrosspromoIcon::kStampFile)["last_update"].get<double>(),
-                  static_cast<double>(run.engine().clock().epoch_seconds()), 2);
+                  static_cast<double>(run.engine().clock().epochSeconds()), 2);
     }
     EXPECT_EQ(run.requests("GET /files/").size(), images);  // every image is still there
     button->destroy();

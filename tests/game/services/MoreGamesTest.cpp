@@ -109,12 +109,12 @@ TEST(MoreGames, TheFirstPanelDownloadsTheNewIconsAndAChecksTickDrawsTheGrid) {
   EXPECT_FALSE(module.crosspromo_obj);  // the button bounces first
   ASSERT_TRUE(run.pump_until([&] { return module.crosspromo_obj != nullptr; }, 10));
   auto panel = module.crosspromo_obj;
-  const double opened = run.engine().clock().now_ms();
+  const double opened = run.engine().clock().nowMs();
   EXPECT_TRUE(run.game->KEY_EVENT_BLOCKED);
   EXPECT_TRUE(panel->items.contains("loading_image"));
 
   ASSERT_TRUE(run.pump_until([&] { return cells(*panel) > 0; }));
-  const double drawn = std::fmod(run.engine().clock().now_ms() - opened, LibCrosspromoV3::kCheckMs);
+  const double drawn = std::fmod(run.engine().clock().nowMs() - opened, LibCrosspromoV3::kCheckMs);
   EXPECT_TRUE(drawn < 17 || drawn > LibCrosspromoV3::kCheckMs - 17) << "not on a check's tick: " << drawn;
   EXPECT_EQ(cells(*panel), 2);
   EXPECT_FALSE(panel->items.contains("loading_image"));
@@ -132,13 +132,13 @@ TEST(MoreGames, TheFirstPanelDownloadsTheNewIconsAndAChecksTickDrawsTheGrid) {
   run.move(x, y + 11);
   run.release(x, y + 11);
   run.wait(400);
-  EXPECT_TRUE(run.engine().system().opened_urls().empty());
+  EXPECT_TRUE(run.engine().system().openedUrls().empty());
   const auto [x1, y1] = run.centre_of("icon_1");
   run.tap(x1, y1);
   run.wait(250);
-  EXPECT_TRUE(run.engine().system().opened_urls().empty());  // while the cell bounces
+  EXPECT_TRUE(run.engine().system().openedUrls().empty());  // while the cell bounces
   run.wait(100);
-  EXPECT_EQ(run.engine().system().opened_urls(),
+  EXPECT_EQ(run.engine().system().openedUrls(),
             std::vector<std::string>{"https://store.invalid/apps/com.zelmor.cowclass"});
   ASSERT_EQ(run.logged("crosspromo_v3").size(), 1u);
   EXPECT_EQ(run.logged("crosspromo_v3")[0]["app_name"], "Cow Class");
@@ -172,7 +172,7 @@ TEST(MoreGames, ADayLaterTheListIsAskedForWithItsVersionAndTheNewAppIsMarkedUnti
   std::vector<bool> badge_events;
   run.engine().events().addEventListener(
       "new_crosspromo_apps", [&](const json& e) { badge_events.push_back(e.value("status", false)); });
-  run.engine().clock().shift_epoch(LibCrosspromoV3::kRefreshSeconds);
+  run.engine().clock().shiftEpoch(LibCrosspromoV3::kRefreshSeconds);
   run.game->zelmor_settings["more_zelmor_games"] = true;
   boot_title(run);
   const auto asked = run.requests("GET /lumeno_games/list.php").size();
@@ -233,10 +233,10 @@ TEST(MoreGames, WithoutAListTheFallbackOfTheEditionShowsAtThe20thCheck) {
   run.wait(300);
   auto& gate = *run.game->parental_gate;
   ASSERT_TRUE(gate.is_open());
-  EXPECT_TRUE(run.engine().system().opened_urls().empty());
+  EXPECT_TRUE(run.engine().system().openedUrls().empty());
   services_test::answer_gate(run, *gate.dialog(), std::to_string(gate.dialog()->question().sum));
   run.wait(1100);
-  EXPECT_EQ(run.engine().system().opened_urls(),
+  EXPECT_EQ(run.engine().system().openedUrls(),
             std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.zelmor.piggybath"});
 }
 
@@ -310,7 +310,7 @@ TEST(MoreGames, TheGridHasSixColumnsInLandscapeAndFourInPortrait) {
     SCOPED_TRACE(c.name);
     CrossRun run({.debug = false});
     run.game->screen_origin = {c.origin_x, c.origin_y};
-    run.engine().screen().set_safe_insets({0, c.inset, 0, c.inset});
+    run.engine().screen().setSafeInsets({0, c.inset, 0, c.inset});
     auto& module = run.game->load_lib_crosspromo_v3();
     const auto& grid = module.grid();
     const double w = (c.usable - 15 * c.columns - 20) / c.columns;
