@@ -145,7 +145,7 @@ json LibCrosspromoIcon::load_clicked() {
 }
 
 std::vector<std::string> LibCrosspromoIcon::installed_packages() const {
-  auto support = game_.plugins.find(engine::plugin_names::kWindowsSupport);
+  auto support = game_.plugins.find(game::kWindowsSupportPlugin);
   if (!support || !support->offers("Packages")) return {};
   const json answer = support->call("Packages", json::array({"get"}));
   return answer.is_string() ? shell::split(answer.get<std::string>(), ";") : std::vector<std::string>{};

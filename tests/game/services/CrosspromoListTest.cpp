@@ -104,7 +104,7 @@ TEST(CrosspromoList, AnswersKeepTheAppsThatAreNotOursOrInstalledUnlessNothingEls
     if (!c.installed.empty()) {
       auto library = std::make_shared<testing_support::FakePlugin>(std::vector<std::string>{"Packages"});
       library->script("Packages", {.result = c.installed});
-      run.engine().plugins().install(std::string(engine::plugin_names::kWindowsSupport), library);
+      run.engine().plugins().install(std::string(game::kWindowsSupportPlugin), library);
     }
     auto& module = run.game->load_lib_crosspromo_icon();
     module.download_creatives_data(false);
