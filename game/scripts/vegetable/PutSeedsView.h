@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/scripts/MiniGameScene.h"
-#include "game/scripts/vegetable/PouringTool.h"
+#include "game/scripts/PouringTool.h"
 
 namespace scripts::vegetable {
 

@@ -11,7 +11,7 @@
 
 #include "game/scripts/LivePlant.h"
 #include "game/scripts/MiniGameScene.h"
-#include "game/scripts/vegetable/PouringTool.h"
+#include "game/scripts/PouringTool.h"
 
 namespace scripts::vegetable {
 

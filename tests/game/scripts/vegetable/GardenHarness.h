@@ -75,21 +75,21 @@ class GardenRun : public scripts_test::GameHarness {
   }
 
   // --- pouring tools: the finger where the drop point sits on (x, y) ---
-  engine::Point fingerFor(const scripts::vegetable::PouringTool& p, double x, double y) {
+  engine::Point fingerFor(const scripts::PouringTool& p, double x, double y) {
     return {x - p.spec.dropDx - p.spec.offsetX, y - p.spec.dropDy - p.spec.offsetY};
   }
-  scripts::vegetable::PouringTool& bag() { return *g().putSeeds().bag; }
-  scripts::vegetable::PouringTool& can() { return *g().waterPlants().can; }
+  scripts::PouringTool& bag() { return *g().putSeeds().bag; }
+  scripts::PouringTool& can() { return *g().waterPlants().can; }
   const scripts::vegetable::GardenHole& hole(int i) { return g().pots[static_cast<std::size_t>(i)]; }
   // The centre of hole i's zone (0-based) for the sowing and the watering steps.
   engine::Point seedZone(int i) { return {hole(i).image->x, hole(i).image->y - 40}; }
   engine::Point waterZone(int i) { return {hole(i).image->x, hole(i).image->y - 50}; }
 
-  void pick(scripts::vegetable::PouringTool& p) {
+  void pick(scripts::PouringTool& p) {
     touch(p.image->x, p.image->y);
     finger_ = {p.image->x, p.image->y};
   }
-  void holdOver(scripts::vegetable::PouringTool& p, engine::Point zone, double ms) {
+  void holdOver(scripts::PouringTool& p, engine::Point zone, double ms) {
     finger_ = fingerFor(p, zone.x, zone.y);
     move(finger_.x, finger_.y);
     wait(ms);

@@ -1,4 +1,4 @@
-// The pouring tools of the garden (the seed bag, the watering can): a draggable picture that carries an
+// The pouring tools of the play scenes (seed bags, watering cans): a draggable picture that carries an
 // invisible drop point, which the step's zones watch; held over a zone, the tool tips and pours.
 #pragma once
 
@@ -8,9 +8,10 @@
 #include "game/TrunelLib/kids-kit/PositionDetector.h"
 #include "game/scripts/Tool.h"
 
-namespace scripts::vegetable {
+namespace scripts {
 
-class VegetableScene;
+class MiniGameScene;
+class StepView;
 
 struct PouringSpec {
   std::string image;
@@ -23,12 +24,13 @@ struct PouringSpec {
   std::string emitter, particleType;  // what pours, from the spout
   double spoutDx = 0, spoutDy = 0;    // the spout from the tool's position
   double fallMsPerPx = 0;             // the particles' life per px down to the zone poured into
+  double fallBaseMs = 0;              // and on top of that
 };
 
 struct PouringTool {
   // The picture in the scene's view at its home, a draggable tool with its hint on, sliding in from
   // beyond the right edge in 1000 ms; the drop point armed and placed.
-  static PouringTool make(VegetableScene& scene, const PouringSpec& spec);
+  static PouringTool make(MiniGameScene& scene, const PouringSpec& spec);
 
   std::shared_ptr<engine::Image> image;
   std::shared_ptr<DraggableTool> tool;
@@ -41,17 +43,28 @@ struct PouringTool {
   // The drag hooks, once the tool has its place: picked up, it arms its drop point, stops its hint and
   // comes to the front under the buttons; moved, the drop point and the spout's emitter follow, the
   // particles falling as far as the zone poured into. Its owner keeps the release.
-  void installDrag(VegetableScene& scene);
+  void installDrag(MiniGameScene& scene);
   // The drop point to its place beside the tool.
   void updateFertPosition() const;
   // Tips the tool to the angle in 200 ms (tagged with the tool's tag).
   void tip(engine::Engine& engine, double degrees) const;
   std::shared_ptr<TrunelLib::kids_kit::DetectorTarget>& target() const { return tool->target; }
   bool& armed() const { return tool->wateringActive(); }
+  // A can's pour over the zone: tipped to the angle, and after startMs its emitter runs at the spout with
+  // the looping sound on channel 2, until stopPour.
+  void startPour(MiniGameScene& scene, TrunelLib::kids_kit::PositionDetector& zone, double degrees,
+                 double startMs, const std::string& loopSound);
+  // The pending start cancelled, tipped back, the emitter and channel 2 stopped.
+  void stopPour(MiniGameScene& scene);
+  // A can let go: the water stops; done, it leaves and hands the step over, else it glides home, tips
+  // back and invites a touch again. The drop point then lies away from every zone.
+  void releaseCan(MiniGameScene& scene, StepView& view, double x, double y);
+  // Ends the pending pour start and end.
+  void cancelTimers(engine::Engine& engine);
   // Two hint bounces, then the task is done: the next release ends the step.
   void taskComplete();
   // Removed from the view with its drop point; its own tweens and timers end.
   void remove(engine::Engine& engine);
 };
 
-}  // namespace scripts::vegetable
+}  // namespace scripts
