@@ -8,6 +8,7 @@
 #include "game/scripts/StandInScenes.h"
 #include "game/scripts/TakeAnOrderScene.h"
 #include "game/scripts/UseNowScene.h"
+#include "game/scripts/flower-shop/FlowerShopScene.h"
 #include "game/scripts/other/DailyBonusScene.h"
 #include "game/scripts/other/FarmPuzzleScene.h"
 #include "game/scripts/other/GardenShedScene.h"
@@ -33,8 +34,8 @@ void register_scenes(game::Game& game) {
   add<other::DailyBonusScene>(game, other::DailyBonusScene::kName);
   add<other::GardenShedScene>(game, other::GardenShedScene::kName);
   add<vegetable::VegetableScene>(game, vegetable::VegetableScene::kName);
-  for (const char* name : {"scripts.green-house.PlantScene-02", "scripts.flower-shop.FlowerShopScene",
-                           "scripts.orchard.OrchardScene"})
+  add<flower_shop::FlowerShopScene>(game, flower_shop::FlowerShopScene::kName);
+  for (const char* name : {"scripts.green-house.PlantScene-02", "scripts.orchard.OrchardScene"})
     add<StandInMiniGame>(game, name);
   add<other::FarmPuzzleScene>(game, other::FarmPuzzleScene::kName);
 }

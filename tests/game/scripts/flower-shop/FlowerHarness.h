@@ -1,0 +1,141 @@
+#pragma once
+// The flower shop played headless with a scripted finger: helpers that do each step as a child would, by
+// touching what shows where it shows.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../GameHarness.h"
+#include "engine/Engine.h"
+#include "game/scripts/LivePlant.h"
+#include "game/scripts/flower-shop/CaterpillarView.h"
+#include "game/scripts/flower-shop/CutGreyView.h"
+#include "game/scripts/flower-shop/FlowerShopScene.h"
+#include "game/scripts/flower-shop/PickFlowerView.h"
+#include "game/scripts/flower-shop/PutSeedsView.h"
+#include "game/scripts/flower-shop/WaterFlowerView.h"
+
+namespace flower_test {
+
+using scripts::flower_shop::FlowerShopScene;
+
+inline engine::Point centre(const engine::DisplayObject& object) {
+  const auto b = object.contentBounds();
+  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+}
+
+class FlowerRun : public scripts_test::GameHarness {
+ public:
+  explicit FlowerRun(const std::string& item = "orchid", std::uint64_t seed = 1)
+      : GameHarness(options(seed)) {
+    boot();
+    enter(item);
+  }
+  static scripts_test::GameOptions options(std::uint64_t seed) {
+    scripts_test::GameOptions o;
+    o.engine.seed = seed;
+    return o;
+  }
+  // Into the shop as the hub goes there: the order written, a 250 ms cross-fade.
+  void enter(const std::string& item) {
+    if (item.empty())
+      game->global.vegeName.reset();
+    else
+      game->global.vegeName = item;
+    engine().scenes().gotoScene(FlowerShopScene::kName, {.effect = "crossFade", .time = 250});
+    shop = dynamic_cast<FlowerShopScene*>(engine().scenes().getScene(FlowerShopScene::kName));
+    wait(300);
+  }
+  FlowerShopScene& s() { return *shop; }
+
+  // --- pouring tools: the finger where the drop point sits on the zone's centre ---
+  scripts::PouringTool& bag() { return *s().putSeedsView().bag; }
+  scripts::PouringTool& can() { return *s().waterFlowerView().waterCan; }
+  engine::Point fingerFor(const scripts::PouringTool& p, engine::Point zone) {
+    return {zone.x - p.spec.dropDx - p.spec.offsetX, zone.y - p.spec.dropDy - p.spec.offsetY};
+  }
+  static engine::Point zone(int pot) { return {std::array<double, 3>{255, 170, 85}[pot], 182}; }
+  void pick(scripts::PouringTool& p) {
+    finger_ = {p.image->x, p.image->y};
+    touch(finger_.x, finger_.y);
+  }
+  void holdOver(scripts::PouringTool& p, int pot, double ms) {
+    finger_ = fingerFor(p, zone(pot));
+    move(finger_.x, finger_.y);
+    wait(ms);
+  }
+  void letGo() { release(finger_.x, finger_.y); }
+
+  void sowAll() {
+    wait(1000);  // the bag has slid in
+    pick(bag());
+    for (int pot = 0; pot < 3; ++pot) holdOver(bag(), pot, 1100);
+    letGo();
+  }
+  void waterAll() {
+    wait(1000);
+    pick(can());
+    for (int pot = 0; pot < 3; ++pot) holdOver(can(), pot, 3 * 2000 + 100);
+    letGo();
+  }
+  // The scissors picked up at rest, their cutting point run over every grey leaf in turn.
+  void cutAll() {
+    wait(3000);  // the scissors have slid in
+    auto& cut = s().cutGreyView();
+    finger_ = {s().scissor->x, s().scissor->y};
+    touch(finger_.x, finger_.y);
+    for (const auto& zone : std::vector(s().positionDetectors)) {
+      const engine::Point point = centre(*cut.cuttingPoint);
+      finger_.x += zone->x - point.x;
+      finger_.y += zone->y - point.y;
+      move(finger_.x, finger_.y);
+      wait(100);
+    }
+    letGo();
+  }
+  void tapCaterpillars() {
+    wait(2100);  // grown
+    for (const auto& weak : std::vector(s().caterpillarView().caterpillars))
+      if (const auto worm = weak.lock(); worm && !worm->removed()) {
+        const auto c = centre(*worm);
+        tap(c.x, c.y);
+        wait(100);
+      }
+  }
+  engine::Point bloom(int pot) {
+    const auto& group = s().trees[static_cast<std::size_t>(pot)].bloom();
+    const auto b = group->contentBounds();
+    return {(b.xMin + b.xMax) / 2, b.yMin + 15};
+  }
+  void pickAll() {
+    for (int pot = 0; pot < 3; ++pot) {
+      const auto at = bloom(pot);
+      tap(at.x, at.y);
+      wait(100);
+    }
+  }
+  void tapObject(const engine::DisplayObject& object) {
+    const auto c = centre(object);
+    tap(c.x, c.y);
+  }
+  // Sowing, watering, cutting, caterpillars and picking with their hand-overs, up to Next.
+  void playToNext() {
+    sowAll();
+    wait(2100);
+    waterAll();
+    wait(2100);
+    cutAll();
+    wait(2100);
+    tapCaterpillars();
+    wait(1600);
+    pickAll();
+    wait(2100);
+  }
+
+  FlowerShopScene* shop = nullptr;
+
+ private:
+  engine::Point finger_;
+};
+
+}  // namespace flower_test

@@ -1,0 +1,61 @@
+// The flower shop's steps on the virtual clock, played with a scripted finger: their order and
+// hand-overs, the pours that add up or break off, and the Next phase before the bouquet.
+#include <gtest/gtest.h>
+
+#include "FlowerHarness.h"
+#include "engine/particles/Particles.h"
+
+namespace {
+
+using flower_test::FlowerRun;
+
+TEST(FlowerSteps, EachStepHandsOverToTheNextUpToTheBouquet) {
+  FlowerRun run("rose");
+  auto& s = run.s();
+  EXPECT_EQ(s.step, "put-seeds");
+  run.sowAll();
+  EXPECT_EQ(s.putSeeds, 3);
+  // The bag leaves to the right; the next step comes 2000 ms after the release.
+  run.wait(1950);
+  EXPECT_EQ(s.step, "put-seeds");
+  run.wait(100);
+  EXPECT_EQ(s.step, "water-flower");
+
+  run.waterAll();
+  EXPECT_EQ(s.putSeeds, 9);
+  run.wait(2100);
+  EXPECT_EQ(s.step, "cut-grey");
+  for (const auto& plant : s.trees) EXPECT_EQ(plant.plant->growPhase, 3);
+
+  run.cutAll();
+  EXPECT_GT(s.greyTotal, 0);
+  EXPECT_EQ(s.cut, s.greyTotal);
+  run.wait(2100);
+  EXPECT_EQ(s.step, "caterpillar");
+
+  run.tapCaterpillars();
+  // The last tap ends the step: no tool to let go.
+  run.wait(1600);
+  EXPECT_EQ(s.step, "pick-flower");
+
+  run.pickAll();
+  EXPECT_EQ(s.flowers.size(), 3u);
+  // 1500 ms for the step, 500 ms more for the scene: home goes, Next comes (the last tap was 100 ms ago).
+  run.wait(1850);
+  EXPECT_TRUE(s.homeButton->isVisible);
+  EXPECT_FALSE(s.nextButton->isVisible);
+  run.wait(200);
+  EXPECT_FALSE(s.homeButton->isVisible);
+  ASSERT_TRUE(s.nextButton->isVisible);
+  run.tapObject(*s.nextButton);
+  run.wait(500);
+  EXPECT_EQ(s.step, "flower-bouquet");
+  EXPECT_FALSE(s.nextButton->isVisible);
+  // The garden is cleared: pots, baskets, blooms and butterflies gone.
+  EXPECT_TRUE(s.pots.empty());
+  EXPECT_TRUE(s.flowers.empty());
+  EXPECT_TRUE(s.butterflies.empty());
+  EXPECT_EQ(s.updateButterfly, 0u);
+}
+
+}  // namespace
