@@ -1,6 +1,8 @@
 #include "game/Game.h"
 
 #include "engine/Engine.h"
+#include "game/lib_ads/adapters/SimulatedPlugin.h"
+#include "game/lib_ads/adapters/network_modules.h"
 #include "game/lib_ads/lib_ads_v2.h"
 #include "game/lib_ads/lib_ads_zelmor.h"
 #include "game/lib_ads/simulated_ads.h"
@@ -50,7 +52,9 @@ Game::Game(engine::Engine& engine, std::string edition)
   engine.log().setMuted(!shell::is_true(zelmor_settings, "debug"));
   start_modules = std::make_unique<GameStartModules>(*this);
   lib_ads::define_zelmor_module(*this);
+  lib_ads::adapters::define_network_modules(*this);
   services::install_device_plugins(*this);
+  lib_ads::adapters::install_simulated_networks(*this);
 }
 
 lib_ads::LibAdsV2& Game::load_lib_ads() {

@@ -1,0 +1,215 @@
+#include "game/lib_ads/adapters/AdapterFrame.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/Engine.h"
+#include "engine/widgets/Button.h"
+#include "game/Game.h"
+#include "game/lib_ads/adapters/lib_ads_settings_test.h"
+#include "game/lib_ads/lib_ads_v2.h"
+#include "game/shell/fields.h"
+
+namespace lib_ads::adapters {
+
+using nlohmann::json;
+
+namespace {
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+Translations Translations::standard() {
+  Translations t;
+  const std::string i = "interstitial_event", v = "video_event", b = "banner_event";
+  t.rows_ = {
+      {"interstitial", "loaded", "interstitial_loaded", i, "preload", true},
+      {"interstitial", "noads", "interstitial_noads", i, "preload", false, true},
+      {"interstitial", "opened", "interstitial_displayed", i, "displayed"},
+      {"interstitial", "closed", "interstitial_closed", i, "closed"},
+      {"interstitial", "clicked", "interstitial_clicked", "", ""},
+      {"rewardedVideo", "loaded", "rewarded_loaded", v, "preload", true},
+      {"rewardedVideo", "noads", "rewarded_noads", v, "preload", false},
+      {"rewardedVideo", "show_video_started", "rewarded_displayed", v, "displayed"},
+      {"rewardedVideo", "show_video_finished", "rewarded_finished", v, "playback_ended", true},
+      {"rewardedVideo", "show_video_error", "rewarded_error", v, "playback_ended", false},
+      {"rewardedVideo", "show_video_aborted", "rewarded_aborted", v, "playback_ended", false},
+      {"rewardedVideo", "clicked", "rewarded_clicked", "", ""},
+      {"banner", "loaded", "banner_loaded", b, "show", true},
+      {"banner", "noads", "banner_noads", b, "show", false},
+      {"banner", "clicked", "banner_clicked", "", ""},
+  };
+  return t;
+}
+
+Translations& Translations::set(EventRow row) {
+  auto it = std::find_if(rows_.begin(), rows_.end(),
+                         [&](const EventRow& r) { return r.type == row.type && r.status == row.status; });
+  if (it != rows_.end())
+    *it = std::move(row);
+  else
+    rows_.push_back(std::move(row));
+  return *this;
+}
+
+Translations& Translations::drop(std::string_view type, std::string_view status) {
+  std::erase_if(rows_,
+                [&](const EventRow& r) { return r.type == type && (status.empty() || r.status == status); });
+  return *this;
+}
+
+const EventRow* Translations::find(std::string_view type, std::string_view status) const {
+  for (const auto& r : rows_)
+    if (r.type == type && r.status == status) return &r;
+  return nullptr;
+}
+
+// --- the adapter frame --------------------------------------------------------------------------------
+
+NetworkAdapter::NetworkAdapter(game::Game& game, NetworkTraits traits, Translations translations)
+    : game_(game),
+      traits_(std::move(traits)),
+      translations_(std::move(translations)),
+      debug_(game.engine.log(), game.engine.clock(), game.zelmor_settings,
+             "LIB_ADS_" + upper(traits_.provider)) {
+  const auto& s = settings();
+  if (const auto* image = shell::field(s, "banner_sticker"); image && image->is_number())
+    banner_sticker_image = image->get<int>();
+  auto_banner_sticker = banner_sticker_image != 0;
+}
+
+const json& NetworkAdapter::settings() const { return game_.zelmor_settings; }
+
+bool NetworkAdapter::debug_build() const { return shell::is_true(settings(), "debug"); }
+
+void NetworkAdapter::choose_plugin() {
+  const auto& s = settings();
+  if (!shell::is_true(s, "nativeBuild")) return;
+  const bool ios = traits_.ios_plugin && shell::text_or(s, "targetPlatform", "") == "itunes";
+  const bool android = traits_.android_plugin && game_.lib_ads_utils.use_android_plugins;
+  if (ios || android) plugin_ = game_.plugins.find(engine::plugin_names::ad_network(traits_.provider));
+}
+
+void NetworkAdapter::set_debug_mode(json extra) {
+  json args = json::array({debug_build()});
+  for (auto& a : extra) args.push_back(std::move(a));
+  call("SetDebugMode", std::move(args));
+}
+
+json NetworkAdapter::call(std::string_view op, json args, engine::NativePlugin::Listener listener) const {
+  if (!offers(op)) return nullptr;
+  return plugin_->call(op, args, std::move(listener));
+}
+
+void NetworkAdapter::log(const std::string& action) const {
+  game_.lib_ads_utils.log({{"category", "ads_" + traits_.provider}, {"action", action}});
+}
+
+void NetworkAdapter::listen() {
+  auto& events = game_.engine.events();
+  if (listener_) events.removeEventListener(listener_);
+  std::weak_ptr<NetworkAdapter> weak = weak_from_this();
+  listener_ = events.addEventListener(traits_.plugin_event, weak, [weak](const json& event) {
+    if (auto self = weak.lock()) self->on_adsRequest(event);
+  });
+}
+
+void NetworkAdapter::listen_to(const std::string& name, std::function<void(const json&)> handler) {
+  std::weak_ptr<NetworkAdapter> weak = weak_from_this();
+  game_.engine.events().addEventListener(name, weak, [weak, handler = std::move(handler)](const json& e) {
+    if (!weak.expired()) handler(e);
+  });
+}
+
+void NetworkAdapter::raise(const std::string& name, json fields) const {
+  fields["name"] = name;
+  fields["provider"] = traits_.provider;
+  game_.engine.events().dispatchEvent(name, std::move(fields));
+}
+
+void NetworkAdapter::on_adsRequest(const json& event) {
+  if (debug_build()) game_.utils.print_r(event, traits_.dump_label);
+  if (shell::text_or(event, "name", "") != traits_.plugin_event ||
+      shell::text_or(event, "provider", "") != traits_.provider)
+    return;
+  const std::string type = shell::text_or(event, "type", "");
+  const EventRow* row = translations_.find(type, shell::text_or(event, "status", ""));
+  if (row && type == "rewardedVideo" && row->action == "preload")
+    rewarded_video_preloaded = row->success.value_or(false);
+  on_translated(row, event);
+  if (!row) return;
+  if (!row->logged.empty()) log(row->logged);
+  if (row->event.empty()) return;
+  json fields = {{"action", row->action}, {"_event", event}};
+  if (row->success) fields["success"] = *row->success;
+  if (row->copy_info)
+    if (const auto* info = shell::field(event, "info"); info && !info->is_null()) fields["info"] = *info;
+  raise(row->event, std::move(fields));
+}
+
+void NetworkAdapter::on_translated(const EventRow*, const json&) {}
+
+void NetworkAdapter::onSystemEvent(const json& event) { debug(shell::text_or(event, "type", "")); }
+
+json NetworkAdapter::test_params(std::string_view key) const {
+  const json all = lib_ads_settings_test();
+  const auto* store = shell::field(all, shell::text_or(settings(), "targetPlatform", ""));
+  const auto* network = store ? shell::field(*store, traits_.provider) : nullptr;
+  const auto* params = network ? shell::field(*network, key) : nullptr;
+  return params && (params->is_object() || params->is_array()) ? *params : json::object();
+}
+
+// --- the debug test panel -------------------------------------------------------------------------------
+
+TestPanel::TestPanel(game::Game& game, double x, double y, double first_row)
+    : game_(game), group_(game.engine.stage().newGroup(nullptr)), row_(first_row) {
+  group_->x = x;
+  group_->y = y;
+}
+
+std::shared_ptr<engine::PushButton> TestPanel::add(const std::string& label, Action action, double width) {
+  engine::PushButtonOptions options;
+  options.label = label;
+  options.width = width;
+  auto self = std::make_shared<std::weak_ptr<engine::PushButton>>();
+  options.listeners.onRelease = [self, action = std::move(action)](const engine::ButtonEvent&) {
+    if (auto button = self->lock()) action(*button);
+  };
+  auto button = engine::PushButton::create(game_.engine, options, group_.get());
+  *self = button;
+  place(button);
+  return button;
+}
+
+void TestPanel::place(const std::shared_ptr<engine::PushButton>& button) {
+  group_->insert(button);
+  button->x = 75;
+  button->y = row_;
+  row_ += kStep;
+}
+
+// --- hook fields ------------------------------------------------------------------------------------------
+
+json hook_field(const json& hook, std::string_view key) {
+  const auto* v = shell::field(hook, key);
+  return v ? *v : json();
+}
+
+std::string hook_text(const json& hook, std::string_view key, std::string fallback) {
+  return shell::text_or(hook, key, std::move(fallback));
+}
+
+BannerSize banner_size_of(const json& hook, const json& settings, double fallback_width,
+                          double fallback_height) {
+  BannerSize size;
+  size.name = hook_text(hook, "banner_size", shell::text_or(settings, "banner_size", "BANNER"));
+  size.width = to_number(hook_field(hook, "banner_width")).value_or(fallback_width);
+  size.height = to_number(hook_field(hook, "banner_height")).value_or(fallback_height);
+  return size;
+}
+
+}  // namespace lib_ads::adapters

@@ -1,0 +1,177 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Display.h"
+#include "engine/plugins/Plugins.h"
+#include "game/lib_ads/Adapter.h"
+#include "game/shell/debug_log.h"
+
+namespace engine {
+class PushButton;
+}
+namespace game {
+class Game;
+}
+
+namespace lib_ads::adapters {
+
+// One row of a network's translation of its plugin's events into the core's ad events.
+struct EventRow {
+  std::string type;    // the plugin event's `type`
+  std::string status;  // its `status`
+  std::string logged;  // the action handed to the ad log; empty: nothing logged
+  std::string event;   // the core event raised; empty: nothing raised
+  std::string action;
+  std::optional<bool> success;
+  bool copy_info = false;  // the plugin's `info` goes along
+};
+
+// A network's whole translation table: the usual one, with the rows where the network differs set or
+// dropped.
+class Translations {
+ public:
+  static Translations standard();
+
+  // Replaces the row of the same type and status, or adds it.
+  Translations& set(EventRow row);
+  // Drops one row, or every row of the type when no status is given.
+  Translations& drop(std::string_view type, std::string_view status = {});
+  const EventRow* find(std::string_view type, std::string_view status) const;
+  const std::vector<EventRow>& rows() const { return rows_; }
+
+ private:
+  std::vector<EventRow> rows_;
+};
+
+// What names one network to the frame.
+struct NetworkTraits {
+  std::string provider;        // "ironsource"
+  std::string plugin_event;    // "IronsourceEvent"
+  std::string dump_label;      // "IRONSOURCE ADS EVENT:"
+  bool ios_plugin = true;      // the "itunes" edition's native build carries the plugin
+  bool android_plugin = true;  // so do the Android editions' native builds on a device
+};
+
+// The frame every network adapter shares: the native plugin chosen once at load, debug printing, the ad
+// log, the plugin-event listener with its translation table, system events and the debug test panel's
+// placements. A network derives from it and offers the contract's members it supports through module().
+class NetworkAdapter : public std::enable_shared_from_this<NetworkAdapter> {
+ public:
+  NetworkAdapter(game::Game& game, NetworkTraits traits, Translations translations);
+  virtual ~NetworkAdapter() = default;
+  NetworkAdapter(const NetworkAdapter&) = delete;
+  NetworkAdapter& operator=(const NetworkAdapter&) = delete;
+
+  // The contract's members as the core loads them; each holds the adapter alive.
+  virtual std::shared_ptr<Adapter> module() = 0;
+
+  // The plugin-event listener: accepts the network's own events only and raises their translation.
+  void on_adsRequest(const nlohmann::json& event);
+  virtual void onSystemEvent(const nlohmann::json& event);
+
+  const NetworkTraits& traits() const { return traits_; }
+  const Translations& translations() const { return translations_; }
+  const std::shared_ptr<engine::NativePlugin>& plugin() const { return plugin_; }
+
+  bool initialized = false;
+  // The adapter's own record of the last rewarded load (its readiness answer in some networks).
+  bool rewarded_video_preloaded = false;
+  // The banner sticker: the settings' image index (2 when unset), on unless the index is 0.
+  int banner_sticker_image = 2;
+  bool auto_banner_sticker = true;
+
+ protected:
+  // Looks the network's plugin up in the registry when this build carries it (native build, and the
+  // "itunes" edition or an Android edition on a device), as the traits allow.
+  void choose_plugin();
+  // The plugin's SetDebugMode with the debug switch and any further arguments, when offered.
+  void set_debug_mode(nlohmann::json extra = nlohmann::json::array());
+  // Calls the plugin when present and offering op; null otherwise.
+  nlohmann::json call(std::string_view op, nlohmann::json args = nlohmann::json::array(),
+                      engine::NativePlugin::Listener listener = {}) const;
+  bool offers(std::string_view op) const { return plugin_ && plugin_->offers(op); }
+  // A plugin answer read as a boolean: only true counts.
+  static bool is_yes(const nlohmann::json& answer) { return answer.is_boolean() && answer.get<bool>(); }
+
+  void debug(std::string_view message) const { debug_(message); }
+  bool debug_build() const;
+  void log(const std::string& action) const;
+  // (Re)registers on_adsRequest for the plugin event, never twice.
+  void listen();
+  // Listens to another program-wide event for as long as the adapter lives.
+  void listen_to(const std::string& name, std::function<void(const nlohmann::json&)> handler);
+  // Raises an ad event of this provider: {name, provider, ...fields}.
+  void raise(const std::string& name, nlohmann::json fields) const;
+  // Runs after a plugin event is accepted and before its translation is raised (row null when the
+  // table has none).
+  virtual void on_translated(const EventRow* row, const nlohmann::json& event);
+
+  // A placement (or list of them) of the debug test panel for this network on this store; an empty
+  // record when there is none.
+  nlohmann::json test_params(std::string_view key) const;
+  const nlohmann::json& settings() const;
+  // A member bound to this adapter, for module().
+  template <class Self, class... Args>
+  auto bind(void (Self::*member)(Args...)) {
+    auto self = std::static_pointer_cast<Self>(shared_from_this());
+    return [self, member](Args... args) { ((*self).*member)(args...); };
+  }
+  template <class Self, class R, class... Args>
+  auto bind(R (Self::*member)(Args...)) {
+    auto self = std::static_pointer_cast<Self>(shared_from_this());
+    return [self, member](Args... args) { return ((*self).*member)(args...); };
+  }
+
+  game::Game& game_;
+
+ private:
+  NetworkTraits traits_;
+  Translations translations_;
+  shell::DebugLog debug_;
+  std::shared_ptr<engine::NativePlugin> plugin_;
+  engine::ListenerId listener_ = 0;
+};
+
+// The debug test panel's column of push buttons: 150 by 30, centred at x 75, 25 apart from the first
+// row on, a blank step between groups.
+class TestPanel {
+ public:
+  TestPanel(game::Game& game, double x, double y, double first_row = 15);
+
+  using Action = std::function<void(engine::PushButton& button)>;
+  std::shared_ptr<engine::PushButton> add(const std::string& label, Action action, double width = 150);
+  // Puts a button made elsewhere into the column's next row.
+  void place(const std::shared_ptr<engine::PushButton>& button);
+  void gap(double steps = 1) { row_ += kStep * steps; }
+  const std::shared_ptr<engine::Group>& group() const { return group_; }
+
+  static constexpr double kStep = 25;
+
+ private:
+  game::Game& game_;
+  std::shared_ptr<engine::Group> group_;
+  double row_;
+};
+
+// The banner's size name, width and height from a hook (`banner_size`, `banner_width`,
+// `banner_height`), else the settings key `banner_size`, else "BANNER"; a width or height that does not
+// read as a number gives the fallback.
+struct BannerSize {
+  std::string name;
+  double width;
+  double height;
+};
+BannerSize banner_size_of(const nlohmann::json& hook, const nlohmann::json& settings, double fallback_width,
+                          double fallback_height = 50);
+// The hook's field as a text, or the fallback.
+std::string hook_text(const nlohmann::json& hook, std::string_view key, std::string fallback);
+// The hook's field as it stands, null when absent.
+nlohmann::json hook_field(const nlohmann::json& hook, std::string_view key);
+
+}  // namespace lib_ads::adapters

@@ -1,0 +1,209 @@
+#include "game/lib_ads/adapters/SimulatedPlugin.h"
+
+#include "engine/Engine.h"
+#include "game/Game.h"
+#include "game/shell/fields.h"
+
+namespace lib_ads::adapters {
+
+using nlohmann::json;
+
+SimulatedPlugin::SimulatedPlugin(game::Game& game, SimulatedSpec spec)
+    : game_(game), spec_(std::move(spec)) {}
+
+bool SimulatedPlugin::offers(std::string_view op) const { return spec_.ops.find(op) != spec_.ops.end(); }
+
+bool SimulatedPlugin::loaded(const std::string& kind) const {
+  auto it = loaded_.find(kind);
+  return it != loaded_.end() && it->second;
+}
+
+json SimulatedPlugin::invoke(std::string_view op, const json& args, Listener) {
+  const auto& o = spec_.ops.find(op)->second;
+  using Does = SimulatedOp::Does;
+  switch (o.does) {
+    case Does::Accept:
+      return o.answer;
+    case Does::Load:
+      load(o.kind);
+      return nullptr;
+    case Does::IsLoaded:
+      return loaded(o.kind);
+    case Does::Show:
+      show(o.kind);
+      return nullptr;
+    case Does::LoadBanner: {
+      json position = o.position_arg >= 0 && o.position_arg < static_cast<int>(args.size())
+                          ? args[static_cast<std::size_t>(o.position_arg)]
+                          : json("top");
+      load_banner(o.kind, position);
+      return nullptr;
+    }
+    case Does::ShowBanner:
+    case Does::HideBanner:
+      if (banner_) banner_->isVisible = o.does == Does::ShowBanner;
+      return nullptr;
+    case Does::DestroyBanner:
+      if (banner_) banner_->removeSelf();
+      banner_.reset();
+      return nullptr;
+  }
+  return nullptr;
+}
+
+void SimulatedPlugin::report(const std::string& kind, const std::string& status, const std::string& info) {
+  if (status.empty()) return;
+  json event = {{"name", spec_.event_name},
+                {"provider", spec_.provider},
+                {"type", spec_.kinds.at(kind).type},
+                {"status", status}};
+  if (!info.empty()) event["info"] = info;
+  raise(spec_.event_name, event);
+}
+
+void SimulatedPlugin::load(const std::string& kind) {
+  std::weak_ptr<SimulatedPlugin> weak = weak_from_this();
+  game_.engine.timers().performWithDelay(spec_.load_delay_ms, [weak, kind] {
+    auto self = weak.lock();
+    if (!self) return;
+    auto it = self->fill_.find(kind);
+    const bool fill = it == self->fill_.end() || it->second;
+    self->loaded_[kind] = fill;
+    const auto& words = self->spec_.kinds.at(kind);
+    if (fill)
+      self->report(kind, words.loaded);
+    else
+      self->report(kind, words.noads, "no fill");
+  });
+}
+
+std::shared_ptr<engine::Text> SimulatedPlugin::label(engine::Group* parent, const std::string& text,
+                                                     double size, double x, double y) {
+  engine::TextOptions o;
+  o.text = text;
+  o.font = "DejaVuSans-Bold.ttf";
+  o.fontSize = size;
+  auto t = game_.engine.stage().newText(parent, o);
+  t->x = x;
+  t->y = y;
+  t->setFillColor(1, 1, 1);
+  return t;
+}
+
+void SimulatedPlugin::show(const std::string& kind) {
+  const auto& words = spec_.kinds.at(kind);
+  if (!loaded(kind) || view_) {
+    report(kind, words.show_error);
+    return;
+  }
+  loaded_[kind] = false;
+  showing_ = kind;
+  auto& engine = game_.engine;
+  auto& stage = engine.stage();
+  const double w = engine.screen().contentWidth(), h = engine.screen().contentHeight();
+  view_ = stage.newGroup(&engine.scenes().layer(engine::SceneManager::Layer::AboveAll));
+  view_->name = "simulated_" + spec_.provider + "_ad";
+  view_->x = w / 2;
+  view_->y = h / 2;
+  // The whole screen, letterbox included: the ad is the device's, not the game's.
+  auto cover =
+      stage.newRect(view_.get(), 0, 0, w + 2 * game_.screen_origin.x + 2, h + 2 * game_.screen_origin.y + 2);
+  cover->setFillColor(spec_.red, spec_.green, spec_.blue);
+  cover->name = "ad_body";
+  std::weak_ptr<SimulatedPlugin> weak = weak_from_this();
+  cover->addTouchListener([weak](const engine::TouchEvent& e) {
+    if (auto self = weak.lock(); self && e.phase == engine::TouchPhase::Ended) self->click();
+    return true;
+  });
+  label(view_.get(), spec_.title, 28, 0, -40)->name = "ad_title";
+  label(view_.get(), words.video ? "Test video" : "Test ad", 16, 0, 0);
+  auto x =
+      label(view_.get(), "X", 22, w / 2 - 24 - game_.screen_origin.x, -h / 2 + 24 + game_.screen_origin.y);
+  x->name = "ad_close";
+  x->addTouchListener([weak](const engine::TouchEvent& e) {
+    if (auto self = weak.lock(); self && e.phase == engine::TouchPhase::Ended) self->close();
+    return true;
+  });
+  game_.KEY_EVENT_BLOCKED = true;
+  report(kind, words.opened);
+  if (!words.video) return;
+  seconds_left_ = static_cast<int>(kVideoSeconds);
+  label(view_.get(), std::to_string(seconds_left_), 20, 0, 40)->name = "ad_countdown";
+  engine.timers().performWithDelay(
+      view_, 1000,
+      [weak] {
+        if (auto self = weak.lock()) self->count_down();
+      },
+      static_cast<int>(kVideoSeconds));
+}
+
+void SimulatedPlugin::count_down() {
+  if (!view_) return;
+  --seconds_left_;
+  for (std::size_t i = 0; i < view_->numChildren(); ++i)
+    if (auto* t = dynamic_cast<engine::Text*>(view_->child(i).get()); t && t->name == "ad_countdown")
+      t->setText(std::to_string(seconds_left_));
+  if (seconds_left_ <= 0) report(showing_, spec_.kinds.at(showing_).finished);
+}
+
+void SimulatedPlugin::click() {
+  if (view_) report(showing_, spec_.kinds.at(showing_).clicked);
+}
+
+void SimulatedPlugin::close() {
+  if (!view_) return;
+  const std::string kind = showing_;
+  const auto& words = spec_.kinds.at(kind);
+  view_->removeSelf();
+  view_.reset();
+  showing_.clear();
+  // The game's keys are its own again before it hears of the close.
+  game_.KEY_EVENT_BLOCKED = false;
+  if (words.video && seconds_left_ > 0) report(kind, words.aborted);
+  report(kind, words.closed);
+}
+
+void SimulatedPlugin::load_banner(const std::string& kind, const json& position) {
+  std::weak_ptr<SimulatedPlugin> weak = weak_from_this();
+  const bool bottom = position.is_string() && position.get<std::string>() == "bottom";
+  game_.engine.timers().performWithDelay(spec_.load_delay_ms, [weak, kind, bottom] {
+    auto self = weak.lock();
+    if (!self) return;
+    auto it = self->fill_.find(kind);
+    if (it != self->fill_.end() && !it->second) {
+      self->report(kind, self->spec_.kinds.at(kind).noads);
+      return;
+    }
+    auto& engine = self->game_.engine;
+    if (self->banner_) self->banner_->removeSelf();
+    self->banner_ = engine.stage().newGroup(&engine.scenes().layer(engine::SceneManager::Layer::AboveAll));
+    self->banner_->name = "simulated_" + self->spec_.provider + "_banner";
+    self->banner_->x = engine.screen().contentWidth() / 2;
+    const double edge = self->game_.screen_origin.y;
+    self->banner_->y = bottom ? engine.screen().contentHeight() - edge - 25 : edge + 25;
+    auto plate = engine.stage().newRect(self->banner_.get(), 0, 0, 320, 50);
+    plate->setFillColor(self->spec_.red, self->spec_.green, self->spec_.blue);
+    plate->addTouchListener([weak, kind](const engine::TouchEvent& e) {
+      if (auto s = weak.lock(); s && e.phase == engine::TouchPhase::Ended)
+        s->report(kind, s->spec_.kinds.at(kind).clicked);
+      return true;
+    });
+    self->label(self->banner_.get(), self->spec_.title + " banner", 14, 0, 0);
+    self->report(kind, self->spec_.kinds.at(kind).loaded);
+  });
+}
+
+void install_simulated_networks(game::Game& game) {
+  const auto& system = game.engine.system();
+  const std::string platform = system.platform();
+  if (system.isSimulator() || !shell::is_true(game.zelmor_settings, "debug") ||
+      (platform != "android" && platform != "ios"))
+    return;
+  for (auto& spec : simulated_network_specs()) {
+    const std::string name = engine::plugin_names::ad_network(spec.provider);
+    if (game.plugins.find(name)) continue;
+    game.plugins.install(name, std::make_shared<SimulatedPlugin>(game, std::move(spec)));
+  }
+}
+
+}  // namespace lib_ads::adapters

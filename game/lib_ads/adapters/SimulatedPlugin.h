@@ -1,0 +1,102 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/Display.h"
+#include "engine/plugins/Plugins.h"
+
+namespace game {
+class Game;
+}
+
+namespace lib_ads::adapters {
+
+// The status words one ad kind of a simulated network reports in its plugin events; an empty word is
+// never reported.
+struct SimulatedKind {
+  std::string type;  // the plugin event's `type`: "interstitial", "rewardedVideo", "banner"
+  std::string loaded = "loaded";
+  std::string noads = "noads";
+  std::string opened = "opened";
+  std::string clicked = "clicked";
+  std::string closed = "closed";
+  std::string finished;    // a rewarded video watched to its end
+  std::string aborted;     // a rewarded video closed before its end
+  std::string show_error;  // a show with nothing loaded
+  bool video = false;      // plays a countdown before it may pay
+};
+
+// What one plugin operation of a simulated network does.
+struct SimulatedOp {
+  enum class Does { Accept, Load, IsLoaded, Show, LoadBanner, ShowBanner, HideBanner, DestroyBanner };
+  Does does = Does::Accept;
+  std::string kind;                 // the ad kind it works on (a key of SimulatedSpec::kinds)
+  nlohmann::json answer = nullptr;  // what an Accept answers
+  int position_arg = -1;            // LoadBanner: the argument that holds "top" or "bottom"
+};
+
+// One network's simulated native plugin: its event name, its operations and its status words.
+struct SimulatedSpec {
+  std::string provider;
+  std::string event_name;
+  std::string title;  // shown on its ads
+  std::map<std::string, SimulatedOp, std::less<>> ops;
+  std::map<std::string, SimulatedKind> kinds;
+  double load_delay_ms = 1000;
+  float red = 0.3f, green = 0.6f, blue = 0.9f;  // its ads' colour
+};
+
+// A network's native ad plugin as the desktop plays it: loads answer after a delay (filled unless told
+// otherwise), a show puts up an engine-drawn full-screen ad that reports itself opened, a tap on it
+// clicked, its "X" closed; a rewarded video counts down before it pays; a banner is drawn at the top or
+// bottom edge. Every outcome is the network's own plugin event.
+class SimulatedPlugin : public engine::NativePlugin, public std::enable_shared_from_this<SimulatedPlugin> {
+ public:
+  SimulatedPlugin(game::Game& game, SimulatedSpec spec);
+  bool offers(std::string_view op) const override;
+
+  // Whether the next loads of a kind fill.
+  void set_fill(const std::string& kind, bool fill) { fill_[kind] = fill; }
+  bool loaded(const std::string& kind) const;
+  const std::shared_ptr<engine::Group>& ad_view() const { return view_; }
+  const std::shared_ptr<engine::Group>& banner() const { return banner_; }
+  const SimulatedSpec& spec() const { return spec_; }
+  // The ad on screen is tapped through, or closed by its "X".
+  void click();
+  void close();
+
+  static constexpr double kVideoSeconds = 3;
+
+ protected:
+  nlohmann::json invoke(std::string_view op, const nlohmann::json& args, Listener listener) override;
+
+ private:
+  void report(const std::string& kind, const std::string& status, const std::string& info = "");
+  void load(const std::string& kind);
+  void show(const std::string& kind);
+  void load_banner(const std::string& kind, const nlohmann::json& args);
+  void count_down();
+  std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& text, double size, double x,
+                                      double y);
+
+  game::Game& game_;
+  SimulatedSpec spec_;
+  std::map<std::string, bool> fill_;
+  std::map<std::string, bool> loaded_;
+  std::shared_ptr<engine::Group> view_;
+  std::string showing_;  // the kind on screen
+  int seconds_left_ = 0;
+  std::shared_ptr<engine::Group> banner_;
+  std::string banner_kind_;
+};
+
+// In a debug run on a phone profile, installs the simulated plugin of every network that has one and
+// has no plugin installed yet.
+void install_simulated_networks(game::Game& game);
+// The simulated plugins' specs, one per network.
+std::vector<SimulatedSpec> simulated_network_specs();
+
+}  // namespace lib_ads::adapters
