@@ -99,9 +99,34 @@ void drop(ObjectPtr& o) {
   o.reset();
 }
 
-// Runs one phase of a scene; an exception is reported and the change goes on.
+}  // namespace
+
+ListenerId Scene::addEventListener(const std::string& phase, Listener fn) {
+  const ListenerId id = next_listener_id_++;
+  listeners_[phase].add(id, std::move(fn));
+  return id;
+}
+
+void Scene::removeEventListener(ListenerId id) {
+  for (auto& [phase, list] : listeners_)
+    if (list.remove(id)) return;
+}
+
+void Scene::dispatch(const std::string& phase, const SceneEvent& event) {
+  const auto it = listeners_.find(phase);
+  if (it == listeners_.end()) return;
+  it->second.dispatch([&](const Listener& fn) {
+    fn(event);
+    return false;
+  });
+}
+
+namespace {
+
+// Runs one phase of a scene, then its listeners; an exception is reported and the change goes on.
 void run_phase(Engine& engine, Scene& scene, Hook hook, const char* what, const SceneEvent& e) {
   engine.errors().guard(what, scene.sceneName(), [&] { (scene.*hook)(e); });
+  engine.errors().guard(what, scene.sceneName(), [&] { scene.dispatch(what, e); });
 }
 
 // The scene's view on top of the layer, built by create when it has none.

@@ -4,8 +4,10 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 
 #include "engine/Display.h"
+#include "engine/Listeners.h"
 
 namespace engine {
 
@@ -23,6 +25,8 @@ struct SceneEvent {
 // every show while views are discarded on scene change).
 class Scene {
  public:
+  using Listener = std::function<void(const SceneEvent&)>;
+
   virtual ~Scene() = default;
   virtual void create(const SceneEvent&) {}
   virtual void show(const SceneEvent&) {}
@@ -34,10 +38,19 @@ class Scene {
   // The scene's view; null while the scene has none.
   std::shared_ptr<Group> view;
 
+  // Others listening to the scene's phases ("create", "show", "hide", "destroy"): called after the
+  // scene's own hook with the same event, for as long as they stay added.
+  ListenerId addEventListener(const std::string& phase, Listener fn);
+  void removeEventListener(ListenerId id);
+  // Runs the listeners of one phase; the scene manager does, after each of the scene's hooks.
+  void dispatch(const std::string& phase, const SceneEvent& event);
+
  private:
   friend class SceneManager;
   std::string name_;
   Engine* engine_ = nullptr;
+  std::unordered_map<std::string, ListenerList<Listener>> listeners_;
+  ListenerId next_listener_id_ = 1;
 };
 
 struct SceneOptions {

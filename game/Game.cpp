@@ -31,6 +31,10 @@ class GameStartModules : public shell::StartModules {
   explicit GameStartModules(Game& game) : game_(game) {}
   void load_lib_ads() override { game_.load_lib_ads(); }
   void init_singular() override { game_.load_lib_singular().init(); }
+  void get_remote_config() override {
+    game_.remote_config = game_.load_lib_remote_config().new_config();
+    game_.remote_config->get_config();
+  }
 
  private:
   Game& game_;
@@ -62,6 +66,8 @@ lib_ads::LibAdsV2& Game::load_lib_ads() {
   lib_ads::define_simulated_modules(*this);
   auto core = std::make_unique<lib_ads::LibAdsV2>(*this);
   auto& ref = *core;
+  auto& consent = load_lib_cmp();
+  ref.can_display_ads = [&consent] { return consent.can_display_ads(); };
   lib_ads = std::move(core);
   return ref;
 }
@@ -94,6 +100,24 @@ services::LibCrosspromoIcon& Game::load_lib_crosspromo_icon() {
 services::LibCrosspromoV3& Game::load_lib_crosspromo_v3() {
   if (!lib_crosspromo_v3) lib_crosspromo_v3 = std::make_unique<services::LibCrosspromoV3>(*this);
   return *lib_crosspromo_v3;
+}
+
+services::LibCmp& Game::load_lib_cmp() {
+  if (!lib_cmp) lib_cmp = std::make_unique<services::LibCmp>(*this);
+  return *lib_cmp;
+}
+
+services::LibGdprNotice& Game::load_lib_gdpr_notice() {
+  if (!lib_gdpr_notice) {
+    lib_gdpr_notice = std::make_unique<services::LibGdprNotice>(*this);
+    lib_gdpr_notice->init();
+  }
+  return *lib_gdpr_notice;
+}
+
+services::LibRemoteConfig& Game::load_lib_remote_config() {
+  if (!lib_remote_config) lib_remote_config = std::make_unique<services::LibRemoteConfig>(*this);
+  return *lib_remote_config;
 }
 
 TrunelLib::Helper& Game::load_helper() {

@@ -14,14 +14,16 @@
 #include "game/scripts/skeleton_customer.h"
 #include "game/services/lib_crosspromo_icon.h"
 #include "game/services/lib_crosspromo_v3.h"
+#include "game/services/lib_cmp.h"
+#include "game/services/lib_gdpr_notice.h"
 #include "game/services/lib_notification.h"
+#include "game/services/lib_remote_config.h"
 #include "game/services/lib_singular.h"
 #include "game/services/parental_gate.h"
 #include "game/shell/Main.h"
 #include "game/shell/ads_core.h"
 #include "game/shell/console.h"
 #include "game/shell/dev_tools.h"
-#include "game/shell/engagement_services.h"
 #include "game/shell/lib_languages.h"
 #include "game/shell/lib_object.h"
 #include "game/shell/lib_overlay.h"
@@ -119,20 +121,28 @@ class Game {
   lib_ads::LibAdsUtils lib_ads_utils{engine, utils, zelmor_settings};
   // The parental gate in front of every link out of the game.
   std::unique_ptr<services::ParentalGate> parental_gate = std::make_unique<services::ParentalGate>(*this);
+  // Consent management, loaded with the ad core (whose start it gates) or by the title, whichever comes
+  // first.
+  std::unique_ptr<services::LibCmp> lib_cmp;
+  services::LibCmp& load_lib_cmp();
   // The ad mediation core as the popups see it (a stand-in that never shows an interstitial until the
   // core is loaded).
   std::unique_ptr<shell::AdsCore> lib_ads = std::make_unique<shell::AdsCoreStandIn>();
   // Loads the mediation core once and publishes it as lib_ads; it starts itself 1000 ms later.
   lib_ads::LibAdsV2& load_lib_ads();
-  // The engagement and compliance services as the title and the hub see them (a stand-in until they
-  // are loaded).
-  std::unique_ptr<shell::EngagementServices> services = std::make_unique<shell::EngagementServicesStandIn>();
   // The cross-promotion of the maker's apps: the hub's icon and carousel, and the title's more-games
   // button and panel; each loaded by the scene that first shows it.
   std::unique_ptr<services::LibCrosspromoIcon> lib_crosspromo_icon;
   services::LibCrosspromoIcon& load_lib_crosspromo_icon();
   std::unique_ptr<services::LibCrosspromoV3> lib_crosspromo_v3;
   services::LibCrosspromoV3& load_lib_crosspromo_v3();
+  // The GDPR notice, which starts itself when it is first loaded.
+  std::unique_ptr<services::LibGdprNotice> lib_gdpr_notice;
+  services::LibGdprNotice& load_lib_gdpr_notice();
+  // The remote configuration module, and the request the start-up made with it.
+  std::unique_ptr<services::LibRemoteConfig> lib_remote_config;
+  std::shared_ptr<services::RemoteConfig> remote_config;
+  services::LibRemoteConfig& load_lib_remote_config();
   // The particle-effects library `Particles` and the particle presets over it, made on first use.
   engine::ParticleLibrary& particles();
   scripts::effects::Presets& particle_presets();

@@ -135,6 +135,11 @@ class LibAdsV2 : public shell::AdsCore {
   bool show_interstitial(const nlohmann::json& hook_name, const nlohmann::json& force,
                          const nlohmann::json& disable_panel_next = nullptr, bool check_only = false);
   bool is_interstitial_available();
+
+  // Banners, as the GDPR notice holds them back: the hide reaches every adapter that holds a banner
+  // placement; the show is refused while banners are off or the first-open delay runs.
+  void hide_banner() override;
+  bool show_banner() override;
   void preload_interstitial();
   void set_preload_timer(const std::string& unit, std::optional<double> seconds = std::nullopt);
 
@@ -201,7 +206,6 @@ class LibAdsV2 : public shell::AdsCore {
   double global_last_ad_shown = 0;
   bool interstitials_disabled = false;
   bool keep_panel_hidden = true;
-  bool keep_banner_hidden = false;
   bool is_eu = false;
   bool banners_disabled = false, rewarded_videos_disabled = false, show_rewarded = false;
   int xp_position_counter = 0;
@@ -246,6 +250,8 @@ class LibAdsV2 : public shell::AdsCore {
   bool holds_loaded_ad(const nlohmann::json& unit, const nlohmann::json& hook) const;
   bool is_valid_hook_name(const nlohmann::json& name) const;
   bool should_show_interstitial(const nlohmann::json& hook, bool check_only);
+  // Whether the unit is refused for now: fewer seconds than the setting have passed since the first run.
+  bool in_first_open_delay(const char* unit, const char* setting) const;
   void disable_xp_backfill_mode();
   void on_interstitial_event(const nlohmann::json& event);
   void log_ads_displayed(const nlohmann::json& event);

@@ -223,13 +223,7 @@ bool LibAdsV2::preload_step() {
 bool LibAdsV2::should_show_interstitial(const json& hook, bool check_only) {
   const double current = now();
   if (!first_open_checked_interstitial) {
-    const double elapsed = current - to_number(game_.session.value("first_run", json(0))).value_or(0);
-    const double delay = to_number(zelmor_settings().value("fo_delay_interstitial", json(0))).value_or(0);
-    if (elapsed < delay) {
-      debug_("WARNING: interstitial denied before first open delay: " + std::to_string(elapsed) + " / " +
-             std::to_string(delay));
-      return false;
-    }
+    if (in_first_open_delay("interstitial", "fo_delay_interstitial")) return false;
     first_open_checked_interstitial = true;
   }
   debug_("global_last_ad_shown difference " + std::to_string(std::abs(global_last_ad_shown - current)));
@@ -421,6 +415,34 @@ void LibAdsV2::on_interstitial_event(const json& event) {
   }
   if (shell::is_true(zelmor_settings(), "debug") && on_interstitial_event_test)
     on_interstitial_event_test(event);
+}
+
+bool LibAdsV2::in_first_open_delay(const char* unit, const char* setting) const {
+  const double elapsed = now() - to_number(game_.session.value("first_run", json(0))).value_or(0);
+  const double delay = to_number(zelmor_settings().value(setting, json(0))).value_or(0);
+  if (elapsed >= delay) return false;
+  debug_(std::string("WARNING: ") + unit + " denied before first open delay: " + std::to_string(elapsed) +
+         " / " + std::to_string(delay));
+  return true;
+}
+
+void LibAdsV2::hide_banner() {
+  keep_banner_hidden = true;
+  auto unit = road_map.find("banner");
+  if (unit == road_map.end() || !unit->contains("hooks")) return;
+  for (const auto& hook : (*unit)["hooks"]) {
+    auto provider = providers_data.find(hook.value("p", ""));
+    if (provider != providers_data.end() && provider->second.lib && provider->second.lib->hide_banner)
+      provider->second.lib->hide_banner(hook);
+  }
+}
+
+bool LibAdsV2::show_banner() {
+  if (!ad_unit_enabled("banner") || banners_disabled || in_first_open_delay("banner", "fo_delay_banner"))
+    return false;
+  keep_banner_hidden = false;
+  set_preload_timer("banner", constants.PRELOAD_AFTER_TIME.at("banner"));
+  return true;
 }
 
 }  // namespace lib_ads

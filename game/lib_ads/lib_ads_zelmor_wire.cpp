@@ -7,6 +7,7 @@
 #include "engine/Files.h"
 #include "engine/crypto/Aes.h"
 #include "engine/net/Url.h"
+#include "game/shell/fields.h"
 
 namespace lib_ads::zelmor {
 
@@ -17,16 +18,7 @@ bool flag_set(const nlohmann::json& record, std::string_view key) {
   return !(it->is_boolean() && !it->get<bool>());
 }
 
-std::optional<double> as_number(const nlohmann::json& value) {
-  if (value.is_number()) return value.get<double>();
-  if (!value.is_string()) return std::nullopt;
-  const std::string& text = value.get_ref<const std::string&>();
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
+std::optional<double> as_number(const nlohmann::json& value) { return shell::as_number(value); }
 
 std::string number_text(double value) {
   char buf[64];

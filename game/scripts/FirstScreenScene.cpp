@@ -86,7 +86,7 @@ void FirstScreenScene::show(const engine::SceneEvent& event) {
     scene_change = false;
     bubbleSelected = false;
     showSoundButtons();
-    if (!shell::is_true(game.zelmor_settings, "hide_gdpr_notice")) game.services->load_gdpr_notice();
+    if (!shell::is_true(game.zelmor_settings, "hide_gdpr_notice")) game.load_lib_gdpr_notice();
     return;
   }
   game.utils.logScreen(engine().scenes().getSceneName("current"));
@@ -97,11 +97,16 @@ void FirstScreenScene::show(const engine::SceneEvent& event) {
     music.loops = -1;
     game.load_helper().AudioUtils.playSound(game.global.soundPath("bg_music_garden"), music);
   }
-  shell::ConsentButtonDef button;
-  button.group = view.get();
-  button.check_enabled = [this] { return !scene_change; };
-  button.on_began = [this] { game.load_helper().AudioUtils.playSound(game.global.soundPath("snd_generic")); };
-  game.services->cmp_init(button);
+  services::CmpOptions consent;
+  consent.display_consent = true;
+  consent.settings_button = true;
+  consent.button_def.group = view;
+  consent.button_def.check_enabled = [this] { return !scene_change; };
+  consent.button_def.on_began = [this](const engine::TouchEvent&) {
+    game.load_helper().AudioUtils.playSound(game.global.soundPath("snd_generic"));
+  };
+  consent.callback = [this](const nlohmann::json& event) { game.utils.print_r(event, "init complete:"); };
+  game.load_lib_cmp().init(std::move(consent));
 }
 
 void FirstScreenScene::hide(const engine::SceneEvent& event) {
@@ -111,7 +116,7 @@ void FirstScreenScene::hide(const engine::SceneEvent& event) {
     if (moreGamesButton_) moreGamesButton_->destroy();
     moreGamesButton_.reset();
   } else {
-    game.services->cmp_destroy();
+    game.load_lib_cmp().destroy();
   }
 }
 

@@ -273,15 +273,13 @@ void ParentalGateDialog::cancel() {
 void ParentalGateDialog::confirm() {
   // A full entry of two digits is the only one that can equal the sum (15 and more).
   const bool right = input.size() == kMaxDigits && std::stoi(input) == question_.sum;
-  std::weak_ptr<ParentalGateDialog> self = std::static_pointer_cast<ParentalGateDialog>(shared_from_this());
   if (right) {
     gate_.log_("SUCCESS");
     set_colors(kRightColor, kRightColor);
-    timer() = lib().engine().timers().performWithDelay(kSuccessDelayMs, [self] {
-      auto dialog = self.lock();
-      if (!dialog || dialog->destroyed()) return;
-      if (dialog->options_.success_callback) dialog->options_.success_callback();
-      dialog->destroy();
+    timer() = lib().engine().timers().performWithDelay(group(), kSuccessDelayMs, [this] {
+      auto keep = shared_from_this();
+      if (options_.success_callback) options_.success_callback();
+      destroy();
     });
     return;
   }
@@ -302,12 +300,10 @@ void ParentalGateDialog::shake(std::size_t step) {
     enabled = true;
     return;
   }
-  std::weak_ptr<ParentalGateDialog> self = std::static_pointer_cast<ParentalGateDialog>(shared_from_this());
   engine::TweenOptions options;
   options.time = kSteps[step].ms;
-  options.onComplete = [self, step] {
-    if (auto dialog = self.lock(); dialog && !dialog->destroyed()) dialog->shake(step + 1);
-  };
+  // The tween ends silently with the dialog's group.
+  options.onComplete = [this, step] { shake(step + 1); };
   const double centre = TrunelLib::screen_geometry(lib().engine().screen()).centerX;
   transition() = lib().engine().tweens().to(group(), {.x = centre + kSteps[step].dx}, options);
 }

@@ -1,5 +1,9 @@
 #pragma once
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +27,18 @@ inline double number_or(const nlohmann::json& table, std::string_view key, doubl
 inline std::string text_or(const nlohmann::json& table, std::string_view key, std::string fallback) {
   const auto* v = field(table, key);
   return v && v->is_string() ? v->get<std::string>() : std::move(fallback);
+}
+
+// A JSON number, or a text that reads whole as a finite number (no blanks around it); nothing otherwise.
+inline std::optional<double> as_number(const nlohmann::json& value) {
+  if (value.is_number()) return value.get<double>();
+  if (!value.is_string()) return std::nullopt;
+  const std::string& text = value.get_ref<const std::string&>();
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(number)) return std::nullopt;
+  return number;
 }
 
 }  // namespace shell

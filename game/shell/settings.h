@@ -10,6 +10,10 @@ class Engine;
 
 namespace shell {
 
+// The host of the maker's services. It does not resolve, so a run is offline (and uses its built-in
+// defaults) unless --services points the service addresses elsewhere.
+inline constexpr const char* kServiceHost = "services.zelmor.invalid";
+
 // What the settings table is built from: the edition and what the run reports about its device.
 struct SettingsContext {
   std::string edition = "play";

@@ -219,4 +219,24 @@ TEST(SceneManager, TheLayerAboveEverythingStaysOnTopOfTheRoot) {
   EXPECT_EQ(&scenes.layer(), layers[1]);
 }
 
+TEST(Scenes, ListenersHearTheirPhaseAfterTheScenesOwnHookUntilRemoved) {
+  SceneRig rig;
+  auto& a = rig.scene("A");
+  engine::ListenerId second = 0;
+  const auto first = a.addEventListener("hide", [&](const SceneEvent& e) {
+    rig.record.push_back(std::string("listener hide ") + Recorder::phase(e));
+    a.removeEventListener(second);  // removed during the dispatch: not called any more
+  });
+  second = a.addEventListener("hide", [&](const SceneEvent&) { rig.record.push_back("second"); });
+  rig.scenes.gotoScene("A");
+  rig.scenes.gotoScene("B");
+  EXPECT_EQ(rig.take(),
+            (Lines{"A create", "A show will", "A show did", "A hide will", "listener hide will", "B create",
+                   "B show will", "A hide did", "listener hide did", "A destroy", "B show did"}));
+  a.removeEventListener(first);
+  rig.scenes.gotoScene("A");
+  rig.scenes.gotoScene("B");
+  for (const auto& line : rig.take()) EXPECT_EQ(line.find("listener"), std::string::npos) << line;
+}
+
 }  // namespace

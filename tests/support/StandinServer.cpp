@@ -103,6 +103,13 @@ std::vector<std::string> StandinServer::requests() const {
   return lines;
 }
 
+std::vector<std::string> StandinServer::requests_to(const std::string& path) const {
+  std::vector<std::string> lines;
+  for (auto& line : requests())
+    if (line.rfind("GET " + path, 0) == 0) lines.push_back(std::move(line));
+  return lines;
+}
+
 void StandinServer::fail(const std::string& path, const std::string& mode, int arg, int times) {
   std::string q = "path=" + path + "&fail=" + mode;
   if (mode == "status") q += "&status=" + std::to_string(arg);

@@ -24,6 +24,8 @@ class StandinServer {
   std::string url() const;
   // The requests served so far, one "METHOD TARGET" line each ("GET /c/zelmor_rc.php?a=verdigo").
   std::vector<std::string> requests() const;
+  // The GETs of one path (its query included), in order.
+  std::vector<std::string> requests_to(const std::string& path) const;
 
   // Makes a path (or "*": every path) misbehave: mode "status" (arg = the status), "badjson", "delay"
   // (arg = ms) or "drop"; times = how many requests, -1 for all. "none" undoes it.

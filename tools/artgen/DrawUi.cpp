@@ -69,6 +69,20 @@ void drawIcon(cairo_t* cr, const std::string& icon, double cx, double cy, double
       cairo_line_to(cr, 0.25, 0.3);
       stroke(0.15);
     }
+  } else if (icon == "shield") {
+    // Privacy: a shield with a tick on it.
+    cairo_move_to(cr, 0, -0.72);
+    cairo_curve_to(cr, 0.25, -0.55, 0.45, -0.52, 0.62, -0.52);
+    cairo_curve_to(cr, 0.62, 0.05, 0.45, 0.5, 0, 0.75);
+    cairo_curve_to(cr, -0.45, 0.5, -0.62, 0.05, -0.62, -0.52);
+    cairo_curve_to(cr, -0.45, -0.52, -0.25, -0.55, 0, -0.72);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    setColor(cr, {0.16, 0.45, 0.72, 1});
+    cairo_move_to(cr, -0.3, 0.0);
+    cairo_line_to(cr, -0.07, 0.25);
+    cairo_line_to(cr, 0.32, -0.24);
+    stroke(0.17);
   } else if (icon == "stickers") {
     pathStar(cr, 0, 0.02, 0.68, 0.3, 5);
     cairo_fill(cr);

@@ -9,7 +9,7 @@ namespace {
 using scripts_test::GameHarness;
 
 // An ad core that answers as told and records its show requests.
-class FakeAds : public shell::AdsCore {
+class FakeAds : public shell::AdsCoreStandIn {
  public:
   bool will_show = false;
   std::vector<std::string> shown;
