@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "game/services/lib_notification.h"
 #include "game/services/lib_singular.h"
+#include "game/shell/fields.h"
 #include "game/shell/settings.h"
 
 using nlohmann::json;
@@ -75,6 +76,32 @@ class NativeUtilsPlugin : public engine::NativePlugin {
   std::mt19937_64 random_;
 };
 
+// The consent plugin of the editions that ask for consent: prints each call, starts with success on the
+// next loop turn for a user under the GDPR, and counts consent as given once its form has been shown.
+class ConsentStandIn : public PrintingPlugin {
+ public:
+  explicit ConsentStandIn(engine::Engine& engine)
+      : PrintingPlugin(std::string(engine::plugin_names::kConsent),
+                       {"set_debug_mode", "init", "is_subject_to_gdpr", "consent_given",
+                        "all_consents_accepted", "display_consent"},
+                       engine.log()),
+        engine_(engine) {}
+
+ protected:
+  json invoke(std::string_view op, const json& args, Listener listener) override {
+    PrintingPlugin::invoke(op, args, listener);
+    if (op == "init" && listener) engine_.post([listener] { listener({{"result", "success"}}); });
+    if (op == "display_consent") consent_ = true;
+    if (op == "is_subject_to_gdpr") return true;
+    if (op == "consent_given" || op == "all_consents_accepted") return consent_;
+    return nullptr;
+  }
+
+ private:
+  engine::Engine& engine_;
+  bool consent_ = false;
+};
+
 void install(game::Game& game, std::string_view name, std::set<std::string, std::less<>> ops) {
   if (game.plugins.find(name)) return;
   game.plugins.install(std::string(name), std::make_shared<PrintingPlugin>(std::string(name), std::move(ops),
@@ -95,6 +122,9 @@ void install_device_plugins(game::Game& game) {
     install(game, engine::plugin_names::kIosNotifications, {n::kScheduleIos, n::kCancelIos});
   install(game, engine::plugin_names::kAttribution,
           {a::kSetDebugMode, a::kInit, a::kLogEvent, a::kLogImpression, a::kGetLimitDataSharing});
+  if (shell::is_true(game.zelmor_settings, "show_cmp") && !game.plugins.find(engine::plugin_names::kConsent))
+    game.plugins.install(std::string(engine::plugin_names::kConsent),
+                         std::make_shared<ConsentStandIn>(game.engine));
   if (!game.plugins.find(engine::plugin_names::kNativeUtils)) {
     // A stream of its own: the game's random numbers stay those of the seed.
     const auto& config = game.engine.config();

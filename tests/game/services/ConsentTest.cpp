@@ -253,4 +253,14 @@ TEST(Consent, TheTitleShowsTheButtonInTheConsentEditionAndRemovesItWhenItHides) 
   EXPECT_FALSE(run.cmp().gdpr_settings_button());
 }
 
+TEST(Consent, AnIphoneOfTheConsentEditionHasItsStandIn) {
+  GameHarness run(ConsentRun::options("itunes", "ios"));
+  run.boot();
+  run.wait(100);
+  ASSERT_TRUE(run.game->load_lib_cmp().gdpr_settings_button());
+  EXPECT_TRUE(run.printed_containing("consent: init [{\"app_key\":\"(hidden)\",\"fullscreen\":false}]"));
+  EXPECT_TRUE(run.printed_containing("consent: display_consent []"));
+  EXPECT_TRUE(run.game->load_lib_cmp().is_consent_given());
+}
+
 }  // namespace
