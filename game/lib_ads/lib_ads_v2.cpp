@@ -267,7 +267,7 @@ void LibAdsV2::remove_ads() {
   debug_("REMOVE ADS - STOP LIBRARY (begin)");
   remove_system_listener();
   cancel_timers();
-  hide_banner(true);
+  hide_banner(true, false);
   hide_panel();
   initialized_ = false;
   game_.zelmor_settings["showAds"] = false;
@@ -283,7 +283,7 @@ void LibAdsV2::remove_ads() {
 void LibAdsV2::restart_ads() {
   debug_("RESTART ADS (begin)");
   cancel_timers();
-  hide_banner(true);
+  hide_banner(true, false);
   hide_panel();
   initialized_ = false;
   drop_adapters();

@@ -136,17 +136,16 @@ class LibAdsV2 : public shell::AdsCore {
                          const nlohmann::json& disable_panel_next = nullptr, bool check_only = false);
   bool is_interstitial_available();
 
-  // Banners, as the GDPR notice holds them back: the hide reaches every adapter that holds a banner
-  // placement; the show is refused while banners are off or the first-open delay runs.
-  void hide_banner() override;
-  bool show_banner() override;
   void preload_interstitial();
   void set_preload_timer(const std::string& unit, std::optional<double> seconds = std::nullopt);
 
   // Banners: one network banner at a time from the banner waterfall. `internal` marks the core's own
   // calls, which leave keep_banner_hidden alone. A refused show answers false.
-  bool show_banner(bool next = false, bool internal = false);
-  void hide_banner(bool destroy = false, bool internal = false);
+  bool show_banner(bool next, bool internal);
+  void hide_banner(bool destroy, bool internal);
+  // The calls from outside the core (the GDPR notice holding the banners back).
+  bool show_banner() override { return show_banner(false, false); }
+  void hide_banner() override { hide_banner(false, false); }
   void show_admob_banner(const nlohmann::json& on);
   // The house banner; it stays off while zelmor_banner_disabled is set, which is always.
   void show_zelmor_banner(bool show);

@@ -43,13 +43,7 @@ bool LibAdsV2::show_banner(bool next, bool internal) {
       return false;
     }
     if (!first_open_checked_banner) {
-      const double elapsed = now() - to_number(game_.session.value("first_run", json(0))).value_or(0);
-      const double delay = to_number(zelmor_settings().value("fo_delay_banner", json(0))).value_or(0);
-      if (elapsed < delay) {
-        debug_("WARNING: banner denied before first open delay: " + std::to_string(elapsed) + " / " +
-               std::to_string(delay));
-        return false;
-      }
+      if (in_first_open_delay("banner", "fo_delay_banner")) return false;
       first_open_checked_banner = true;
     }
     if (!internal) keep_banner_hidden = false;

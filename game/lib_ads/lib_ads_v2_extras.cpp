@@ -133,7 +133,7 @@ std::shared_ptr<engine::Group> LibAdsV2::test(double x, double y) {
   add("Interstitial BAD HOOK", [this](auto&) { show_interstitial(json("i_am_a_bad_hook_name"), nullptr); });
   add("Show banner", [this](auto&) { show_banner(); });
   add("Hide banner", [this](auto&) { hide_banner(); });
-  add("Show NEXT banner", [this](auto&) { show_banner(true); });
+  add("Show NEXT banner", [this](auto&) { show_banner(true, false); });
   add(std::string("Keep banner hidden ") + (keep_banner_hidden ? "true" : "false"), [this](auto& button) {
     keep_banner_hidden = !keep_banner_hidden;
     button.label()->setText(std::string("Keep banner hidden ") + (keep_banner_hidden ? "true" : "false"));

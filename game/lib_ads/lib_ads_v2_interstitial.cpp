@@ -426,23 +426,4 @@ bool LibAdsV2::in_first_open_delay(const char* unit, const char* setting) const 
   return true;
 }
 
-void LibAdsV2::hide_banner() {
-  keep_banner_hidden = true;
-  auto unit = road_map.find("banner");
-  if (unit == road_map.end() || !unit->contains("hooks")) return;
-  for (const auto& hook : (*unit)["hooks"]) {
-    auto provider = providers_data.find(hook.value("p", ""));
-    if (provider != providers_data.end() && provider->second.lib && provider->second.lib->hide_banner)
-      provider->second.lib->hide_banner(hook);
-  }
-}
-
-bool LibAdsV2::show_banner() {
-  if (!ad_unit_enabled("banner") || banners_disabled || in_first_open_delay("banner", "fo_delay_banner"))
-    return false;
-  keep_banner_hidden = false;
-  set_preload_timer("banner", constants.PRELOAD_AFTER_TIME.at("banner"));
-  return true;
-}
-
 }  // namespace lib_ads
