@@ -41,6 +41,7 @@ std::shared_ptr<LivePlant> LivePlant::createLivePlant(KitScene& scene, const std
                        std::to_string(phase.fruits.size()));
     plant->trees.push_back(std::move(phase));
   }
+  plant->ripePhase = plant->phaseCount();
   engine.log().print("vegeNameTail");
   if (plant->trees.empty()) return plant;
   std::weak_ptr<LivePlant> weak = plant;
@@ -53,7 +54,7 @@ std::shared_ptr<LivePlant> LivePlant::createLivePlant(KitScene& scene, const std
 
 void LivePlant::setPlantedPhase(int n) {
   for (int i = 1; i <= phaseCount(); ++i) trees[i - 1].object->alpha = i == n ? 1 : 0.01;
-  isRipe = n == phaseCount();
+  isRipe = n == ripePhase;
   growPhase = n;
 }
 
@@ -61,7 +62,7 @@ void LivePlant::grow(double time, double delay, std::optional<double> delay2) {
   auto& engine = scene_.engine();
   engine.log().print("tree:grow " + std::to_string(time) + " " + std::to_string(delay) + " " +
                      std::to_string(growPhase));
-  if (growPhase >= phaseCount()) return;
+  if (growPhase >= ripePhase) return;
   const engine::ObjectPtr current = growPhase >= 1 ? trees[growPhase - 1].object : nullptr;
   const engine::ObjectPtr next = trees[growPhase].object;
   if (current) current->alpha = 1;
@@ -71,7 +72,7 @@ void LivePlant::grow(double time, double delay, std::optional<double> delay2) {
   std::weak_ptr<LivePlant> weak = weak_from_this();
   scene_.markRes(engine.tweens().to(next, {.alpha = 1},
                                     {.time = time, .delay = delay2.value_or(delay), .onComplete = [weak] {
-                                       if (const auto p = weak.lock(); p && p->growPhase == p->phaseCount())
+                                       if (const auto p = weak.lock(); p && p->growPhase == p->ripePhase)
                                          p->isRipe = true;
                                      }}));
   ++growPhase;

@@ -53,11 +53,11 @@ class LivePlant : public std::enable_shared_from_this<LivePlant> {
                                                     const PhaseBuilder& makePhase,
                                                     PlantHarvest* harvest = nullptr);
 
-  // Phase n alone at alpha 1, every other at 0.01 (0: all at 0.01).
+  // Phase n alone at alpha 1, every other at 0.01 (0: all at 0.01); ripe at ripePhase.
   void setPlantedPhase(int n);
-  void ripe() { setPlantedPhase(phaseCount()); }
+  void ripe() { setPlantedPhase(ripePhase); }
   // One step of growth: the phase shown fades out over time after delay, the next fades in after delay2
-  // (delay when absent) and its fruits grow; growPhase moves on at once. Nothing at the last phase.
+  // (delay when absent) and its fruits grow; growPhase moves on at once. Nothing once at ripePhase.
   void grow(double time, double delay, std::optional<double> delay2 = std::nullopt);
   // Every fruit of phase `phase` (1-based) scales to 1 in time, each after delay plus 30..3000 ms.
   void growFruits(int phase, double time, double delay);
@@ -74,6 +74,9 @@ class LivePlant : public std::enable_shared_from_this<LivePlant> {
   std::shared_ptr<engine::Image> stick;
   std::vector<PlantPhase> trees;  // phase 1 first
   int growPhase = 1;
+  // The phase in which the plant is ripe and stops growing: the last one, unless a later phase shows
+  // the plant once it has been picked.
+  int ripePhase = 0;
   bool isRipe = false;
   bool collected = false;
   std::string vegeNameTail;

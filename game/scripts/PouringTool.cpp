@@ -120,6 +120,57 @@ void PouringTool::taskComplete() {
   taskOk = true;
 }
 
+void PouringTool::pour(MiniGameScene& scene, TrunelLib::kids_kit::PositionDetector& zone, double startMs,
+                       double completeMs, ZoneHook onStart, ZoneHook onPoured) {
+  auto& engine = scene.engine();
+  pd = &zone;
+  tip(engine, -100);
+  engine.timers().cancel(startTimer);
+  engine.timers().cancel(completeTimer);
+  auto* z = &zone;
+  MiniGameScene* owner = &scene;
+  startTimer = scene.timerOn(image, startMs, [this, owner, z, onStart = std::move(onStart)] {
+    auto& particles = owner->game.particles();
+    particles.placeEmitter(spec.emitter, image->x + spec.spoutDx, image->y + spec.spoutDy);
+    particles.startEmitter(spec.emitter);
+    if (onStart) onStart(*z);
+  });
+  completeTimer = scene.timerOn(image, completeMs, [this, owner, z, onPoured = std::move(onPoured)] {
+    tip(owner->engine(), 0);
+    owner->game.particles().stopEmitter(spec.emitter);
+    pd = nullptr;
+    if (onPoured) onPoured(*z);
+    z->cleanUp();
+  });
+}
+
+void PouringTool::leaveZone(MiniGameScene& scene, TrunelLib::kids_kit::PositionDetector& zone) {
+  if (pd == &zone) {
+    auto& engine = scene.engine();
+    engine.timers().cancel(startTimer);
+    engine.timers().cancel(completeTimer);
+    tip(engine, 0);
+    scene.game.particles().stopEmitter(spec.emitter);
+    pd = nullptr;
+  }
+  zone.resetTimer();
+}
+
+void PouringTool::release(MiniGameScene& scene, StepView& view, double x, double y) {
+  auto& engine = scene.engine();
+  armed() = false;
+  engine.timers().cancel(startTimer);
+  scene.game.particles().stopEmitter(spec.emitter);
+  if (taskOk) {
+    scene.toolLeaves(*tool, view);
+    return;
+  }
+  tool->superOnReleased(x, y);
+  tool->hint->setHintActive(true);
+  tip(engine, 0);
+  engine.timers().cancel(completeTimer);
+}
+
 void PouringTool::remove(engine::Engine& engine) {
   cancelTimers(engine);
   engine.tweens().cancel(spec.tag);

@@ -2,6 +2,7 @@
 // invisible drop point, which the step's zones watch; held over a zone, the tool tips and pours.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -63,6 +64,18 @@ struct PouringTool {
   void cancelTimers(engine::Engine& engine);
   // Two hint bounces, then the task is done: the next release ends the step.
   void taskComplete();
+  // One pour over a zone that has fired: the tool tips; startMs later the emitter starts at the spout and
+  // onStart runs; completeMs after the zone fired the tool tips back, the emitter stops, the zone ends for
+  // good and onPoured runs. The timers belong to the tool.
+  using ZoneHook = std::function<void(TrunelLib::kids_kit::PositionDetector&)>;
+  void pour(MiniGameScene& scene, TrunelLib::kids_kit::PositionDetector& zone, double startMs,
+            double completeMs, ZoneHook onStart, ZoneHook onPoured);
+  // The drop point has left a zone: only that zone's own pour breaks off, and the zone is always re-armed,
+  // so a drop point that jumps from one zone straight into the next leaves both pourable.
+  void leaveZone(MiniGameScene& scene, TrunelLib::kids_kit::PositionDetector& zone);
+  // Let go: disarmed and not pouring; with its task done it leaves and the step ends, else it goes home,
+  // hinting again.
+  void release(MiniGameScene& scene, StepView& view, double x, double y);
   // Removed from the view with its drop point; its own tweens and timers end.
   void remove(engine::Engine& engine);
 };

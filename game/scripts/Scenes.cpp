@@ -9,6 +9,8 @@
 #include "game/scripts/TakeAnOrderScene.h"
 #include "game/scripts/UseNowScene.h"
 #include "game/scripts/flower-shop/FlowerShopScene.h"
+#include "game/scripts/green-house/NewIrrigationScene.h"
+#include "game/scripts/green-house/PlantScene02.h"
 #include "game/scripts/other/DailyBonusScene.h"
 #include "game/scripts/other/FarmPuzzleScene.h"
 #include "game/scripts/other/GardenShedScene.h"
@@ -35,8 +37,9 @@ void register_scenes(game::Game& game) {
   add<other::GardenShedScene>(game, other::GardenShedScene::kName);
   add<vegetable::VegetableScene>(game, vegetable::VegetableScene::kName);
   add<flower_shop::FlowerShopScene>(game, flower_shop::FlowerShopScene::kName);
-  for (const char* name : {"scripts.green-house.PlantScene-02", "scripts.orchard.OrchardScene"})
-    add<StandInMiniGame>(game, name);
+  add<green_house::PlantScene02>(game, green_house::PlantScene02::kName);
+  add<green_house::NewIrrigationScene>(game, green_house::NewIrrigationScene::kName);
+  for (const char* name : {"scripts.orchard.OrchardScene"}) add<StandInMiniGame>(game, name);
   add<other::FarmPuzzleScene>(game, other::FarmPuzzleScene::kName);
 }
 

@@ -49,46 +49,17 @@ void PutSeedsView::prepare(MiniGameScene& s) {
 
 void PutSeedsView::putSeeds(TrunelLib::kids_kit::PositionDetector& zone) {
   if (!bag) return;
-  auto& g = *garden_;
-  auto& engine = g.engine();
-  bag->pd = &zone;
-  bag->tip(engine, -100);
-  engine.timers().cancel(bag->startTimer);
-  engine.timers().cancel(bag->completeTimer);
-  auto* z = &zone;
-  bag->startTimer = g.timerOn(bag->image, kStartMs, [this, z] {
-    auto& particles = garden_->game.particles();
-    particles.placeEmitter(emitter(), bag->image->x + bag->spec.spoutDx, bag->image->y + bag->spec.spoutDy);
-    particles.startEmitter(emitter());
-    Common::createParticleEffects(*garden_, "FertEffect", z->x, z->y + 40, 1000);
-    garden_->playSound("vege_seed_in");
-  });
-  bag->completeTimer = g.timerOn(bag->image, kCompleteMs, [this, z] {
-    bag->tip(garden_->engine(), 0);
-    garden_->game.particles().stopEmitter(emitter());
-    bag->pd = nullptr;
-    onSeedsPut(*z);
-    z->cleanUp();
-  });
-}
-
-void PutSeedsView::breakOff() {
-  auto& engine = garden_->engine();
-  engine.timers().cancel(bag->startTimer);
-  engine.timers().cancel(bag->completeTimer);
-  bag->tip(engine, 0);
-  garden_->game.particles().stopEmitter(emitter());
+  bag->pour(
+      *garden_, zone, kStartMs, kCompleteMs,
+      [this](TrunelLib::kids_kit::PositionDetector& z) {
+        Common::createParticleEffects(*garden_, "FertEffect", z.x, z.y + 40, 1000);
+        garden_->playSound("vege_seed_in");
+      },
+      [this](TrunelLib::kids_kit::PositionDetector& z) { onSeedsPut(z); });
 }
 
 void PutSeedsView::failedPutSeeds(TrunelLib::kids_kit::PositionDetector& zone) {
-  if (!bag) return;
-  // Only the zone's own pour breaks off, and the zone is always re-armed: a drop point that jumps from
-  // one hole straight into the next in one frame leaves both holes sowable.
-  if (bag->pd == &zone) {
-    breakOff();
-    bag->pd = nullptr;
-  }
-  zone.resetTimer();
+  if (bag) bag->leaveZone(*garden_, zone);
 }
 
 void PutSeedsView::onSeedsPut(TrunelLib::kids_kit::PositionDetector& zone) {
@@ -112,21 +83,7 @@ void PutSeedsView::onSeedsPut(TrunelLib::kids_kit::PositionDetector& zone) {
   Common::uiToFront(g);
 }
 
-void PutSeedsView::onReleased(double x, double y) {
-  auto& g = *garden_;
-  auto& engine = g.engine();
-  bag->armed() = false;
-  engine.timers().cancel(bag->startTimer);
-  g.game.particles().stopEmitter(emitter());
-  if (bag->taskOk) {
-    g.toolLeaves(*bag->tool, *this);
-    return;
-  }
-  bag->tool->superOnReleased(x, y);
-  bag->tool->hint->setHintActive(true);
-  bag->tip(engine, 0);
-  engine.timers().cancel(bag->completeTimer);
-}
+void PutSeedsView::onReleased(double x, double y) { bag->release(*garden_, *this, x, y); }
 
 void PutSeedsView::gameOver() {
   garden_->lockScarecrow();

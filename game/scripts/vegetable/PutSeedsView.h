@@ -35,7 +35,6 @@ class PutSeedsView : public StepView {
  private:
   std::string emitter() const { return "Seeds" + std::to_string(kind) + "_Vege"; }
   void onReleased(double x, double y);
-  void breakOff();
   VegetableScene* garden_ = nullptr;
 };
 
