@@ -132,6 +132,51 @@ class FlowerRun : public scripts_test::GameHarness {
     wait(2100);
   }
 
+  // --- the bouquet ---
+  void openBouquet() {
+    playToNext();
+    tapObject(*s().nextButton);
+    wait(4500);  // the menu's showcase roll
+  }
+  // The centre of the row's menu picture, its cell scrolled into the middle of the column.
+  engine::Point showCell(int index) {
+    auto& view = s().bouquetView();
+    if (!view.menu) return {};
+    auto& menu = *view.menu;
+    const double pitch = scripts::DecorationMenu::kCellHeight + menu.spaceV;
+    menu.scrollToPosition(std::min(0.0, -((index - 1) * pitch + pitch / 2 - menu.view->height() / 2)), 0);
+    wait(17);
+    for (const auto& obj : menu.data)
+      if (auto c = std::dynamic_pointer_cast<scripts::DecorationCell>(obj); c && c->index == index)
+        return centre(*c->sprite);
+    return {};
+  }
+  // A piece of the row slid out of its cell and let go at (x, y), the bouquet's centre by default.
+  void decorate(int index, engine::Point at = {135, 181}) {
+    const auto c = showCell(index);
+    touch(c.x, c.y);
+    move(c.x - 6, c.y);
+    move(at.x, at.y);
+    release(at.x, at.y);
+    wait(700);
+  }
+  // A tap on a locked cell opens the coin shop; its confirm buys the row.
+  void buy(int index) {
+    const auto c = showCell(index);
+    tap(c.x, c.y);
+    wait(600);
+    const auto nodes = testing_support::shown_nodes(dump()["root"], "name", "confirm");
+    if (!nodes.empty()) {
+      const auto [x, y] = testing_support::centre_of(nodes.front());
+      tap(x, y);
+    }
+    wait(600);
+  }
+  void pressDone() {
+    tapObject(*s().doneButton);
+    wait(500);
+  }
+
   FlowerShopScene* shop = nullptr;
 
  private:
