@@ -145,7 +145,6 @@ class GreenhouseRun : public scripts_test::GameHarness {
     tap(c.x, c.y);
   }
   void tapSnails() {
-    wait(1100);
     for (const auto& s : std::vector(g().snails)) tapSnail(*s);
   }
   void tapCrop(int i) {
@@ -160,6 +159,17 @@ class GreenhouseRun : public scripts_test::GameHarness {
     wait(2100);
     fillAll();
     stakeAll();
+  }
+  // On to the snails: the puzzle solved, the valve opened and its 12 s run, the snails grown in.
+  void playToSnails() {
+    playToWatering();
+    tapValve();
+    wait(300);
+    solvePuzzle();
+    wait(1100);
+    tapValve();
+    wait(12100);
+    wait(1100);
   }
 
  private:
