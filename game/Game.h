@@ -12,6 +12,7 @@
 #include "game/scripts/Global.h"
 #include "game/scripts/effects/ParticlePreset.h"
 #include "game/scripts/skeleton_customer.h"
+#include "game/scripts/skeleton_gardener.h"
 #include "game/services/lib_crosspromo_icon.h"
 #include "game/services/lib_crosspromo_v3.h"
 #include "game/services/lib_cmp.h"
@@ -150,6 +151,8 @@ class Game {
   std::unique_ptr<scripts::effects::Presets> effect_presets;
   // The customer module, loaded with the hub.
   std::unique_ptr<scripts::SkeletonCustomer> skeleton_customer;
+  // The gardener module, loaded by the first gardener made.
+  std::unique_ptr<scripts::SkeletonGardener> skeleton_gardener;
 };
 
 }  // namespace game

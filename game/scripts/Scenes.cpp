@@ -8,6 +8,7 @@
 #include "game/scripts/StandInScenes.h"
 #include "game/scripts/TakeAnOrderScene.h"
 #include "game/scripts/UseNowScene.h"
+#include "game/scripts/WinLoseScene.h"
 #include "game/scripts/flower-shop/FlowerShopScene.h"
 #include "game/scripts/green-house/NewIrrigationScene.h"
 #include "game/scripts/green-house/PlantScene02.h"
@@ -33,6 +34,7 @@ void register_scenes(game::Game& game) {
   add<TakeAnOrderScene>(game, TakeAnOrderScene::kName);
   add<UseNowScene>(game, UseNowScene::kName);
   add<EarnMoreScene>(game, EarnMoreScene::kName);
+  add<WinLoseScene>(game, WinLoseScene::kName);
   add<other::DailyBonusScene>(game, other::DailyBonusScene::kName);
   add<other::GardenShedScene>(game, other::GardenShedScene::kName);
   add<vegetable::VegetableScene>(game, vegetable::VegetableScene::kName);

@@ -70,35 +70,41 @@ std::shared_ptr<Customer> SkeletonCustomer::create_character(const std::string& 
                                                              const std::optional<std::string>& basket,
                                                              std::optional<double> scale,
                                                              const std::optional<Customize>& look) {
+  auto customer = std::make_shared<Customer>(game_, *this, gender, basket);
+  assemble(customer, gender, scale.value_or(1));
+  customer->skeleton->group()->name = "customer_" + gender;
+  customer->customize = customer->load(look);
+  return customer;
+}
+
+void SkeletonCustomer::assemble(const std::shared_ptr<Customer>& character, const std::string& file,
+                                double factor) {
   auto& engine = game_.engine;
-  const std::string file = "images/animations/" + gender + ".json";
-  auto data = engine::SkeletonData::readFile(engine.files().resourcePath(file).string(),
-                                             kSkeletonScale * scale.value_or(1), engine.log());
+  const std::string path = "images/animations/" + file + ".json";
+  auto data = engine::SkeletonData::readFile(engine.files().resourcePath(path).string(),
+                                             kSkeletonScale * factor, engine.log());
   if (!data) {
-    engine.log().print("skeleton_customer: no skeleton in " + file);
+    engine.log().print("skeleton_customer: no skeleton in " + path);
     data = std::make_shared<const engine::SkeletonData>();
   }
-  auto customer = std::make_shared<Customer>(game_, *this, gender, basket);
   auto* stage = &engine.stage();
-  customer->skeleton = std::make_unique<engine::Skeleton>(data, [stage](const engine::AttachmentData& a) {
+  character->skeleton = std::make_unique<engine::Skeleton>(data, [stage](const engine::AttachmentData& a) {
     return stage->newImageRect(nullptr, "images/animations/character/" + a.name + ".png", a.width, a.height);
   });
-  customer->skeleton->group()->name = "customer_" + gender;
-  customer->skeleton->setToSetupPose();
-  customer->state = std::make_unique<engine::AnimationState>(data, &engine.errors());
-  std::weak_ptr<Customer> weak = customer;
-  customer->state->onStart = [weak](int, const std::string& animation) {
+  character->skeleton->group()->name = file;
+  character->skeleton->setToSetupPose();
+  character->state = std::make_unique<engine::AnimationState>(data, &engine.errors());
+  std::weak_ptr<Customer> weak = character;
+  character->state->onStart = [weak](int, const std::string& animation) {
     if (auto c = weak.lock()) c->start(animation);
   };
-  customer->state->onEnd = [weak](int, const std::string& animation) {
+  character->state->onEnd = [weak](int, const std::string& animation) {
     if (auto c = weak.lock()) c->ended(animation);
   };
-  customer->customize = customer->load(look);
-  customer->lastFrame_ = engine.clock().nowMs() / 1000;
-  customer->frameListener_ = engine.events().addFrameListener(weak, [weak](double) {
+  character->lastFrame_ = engine.clock().nowMs() / 1000;
+  character->frameListener_ = engine.events().addFrameListener(weak, [weak](double) {
     if (auto c = weak.lock()) c->update();
   });
-  return customer;
 }
 
 Customer::Customer(game::Game& game, SkeletonCustomer& module, std::string gender,

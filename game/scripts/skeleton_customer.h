@@ -40,16 +40,21 @@ class SkeletonCustomer {
   std::array<int, 5> hairOrder{1, 2, 3, 4, 5}, bottomOrder{1, 2, 3, 4, 5}, topOrder{1, 2, 3, 4, 5};
   int hairCursor = 1, bottomCursor = 1, topCursor = 1;
 
+ protected:
+  // Gives the character its skeleton from "images/animations/" + file + ".json" at the skeleton scale
+  // times factor, its animation state with the start and end callbacks, and its per-frame listener.
+  void assemble(const std::shared_ptr<Customer>& character, const std::string& file, double factor);
+  game::Game& game_;
+
  private:
   friend class Customer;
-  game::Game& game_;
   std::map<std::string, std::map<std::string, std::vector<std::string>>> voices_;
 };
 
 class Customer : public std::enable_shared_from_this<Customer> {
  public:
   Customer(game::Game& game, SkeletonCustomer& module, std::string gender, std::optional<std::string> basket);
-  ~Customer();
+  virtual ~Customer();
 
   void setAnimation(const std::string& name, bool loop);
   void addAnimation(const std::string& name, bool loop);
@@ -79,12 +84,15 @@ class Customer : public std::enable_shared_from_this<Customer> {
   bool endEventEnabled = true;
   std::string prefix;  // set by the hub: "b_" with a basket
 
+ protected:
+  game::Game& game_;
+
  private:
   friend class SkeletonCustomer;
-  void start(const std::string& animation);
-  void ended(const std::string& animation);
+  // The voice of an animation that starts, and what follows one that ends.
+  virtual void start(const std::string& animation);
+  virtual void ended(const std::string& animation);
   int uniform(int lo, int hi);
-  game::Game& game_;
   SkeletonCustomer& module_;
   engine::Skin combined_;
   engine::ListenerId frameListener_ = 0;
