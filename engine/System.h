@@ -59,6 +59,9 @@ class System {
   const std::string& systemUiVisibility() const { return ui_visibility_; }
   void setBadge(int n) { badge_ = n; }
   int badge() const { return badge_; }
+  // The busy indicator a download may show while it runs.
+  void setActivityIndicator(bool shown) { activity_indicator_ = shown; }
+  bool activityIndicator() const { return activity_indicator_; }
 
  private:
   DeviceProfile profile_;
@@ -68,6 +71,7 @@ class System {
   std::vector<int> openers_;  // process ids of openers still running
   std::string ui_visibility_ = "default";
   int badge_ = 0;
+  bool activity_indicator_ = false;
 };
 
 // The schemes a URL may open with: https and the stores' own.

@@ -54,6 +54,10 @@ inline constexpr std::string_view kWebAnalytics = "web_analytics";
 inline constexpr std::string_view kMobileAnalytics = "mobile_analytics";
 inline constexpr std::string_view kNativeUtils = "native_utils";  // answers a random UUID
 inline constexpr std::string_view kAdQuality = "ad_quality";
+// The platform's game network (sign-in, leaderboards, scores).
+inline constexpr std::string_view kGameNetwork = "game_network";
+// The platform's native popups ("rateApp", "social"): canShowPopup and showPopup.
+inline constexpr std::string_view kNativePopups = "native_popups";
 }  // namespace plugin_names
 
 // The plugins of one run. A desktop run installs none, so every lookup answers nullptr ("not present");

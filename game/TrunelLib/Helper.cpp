@@ -23,6 +23,7 @@ Helper::Helper(engine::Engine& engine, std::function<bool()> soundOn)
       AudioUtils(engine.audio(), engine.files(), engine.log(), engine.random(), std::move(soundOn)),
       GraphicsHelper(engine.stage(), engine.log(), geometry),
       WidgetHelper(engine),
+      EditorHelper(engine),
       data(engine.files(), engine.log(), engine.clock()),
       profile(data),
       engine_(engine) {}

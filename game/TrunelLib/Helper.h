@@ -11,6 +11,7 @@
 #include "engine/Events.h"
 #include "game/TrunelLib/AudioUtils.h"
 #include "game/TrunelLib/Data.h"
+#include "game/TrunelLib/EditorHelper.h"
 #include "game/TrunelLib/GraphicsHelper.h"
 #include "game/TrunelLib/Profile.h"
 #include "game/TrunelLib/ScreenGeometry.h"
@@ -59,6 +60,8 @@ class Helper {
   TrunelLib::AudioUtils AudioUtils;
   TrunelLib::GraphicsHelper GraphicsHelper;
   TrunelLib::WidgetHelper WidgetHelper;
+  // The layout aid, for scenes in an editor mode (none is).
+  TrunelLib::EditorHelper EditorHelper;
   const Data data;
   Profile profile;
 

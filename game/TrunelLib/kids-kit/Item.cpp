@@ -1,14 +1,13 @@
 #include "game/TrunelLib/kids-kit/Item.h"
 
-#include <random>
-
 #include "engine/Engine.h"
+#include "game/TrunelLib/MyClass.h"
 
 namespace TrunelLib::kids_kit {
 
 std::shared_ptr<Item> Item::create(engine::Engine& engine, const engine::ObjectPtr& displayObject,
                                    const engine::ObjectPtr& touchObject) {
-  const int id = std::uniform_int_distribution<int>(1, 1'000'000)(engine.random());
+  const int id = newInstanceId(engine.random());
   std::shared_ptr<Item> item(new Item(engine, id, displayObject, touchObject ? touchObject : displayObject));
   item->enableTouch();
   return item;
@@ -17,25 +16,14 @@ std::shared_ptr<Item> Item::create(engine::Engine& engine, const engine::ObjectP
 Item::Item(engine::Engine& engine, int id, engine::WeakObject displayObject, engine::WeakObject touchObject)
     : id(id), displayObject(std::move(displayObject)), touchObject(std::move(touchObject)), engine_(engine) {}
 
-Item::~Item() {
-  if (const auto object = touchObject.lock(); object && listening_) object->removeListener(*listening_);
-}
+Item::~Item() = default;
 
-void Item::enableTouch() {
-  const auto object = touchObject.lock();
-  if (!object || listening_) return;
-  std::weak_ptr<Item> weak = weak_from_this();
-  listening_ = object->addTouchListener([weak](const engine::TouchEvent& event) {
-    const auto self = weak.lock();
-    return self ? self->touch(event) : false;
-  });
-}
+void Item::enableTouch() { listening_.bind(touchObject.lock(), shared_from_this(), &Item::touch); }
 
 void Item::disableTouch() {
   engine_.log().print("disable touch, obj, listener: " + std::string(touchObject.lock() ? "object" : "none") +
                       ", " + toString());
-  if (const auto object = touchObject.lock(); object && listening_) object->removeListener(*listening_);
-  listening_.reset();
+  listening_.unbind();
   engine_.input().setFocus(nullptr, touchId_);
 }
 
@@ -52,17 +40,8 @@ bool Item::touch(const engine::TouchEvent& event) {
       break;
     case engine::TouchPhase::Moved: {
       if (!xStart || !yStart) break;
-      const double oldX = touched->x;
-      const double oldY = touched->y;
-      const double newX = *xStart + (event.x - event.xStart);
-      const double newY = *yStart + (event.y - event.yStart);
-      touched->x = newX;
-      touched->y = newY;
-      if (const auto moved = displayObject.lock()) {
-        moved->x = newX;
-        moved->y = newY;
-      }
-      if (onMoved) onMoved(oldX, oldY, newX, newY);
+      const auto old = followFinger(*touched, displayObject, *xStart, *yStart, event);
+      if (onMoved) onMoved(old.x, old.y, touched->x, touched->y);
       break;
     }
     case engine::TouchPhase::Ended:

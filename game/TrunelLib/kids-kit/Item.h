@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Display.h"
+#include "game/TrunelLib/kids-kit/TouchBinding.h"
 
 namespace engine {
 class Engine;
@@ -47,7 +48,7 @@ class Item : public std::enable_shared_from_this<Item> {
   Item(engine::Engine& engine, int id, engine::WeakObject displayObject, engine::WeakObject touchObject);
 
   engine::Engine& engine_;
-  std::optional<engine::ListenerId> listening_;
+  TouchBinding listening_;
   int touchId_ = 0;  // the finger of the latest touch, whose focus the item clears
 };
 

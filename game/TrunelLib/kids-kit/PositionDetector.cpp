@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "game/TrunelLib/MathUtils.h"
+#include "game/TrunelLib/MyClass.h"
 
 namespace TrunelLib::kids_kit {
 namespace {
@@ -30,7 +31,7 @@ std::shared_ptr<PositionDetector> PositionDetector::create(engine::Engine& engin
                                                            std::shared_ptr<DetectorTarget> target,
                                                            DetectorListener* listener, double timeMs,
                                                            int loopCount) {
-  const int id = std::uniform_int_distribution<int>(1, 1'000'000)(engine.random());
+  const int id = newInstanceId(engine.random());
   engine.log().print("new Common.PositionDetector(): target, listener: " +
                      describe(target ? target->object : engine::WeakObject{}) + ", " +
                      (listener ? "listener" : "none"));
