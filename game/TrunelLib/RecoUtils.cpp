@@ -250,7 +250,7 @@ void saveValue(const engine::Files& files, engine::Log& log, std::string_view fi
     log.print("saveValue: refused the file name \"" + std::string(fileName) + "\"");
     return;
   }
-  files.write_atomic(files.documentPath(fileName), text);
+  files.writeAtomic(files.documentPath(fileName), text);
 }
 
 std::optional<std::string> loadValue(const engine::Files& files, engine::Log& log,

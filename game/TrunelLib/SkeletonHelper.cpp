@@ -31,7 +31,7 @@ std::shared_ptr<SkeletonHelper::Record> SkeletonHelper::load(engine::Group& pare
   record->enterFrameListener = engine_.events().addFrameListener(weak, [weak, clock, previous](double) {
     const auto self = weak.lock();
     if (!self) return;
-    const double now = clock->now_ms();
+    const double now = clock->nowMs();
     const double delta = *previous ? (now - **previous) / 1000 : 0;
     *previous = now;  // taken at every frame, so hidden time is skipped
     if (!self->group->isVisible) return;

@@ -65,7 +65,7 @@ Module load(engine::Engine& engine) {
   engine.log().print("utils.environment: " + environment);
   if (environment == "device") {
     engine.log().print("disabling print()");
-    engine.log().set_muted(true);
+    engine.log().setMuted(true);
   }
   return m;
 }

@@ -159,7 +159,7 @@ void WinLoseScene::createGardener() {
   gardener = Character::createGardener(game, params.state, start);
   const auto& g = game.load_helper().geometry;
   gardener->setPosition(321, g.bottom + 40);
-  engine().stage().root().insert(gardener->skeleton->group());
+  engine().scenes().layer().insert(gardener->skeleton->group());
   gardener->setAnimation(gardener->animationStart, false);
 }
 
@@ -176,7 +176,7 @@ void WinLoseScene::createCustomer() {
   customer = game.skeleton_customer->create_character(look.character, basket, 0.675, look);
   const auto& g = game.load_helper().geometry;
   customer->setPosition(110, g.bottom + 11);
-  engine().stage().root().insert(customer->skeleton->group());
+  engine().scenes().layer().insert(customer->skeleton->group());
   const bool shed = params.isGardenShed;
   std::string start, idle;
   if (win) {

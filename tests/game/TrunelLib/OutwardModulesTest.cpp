@@ -38,7 +38,7 @@ struct Platform {
       return transport;
     };
     engine = std::make_unique<engine::Engine>(config);
-    engine->log().set_tap([this](std::string_view line) { printed.emplace_back(line); });
+    engine->log().setTap([this](std::string_view line) { printed.emplace_back(line); });
   }
   bool printedLine(const std::string& part) const {
     for (const auto& l : printed)
@@ -137,7 +137,7 @@ TEST(GameCenter, SignsInAtTheApplicationStartByPlatformAndShowsLeaderboardsOnlyT
     GameCenterHelper helper(*p.engine);
     helper.init();
     helper.showLeaderboards();  // not signed in yet
-    EXPECT_EQ(p.engine->alerts().open_title(), "Leaderboards");
+    EXPECT_EQ(p.engine->alerts().openTitle(), "Leaderboards");
     p.engine->alerts().answer(1);
     p.engine->start();
     EXPECT_EQ(network->ops_called(), c.ops);
@@ -159,7 +159,7 @@ TEST(GameCenter, WithoutTheGameNetworkNobodySignsIn) {
   helper.setHighScore("best", 10);
   EXPECT_FALSE(helper.playerName);
   helper.showLeaderboards();
-  EXPECT_EQ(p.engine->alerts().open_title(), "Leaderboards");
+  EXPECT_EQ(p.engine->alerts().openTitle(), "Leaderboards");
 }
 
 TEST(Social, ThePickerPostsThroughTheSharingPopupOrSaysTheServiceIsNotSetUp) {
@@ -180,7 +180,7 @@ TEST(Social, ThePickerPostsThroughTheSharingPopupOrSaysTheServiceIsNotSetUp) {
     const json Str = {{"twitter", "Twitter"}, {"setupService", "Set up ${serviceName} first"}};
     SocialHelper social(*p.engine, Str, c.android, !c.android);
     social.share("I grew a carrot!", std::string("shot.png"));
-    ASSERT_EQ(p.engine->alerts().open_buttons()->size(), 5u);
+    ASSERT_EQ(p.engine->alerts().openButtons()->size(), 5u);
     p.engine->alerts().answer(2);  // Twitter
     EXPECT_EQ(popups->calls_of("canShowPopup").at(0).args, json::array({"social", c.askedService}));
     const auto shown = popups->calls_of("showPopup");

@@ -81,10 +81,10 @@ TEST(PlayPieces, APlantGrowsAStageAtATimeAndIsGrownWhenItsLastFadeEnds) {
   EXPECT_FALSE(plant->grownDone);
   h.wait(600);
   EXPECT_TRUE(plant->grownDone);
-  const auto tweens = h.engine.tweens().active_count();
+  const auto tweens = h.engine.tweens().activeCount();
   plant->levelUp();  // at the last stage: nothing
   EXPECT_EQ(plant->level, 3);
-  EXPECT_EQ(h.engine.tweens().active_count(), tweens);
+  EXPECT_EQ(h.engine.tweens().activeCount(), tweens);
 
   // Hiding the scene while a stage fades cancels the fade: the plant is never grown.
   SceneHelper& other = newScene(h, "other");

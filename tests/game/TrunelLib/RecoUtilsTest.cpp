@@ -136,7 +136,7 @@ TEST(RecoUtils, ValuesAreFilesOfTheDocumentsDirectoryUnderPlainNamesOnly) {
   testing_support::TempDir docs, res;
   engine::Log log;
   std::vector<std::string> printed;
-  log.set_tap([&](std::string_view line) { printed.emplace_back(line); });
+  log.setTap([&](std::string_view line) { printed.emplace_back(line); });
   engine::Files files(docs.path(), res.path(), log);
   saveValue(files, log, "best.txt", "42");
   saveValue(files, log, "best.txt", "43");
@@ -203,7 +203,7 @@ TEST(RecoUtils, TheHeapPopsInKeyOrderAndAnInnerPopRestoresTheOrderBothWays) {
 TEST(RecoUtils, DebugPrintersWriteOneConsoleLineEach) {
   engine::Log log;
   std::vector<std::string> printed;
-  log.set_tap([&](std::string_view line) { printed.emplace_back(line); });
+  log.setTap([&](std::string_view line) { printed.emplace_back(line); });
   print2d(log, {{1.4, 0, std::nullopt, 2.6}, {}});
   EXPECT_EQ(printed, (std::vector<std::string>{"1     3 ", ""}));
   printed.clear();

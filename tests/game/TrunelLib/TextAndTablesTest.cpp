@@ -254,7 +254,7 @@ TEST(ToolkitUtils, LoadingItOnADeviceSilencesEveryLaterLine) {
     testing_support::TempDir docs;
     engine::Engine engine(engine::EngineConfig{.headless = true, .documents = docs.path(), .device = device});
     std::vector<std::string> printed;
-    engine.log().set_tap([&](std::string_view line) { printed.emplace_back(line); });
+    engine.log().setTap([&](std::string_view line) { printed.emplace_back(line); });
     const auto module = utils::load(engine);
     EXPECT_EQ(module.sWidth, 480);
     engine.log().print("after");

@@ -207,7 +207,7 @@ TEST_F(CarrotTest, TheTrembleEndsWithTheCarrotAndTheItemLivesAsLongAsIt) {
   carrot.reset();
   h.wait(100);
   EXPECT_TRUE(weak.expired());
-  EXPECT_EQ(h.engine.timers().active_count(), 0u);
+  EXPECT_EQ(h.engine.timers().activeCount(), 0u);
 }
 
 }  // namespace
