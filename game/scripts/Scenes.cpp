@@ -12,6 +12,7 @@
 #include "game/scripts/flower-shop/FlowerShopScene.h"
 #include "game/scripts/green-house/NewIrrigationScene.h"
 #include "game/scripts/green-house/PlantScene02.h"
+#include "game/scripts/orchard/OrchardScene.h"
 #include "game/scripts/other/DailyBonusScene.h"
 #include "game/scripts/other/FarmPuzzleScene.h"
 #include "game/scripts/other/GardenShedScene.h"
@@ -41,7 +42,8 @@ void register_scenes(game::Game& game) {
   add<flower_shop::FlowerShopScene>(game, flower_shop::FlowerShopScene::kName);
   add<green_house::PlantScene02>(game, green_house::PlantScene02::kName);
   add<green_house::NewIrrigationScene>(game, green_house::NewIrrigationScene::kName);
-  for (const char* name : {"scripts.orchard.OrchardScene"}) add<StandInMiniGame>(game, name);
+  add<orchard::OrchardScene>(game, orchard::OrchardScene::kName);
+  add<StandInMiniGame>(game, orchard::OrchardScene::kSorting);
   add<other::FarmPuzzleScene>(game, other::FarmPuzzleScene::kName);
 }
 

@@ -158,6 +158,7 @@ void Hint::bounce(double delayMs) {
 }
 
 void Hint::hint() {
+  if (pulse) return pulse();
   bounce(0);
   bounce(500);
 }

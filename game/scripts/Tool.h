@@ -101,6 +101,7 @@ class Hint : public std::enable_shared_from_this<Hint> {
   Hint& operator=(const Hint&) = delete;
 
   void bounce(double delayMs);
+  // The owner's pulse when it gave one, else two bounces 500 ms apart.
   void hint();
   void setHintActive(bool on);
   // Cancels every running "hint" tween of any object, then this hint's timer for good.
@@ -108,6 +109,7 @@ class Hint : public std::enable_shared_from_this<Hint> {
 
   engine::Timer hintTimer;  // none after clearHint
   std::vector<engine::Tween> transitions;
+  std::function<void()> pulse;  // replaces the two bounces
   const double scale;
   const double interval;
 

@@ -101,8 +101,8 @@ TEST(Boot, HostileDocumentsAreReplacedAndTheGameStarts) {
 }
 
 // A headless script against the service stand-in: the virtual clock waits for every answer, so the
-// house ad is loaded, and after one order shown, at the same frames on every run. The documents path is
-// relative: the cache check and the drawing find the same images.
+// house ad is loaded, and shown as the player leaves an order through the exit popup, at the same frames
+// on every run. The documents path is relative: the cache check and the drawing find the same images.
 TEST(Boot, AScriptAgainstTheStandInSeesTheHouseAdDrawn) {
   testing_support::TempDir fixtures;
   std::filesystem::copy(testing_support::fixtures_dir() / "standin", fixtures.path(),
@@ -123,7 +123,8 @@ TEST(Boot, AScriptAgainstTheStandInSeesTheHouseAdDrawn) {
                            "expect-scene scripts.FirstScreenScene\n"
                            "tap 393 240\nwait 1500\nexpect-scene scripts.TakeAnOrderScene\n"
                            "key back\nwait 500\ntap 415 140\nwait 900\n"
-                           "expect-scene scripts.orchard.OrchardScene\nwait 2500\n"
+                           "expect-scene scripts.orchard.OrchardScene\n"
+                           "wait 1500\nkey back\nwait 300\ntap 275 213\nwait 2500\n"
                            "dump "
                         << dump.string() << "\nscreenshot " << shot.string() << "\nquit\n";
   ASSERT_EQ(

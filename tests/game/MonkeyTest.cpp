@@ -36,12 +36,13 @@ const std::set<std::string> kKnownScenes = {"scripts.FirstScreenScene",
                                             "scripts.green-house.PlantScene-02",
                                             "scripts.flower-shop.FlowerShopScene",
                                             "scripts.orchard.OrchardScene",
+                                            "scripts.orchard.SortingScene",
                                             "scripts.vegetable.VegetableScene",
                                             "scripts.other.FarmPuzzleScene"};
 // The scenes whose finished popup pays one coin a visit.
 const std::set<std::string> kPayingScenes = {
     "scripts.other.GardenShedScene", "scripts.green-house.PlantScene-02",
-    "scripts.flower-shop.FlowerShopScene", "scripts.orchard.OrchardScene",
+    "scripts.flower-shop.FlowerShopScene", "scripts.orchard.SortingScene",
     "scripts.vegetable.VegetableScene"};
 
 // The visible screen in content coordinates: the design area centred on the content area.

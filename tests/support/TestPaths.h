@@ -1,5 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace testing_support {
 // A fresh, empty directory under the system temp dir, removed when the object dies.
@@ -18,4 +21,11 @@ class TempDir {
 inline std::filesystem::path fixtures_dir() { return PLANTIVO_FIXTURES_DIR; }
 inline std::filesystem::path pack_dir() { return PLANTIVO_PACK_DIR; }
 inline std::filesystem::path binary_dir() { return PLANTIVO_BINARY_DIR; }
+// The text of a file under the fixtures directory ("" when it cannot be read).
+inline std::string fixture_text(const std::filesystem::path& relative) {
+  std::ifstream in(fixtures_dir() / relative);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+// The driver script of the orchard's seven steps, from the scene's show to its Next button.
+inline std::string orchard_steps_script() { return fixture_text("orchard/orchard_steps.script"); }
 }  // namespace testing_support

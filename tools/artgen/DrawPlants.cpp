@@ -99,29 +99,30 @@ void crop(cairo_t* cr, const Params& p, double w, double h) {
 // A fruit tree by phase: 1 sapling with a root ball, 2 young tree, 3 and 4 full crowns.
 void fruitTree(cairo_t* cr, const Params& p, double w, double h) {
   int phase = p.integer("phase", 4);
-  double base = h - 2;
+  // The foot of the trunk is the image's anchor (125/233, 194/214); the grown crown fills the picture
+  // above it, where the fruit rows hang.
+  const double ux = w / 233, uy = h / 214;
+  const double fx = 125 * ux, fy = 194 * uy;
   double s = std::min(w, h);
   double k = phase == 1 ? 0.45 : phase == 2 ? 0.7 : 1.0;
-  double trunkW = s * 0.07 * k + 2, trunkTop = base - h * 0.55 * k;
-  pathPolygon(cr, {w / 2 - trunkW, base, w / 2 + trunkW, base, w / 2 + trunkW * 0.6, trunkTop,
-                   w / 2 - trunkW * 0.6, trunkTop});
+  const double cx = fx - 3 * ux, cy = fy - 120 * k * uy;
+  const double rx = 100 * k * ux, ry = 66 * k * uy;
+  double trunkW = s * 0.07 * k + 2;
+  pathPolygon(cr, {fx - trunkW, fy, fx + trunkW, fy, fx + trunkW * 0.6, cy, fx - trunkW * 0.6, cy});
   fillOutline(cr, kWood, lineOf(s));
-  double crownR = w * 0.42 * k;
   const double blobs[][3] = {
-      {0, -0.55, 0.65}, {-0.45, -0.25, 0.55}, {0.45, -0.25, 0.55}, {-0.2, 0.05, 0.5}, {0.25, 0.05, 0.5}};
+      {0, -0.45, 0.55}, {-0.55, -0.1, 0.45}, {0.55, -0.1, 0.45}, {-0.28, 0.35, 0.45}, {0.3, 0.35, 0.45}};
   Rgba green = p.color("color", "#4caf3a");
   for (const auto& b : blobs) {
-    pathEllipse(cr, w / 2 + b[0] * crownR, trunkTop - crownR * 0.35 + b[1] * crownR, crownR * b[2],
-                crownR * b[2] * 0.9);
+    pathEllipse(cr, cx + b[0] * rx, cy + b[1] * ry, rx * b[2], ry * b[2] * 1.1);
     fillOutline(cr, green, lineOf(s));
   }
   for (const auto& b : blobs) {
-    pathEllipse(cr, w / 2 + b[0] * crownR - crownR * 0.1, trunkTop - crownR * 0.45 + b[1] * crownR,
-                crownR * b[2] * 0.5, crownR * b[2] * 0.4);
+    pathEllipse(cr, cx + b[0] * rx - rx * 0.1, cy + b[1] * ry - ry * 0.15, rx * b[2] * 0.5, ry * b[2] * 0.5);
     fillOnly(cr, green.lighter(0.25));
   }
   if (phase == 1) {
-    pathEllipse(cr, w / 2, base - s * 0.05, s * 0.16, s * 0.07);
+    pathEllipse(cr, fx, fy - s * 0.02, s * 0.16, s * 0.05);
     fillOutline(cr, {0.55, 0.37, 0.2, 1}, lineOf(s));
   }
 }

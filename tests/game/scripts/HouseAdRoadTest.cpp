@@ -10,6 +10,7 @@
 
 #include "GameHarness.h"
 #include "support/StandinServer.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -61,6 +62,10 @@ wait 500
 tap 415 140
 wait 900
 expect-scene scripts.orchard.OrchardScene
+)" + testing_support::orchard_steps_script() +
+                                R"(
+wait 1000
+expect-scene scripts.orchard.SortingScene
 wait 1000
 )");
   ASSERT_FALSE(error) << *error;

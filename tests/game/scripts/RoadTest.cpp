@@ -31,6 +31,8 @@ TEST(OrderRoad, DriverScriptPlaysOneOrderFromTheTitleToAPaidCoin) {
   std::ifstream in(std::string(PLANTIVO_FIXTURES_DIR) + "/road/order_road.script");
   std::string script{std::istreambuf_iterator<char>(in), {}};
   script = std::regex_replace(script, std::regex("\\$\\{OUT\\}"), out.path().string());
+  script =
+      std::regex_replace(script, std::regex("\\$\\{ORCHARD\\}"), testing_support::orchard_steps_script());
   run.boot();
   EXPECT_EQ(run.game->global.score, 5);
   const auto error = run.script(script);
