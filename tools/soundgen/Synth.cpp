@@ -222,7 +222,7 @@ Sound synthesize(const nlohmann::json& r, uint32_t seed) {
     tone(b, 0, d, down ? f : f * 0.4, down ? f * 0.4 : f, 0.5, down ? 2.5 : 0.5, down ? 0.005 : d * 0.6,
          {1, 0.7, 0.5, 0.3});
   } else if (kind == "loop") {
-    // A loop of the given texture: "water", "rain", "motor", "hum", "squeaks".
+    // A loop of the given texture: "water", "rain", "motor", "hum", "squeaks", "belt".
     const std::string texture = r.value("texture", "water");
     double d = len > 0 ? len : 2.0;
     s.loop = true;
@@ -240,6 +240,11 @@ Sound synthesize(const nlohmann::json& r, uint32_t seed) {
       f = std::round(f * d) / d;  // whole periods in the loop
       tone(b, 0, d + 0.25, f, f, 0.45, 0, 0.001, {1, 0.7, 0.5, 0.35, 0.2});
       noiseBurst(c, b, 0, d + 0.25, 200, 2000, texture == "motor" ? 0.2 : 0.1, 0.001, 0);
+    } else if (texture == "belt") {
+      // A conveyor: a low rumble and the clack of a belt joint every 0.4 s (47 px at 117.5 px/s).
+      tone(b, 0, d + 0.25, 55, 55, 0.3, 0, 0.001, {1, 0.5, 0.25});
+      noiseBurst(c, b, 0, d + 0.25, 100, 900, 0.12, 0.001, 0);
+      for (double t = 0.05; t < d; t += 0.4) noiseBurst(c, b, t, 0.05, 600, 3000, 0.35, 0.001, 60);
     } else if (texture == "squeaks") {
       for (double t = 0.1; t < d; t += 0.35) tone(b, t, 0.12, 2000, 2600, 0.25, 10, 0.005);
       for (double t = 0.0; t < d; t += 0.09) noiseBurst(c, b, t, 0.03, 2000, 6000, 0.12, 0.001, 80);
