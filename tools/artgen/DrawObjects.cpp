@@ -477,11 +477,13 @@ void decor(cairo_t* cr, const Params& p, double w, double h) {
     pathRoundRect(cr, w * 0.46, h * 0.15, w * 0.08, h * 0.75, w * 0.04);
     fillOnly(cr, {0.25, 0.2, 0.2, 1});
   } else if (kind == "paper") {
-    // Wrapping paper: a cone, patterned by style.
-    pathPolygon(cr, {lw, lw, w - lw, lw, w / 2, h - lw});
+    // Wrapping paper: a cone, patterned by style; "top" lowers its open end so the flowers show above.
+    const double top = std::max(lw, h * p.num("top", 0));
+    const double span = (h - top) / h;
+    pathPolygon(cr, {lw, top, w - lw, top, w / 2, h - lw});
     fillOutline(cr, c, lw);
     for (int i = 0; i < 4; ++i) {
-      double y = h * (0.12 + 0.15 * i);
+      double y = top + h * span * (0.12 + 0.15 * i);
       if (style % 2)
         pathEllipse(cr, w * (0.3 + 0.13 * (i % 3)), y, w * 0.04, w * 0.04);
       else
@@ -489,9 +491,12 @@ void decor(cairo_t* cr, const Params& p, double w, double h) {
     }
     fillOnly(cr, {1, 1, 1, 0.7});
   } else if (kind == "green") {
-    // Greenery behind the bouquet: leaves fanned out.
+    // Greenery around the bouquet: leaves fanned out; "open" leaves the middle free for the flowers.
+    const bool open = p.integer("open", 0) != 0;
     for (int i = 0; i < 5 + style % 3; ++i) {
-      pathLeaf(cr, w / 2, h * 0.95, h * 0.8, w * 0.1, -M_PI / 2 + (i - 2.5) * 0.32);
+      double angle = (i - 2.5) * 0.32;
+      if (open) angle = (i % 2 ? 1 : -1) * (0.55 + 0.14 * (i / 2));
+      pathLeaf(cr, w / 2, h * 0.95, h * 0.8, w * 0.1, -M_PI / 2 + angle);
       fillOutline(cr, i % 2 ? c : c.lighter(0.2), lw);
     }
   } else {

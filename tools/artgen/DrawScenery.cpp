@@ -285,18 +285,20 @@ void crate(cairo_t* cr, const Params& p, double w, double h) {
 void basket(cairo_t* cr, const Params& p, double w, double h) {
   Rgba c = p.color("color", "#d39a52");
   double lw = std::max(1.0, h * 0.035);
+  // The rim's height: a low basket shows more of what lies in it.
+  const double rim = p.num("rim", 0.45);
   if (p.str("part") == "back") {
     cairo_new_path(cr);
-    cairo_arc(cr, w / 2, h * 0.45, w * 0.38, M_PI, 2 * M_PI);
+    cairo_arc(cr, w / 2, h * rim, w * 0.38, M_PI, 2 * M_PI);
     setColor(cr, c.darker(0.7));
     cairo_set_line_width(cr, h * 0.07);
     cairo_stroke(cr);
-    pathEllipse(cr, w / 2, h * 0.48, w * 0.46, h * 0.1);
+    pathEllipse(cr, w / 2, h * (rim + 0.03), w * 0.46, h * 0.1);
     fillOnly(cr, c.darker(0.55));
     return;
   }
-  cairo_move_to(cr, w * 0.04, h * 0.45);
-  cairo_line_to(cr, w * 0.96, h * 0.45);
+  cairo_move_to(cr, w * 0.04, h * rim);
+  cairo_line_to(cr, w * 0.96, h * rim);
   cairo_line_to(cr, w * 0.82, h - lw);
   cairo_line_to(cr, w * 0.18, h - lw);
   cairo_close_path(cr);
@@ -304,12 +306,12 @@ void basket(cairo_t* cr, const Params& p, double w, double h) {
   setColor(cr, c.darker(0.75));
   cairo_set_line_width(cr, lw * 0.8);
   for (int i = 1; i < 4; ++i) {
-    double y = h * 0.45 + i * (h * 0.55) / 4;
+    double y = h * rim + i * (h * (1 - rim)) / 4;
     cairo_move_to(cr, w * 0.08 + i * w * 0.035, y);
     cairo_line_to(cr, w * 0.92 - i * w * 0.035, y);
   }
   cairo_stroke(cr);
-  pathRoundRect(cr, 0, h * 0.4, w, h * 0.1, h * 0.05);
+  pathRoundRect(cr, 0, h * (rim - 0.05), w, h * 0.1, h * 0.05);
   fillOutline(cr, c.lighter(0.15), lw);
 }
 
