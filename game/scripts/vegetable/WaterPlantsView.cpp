@@ -143,26 +143,10 @@ void WaterPlantsView::onPumped() {
 }
 
 void WaterPlantsView::putSeeds(TrunelLib::kids_kit::PositionDetector& zone) {
-  auto& g = *garden_;
-  auto& engine = g.engine();
-  can->pd = &zone;
-  can->tip(engine, -60);
-  engine.timers().cancel(can->startTimer);
-  can->startTimer = g.timerOn(can->image, kPourStartMs, [this] {
-    auto& particles = garden_->game.particles();
-    particles.placeEmitter(kEmitter, can->image->x + can->spec.spoutDx, can->image->y + can->spec.spoutDy);
-    particles.startEmitter(kEmitter);
-    garden_->playSound("vege_watering_loop", 2, -1);
-  });
+  can->startPour(*garden_, zone, -60, kPourStartMs, "vege_watering_loop");
 }
 
-void WaterPlantsView::stopPour() {
-  auto& engine = garden_->engine();
-  engine.timers().cancel(can->startTimer);
-  can->tip(engine, 0);
-  garden_->game.particles().stopEmitter(kEmitter);
-  engine.audio().stop(2);
-}
+void WaterPlantsView::stopPour() { can->stopPour(*garden_); }
 
 void WaterPlantsView::failedPutSeeds(TrunelLib::kids_kit::PositionDetector& zone) {
   // Only the pour over this zone stops; the zone's timer keeps what was poured so far.
@@ -203,23 +187,7 @@ void WaterPlantsView::update(TrunelLib::kids_kit::PositionDetector& zone) {
   }
 }
 
-void WaterPlantsView::onReleased(double x, double y) {
-  auto& g = *garden_;
-  auto& engine = g.engine();
-  engine.timers().cancel(can->startTimer);
-  g.game.particles().stopEmitter(kEmitter);
-  engine.audio().stop(2);
-  if (can->taskOk) {
-    g.toolLeaves(*can->tool, *this);
-  } else {
-    can->tool->superOnReleased(x, y);
-    can->tool->hint->setHintActive(true);
-    can->tip(engine, 0);
-  }
-  // Away from every zone, which ends any pour still under way.
-  can->fertPosition->x = 0;
-  can->fertPosition->y = 0;
-}
+void WaterPlantsView::onReleased(double x, double y) { can->releaseCan(*garden_, *this, x, y); }
 
 void WaterPlantsView::gameOver() {
   garden_->lockScarecrow();

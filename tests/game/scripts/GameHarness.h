@@ -1,5 +1,6 @@
 #pragma once
 // A headless engine with the asset pack, the driver and one game over it, for the game's own scenes.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/scripts/DecorationMenu.h"
 #include "game/shell/Main.h"
 #include "support/EngineFixture.h"
 
@@ -50,6 +52,58 @@ class GameHarness : public testing_support::EngineHarness {
     return false;
   }
   std::string scene() const { return game->engine.scenes().getSceneName("current"); }
+  // Into a mini-game as the hub goes there: the order written (none when empty), a 250 ms cross-fade.
+  void enterMiniGame(const std::string& sceneName, const std::string& item) {
+    if (item.empty())
+      game->global.vegeName.reset();
+    else
+      game->global.vegeName = item;
+    engine().scenes().gotoScene(sceneName, {.effect = "crossFade", .time = 250});
+    wait(300);
+  }
+  // The biggest scale an object reaches over ms, sampled every frame.
+  double peakScale(const engine::DisplayObject& object, double ms) {
+    double peak = 0;
+    for (double t = 0; t < ms; t += 17) {
+      wait(17);
+      peak = std::max(peak, object.xScale);
+    }
+    return peak;
+  }
+  // Taps the middle of the first shown node of that name.
+  void tapShown(const std::string& name) {
+    const auto nodes = testing_support::shown_nodes(dump()["root"], "name", name);
+    if (nodes.empty()) return;
+    const auto [x, y] = testing_support::centre_of(nodes.front());
+    tap(x, y);
+  }
+  // The centre of a decoration row's menu picture, its cell scrolled into the middle of the column.
+  engine::Point showDecorationCell(const scripts::DecorationMenu& decorations, int index) {
+    if (!decorations.menu) return {};
+    auto& menu = *decorations.menu;
+    const double pitch = scripts::DecorationMenu::kCellHeight + menu.spaceV;
+    menu.scrollToPosition(std::min(0.0, -((index - 1) * pitch + pitch / 2 - menu.view->height() / 2)), 0);
+    wait(17);
+    for (const auto& obj : menu.data)
+      if (auto c = std::dynamic_pointer_cast<scripts::DecorationCell>(obj); c && c->index == index) {
+        const auto b = c->sprite->contentBounds();
+        return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+      }
+    return {};
+  }
+  // A tap on a locked row's cell opens the coin shop; its confirm buys the row.
+  void buyDecoration(const scripts::DecorationMenu& decorations, int index) {
+    const auto c = showDecorationCell(decorations, index);
+    tap(c.x, c.y);
+    wait(600);
+    tapShown("confirm");
+    wait(600);
+  }
+  static GameOptions seeded(std::uint64_t seed) {
+    GameOptions o;
+    o.engine.seed = seed;
+    return o;
+  }
 
   std::unique_ptr<game::Game> game;
   std::vector<std::string> printed;

@@ -26,42 +26,10 @@ struct StepCase {
 const std::vector<StepCase>& stepCases() {
   static const std::vector<StepCase> cases = {
       {"put-seeds", [](FlowerRun& r) { r.wait(1100); }, true},
-      {"water-flower",
-       [](FlowerRun& r) {
-         r.sowAll();
-         r.wait(2100);
-       },
-       true},
-      {"cut-grey",
-       [](FlowerRun& r) {
-         r.sowAll();
-         r.wait(2100);
-         r.waterAll();
-         r.wait(2100);
-       },
-       true},
-      {"caterpillar",
-       [](FlowerRun& r) {
-         r.sowAll();
-         r.wait(2100);
-         r.waterAll();
-         r.wait(2100);
-         r.cutAll();
-         r.wait(2100);
-       },
-       true},
-      {"pick-flower",
-       [](FlowerRun& r) {
-         r.sowAll();
-         r.wait(2100);
-         r.waterAll();
-         r.wait(2100);
-         r.cutAll();
-         r.wait(2100);
-         r.tapCaterpillars();
-         r.wait(1600);
-       },
-       true},
+      {"water-flower", [](FlowerRun& r) { r.playTo("water-flower"); }, true},
+      {"cut-grey", [](FlowerRun& r) { r.playTo("cut-grey"); }, true},
+      {"caterpillar", [](FlowerRun& r) { r.playTo("caterpillar"); }, true},
+      {"pick-flower", [](FlowerRun& r) { r.playTo("pick-flower"); }, true},
       // Next shown, home gone: only Next leads on.
       {"pick-flower", [](FlowerRun& r) { r.playToNext(); }, false},
       {"flower-bouquet",
@@ -133,10 +101,7 @@ TEST(FlowerFrame, LeavingMidPourOrDuringAHandOverLeavesNothingRunning) {
   // pour never starts on the removed can and the next step is never prepared.
   FlowerRun run;
   auto& s = run.s();
-  run.sowAll();
-  run.wait(2100);
-  run.wait(1000);
-  run.pick(run.can());
+  run.holdCan();
   run.holdOver(run.can(), 0, 100);  // tipped; the water would start at 300 ms
   run.engine().scenes().gotoScene("scripts.TakeAnOrderScene", {});
   run.wait(1000);
@@ -153,30 +118,20 @@ TEST(FlowerFrame, LeavingMidPourOrDuringAHandOverLeavesNothingRunning) {
   EXPECT_TRUE(s.positionDetectors.empty());
 }
 
-// The biggest scale an object reaches over ms, sampled every frame.
-double peakScale(FlowerRun& run, const engine::DisplayObject& object, double ms) {
-  double peak = 0;
-  for (double t = 0; t < ms; t += 17) {
-    run.wait(17);
-    peak = std::max(peak, object.xScale);
-  }
-  return peak;
-}
-
 TEST(FlowerLeftAlone, NoStepEndsByItselfAndEachToolKeepsInvitingATouch) {
   FlowerRun run;
   auto& s = run.s();
-  EXPECT_GT(peakScale(run, *run.bag().image, 4000), 1.1);
+  EXPECT_GT(run.peakScale(*run.bag().image, 4000), 1.1);
   run.wait(60000);
   EXPECT_EQ(s.step, "put-seeds");
   run.sowAll();
   run.wait(2100);
-  EXPECT_GT(peakScale(run, *run.can().image, 4000), 1.1);
+  EXPECT_GT(run.peakScale(*run.can().image, 4000), 1.1);
   run.wait(60000);
   EXPECT_EQ(s.step, "water-flower");
   run.waterAll();
   run.wait(2100);
-  EXPECT_GT(peakScale(run, *s.scissor, 6000), 1.1);
+  EXPECT_GT(run.peakScale(*s.scissor, 6000), 1.1);
   run.wait(60000);
   EXPECT_EQ(s.step, "cut-grey");
   run.cutAll();
@@ -186,7 +141,7 @@ TEST(FlowerLeftAlone, NoStepEndsByItselfAndEachToolKeepsInvitingATouch) {
   run.tapCaterpillars();
   run.wait(1600);
   // The blooms bounce gently every 3 s.
-  EXPECT_GT(peakScale(run, *s.trees[0].bloom(), 4000), 1.03);
+  EXPECT_GT(run.peakScale(*s.trees[0].bloom(), 4000), 1.03);
   run.wait(60000);
   EXPECT_EQ(s.step, "pick-flower");
   run.pickAll();

@@ -2,6 +2,7 @@
 // The flower shop played headless with a scripted finger: helpers that do each step as a child would, by
 // touching what shows where it shows.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,25 +27,13 @@ inline engine::Point centre(const engine::DisplayObject& object) {
 
 class FlowerRun : public scripts_test::GameHarness {
  public:
-  explicit FlowerRun(const std::string& item = "orchid", std::uint64_t seed = 1)
-      : GameHarness(options(seed)) {
+  explicit FlowerRun(const std::string& item = "orchid", std::uint64_t seed = 1) : GameHarness(seeded(seed)) {
     boot();
     enter(item);
   }
-  static scripts_test::GameOptions options(std::uint64_t seed) {
-    scripts_test::GameOptions o;
-    o.engine.seed = seed;
-    return o;
-  }
-  // Into the shop as the hub goes there: the order written, a 250 ms cross-fade.
   void enter(const std::string& item) {
-    if (item.empty())
-      game->global.vegeName.reset();
-    else
-      game->global.vegeName = item;
-    engine().scenes().gotoScene(FlowerShopScene::kName, {.effect = "crossFade", .time = 250});
+    enterMiniGame(FlowerShopScene::kName, item);
     shop = dynamic_cast<FlowerShopScene*>(engine().scenes().getScene(FlowerShopScene::kName));
-    wait(300);
   }
   FlowerShopScene& s() { return *shop; }
 
@@ -118,18 +107,29 @@ class FlowerRun : public scripts_test::GameHarness {
     const auto c = centre(object);
     tap(c.x, c.y);
   }
-  // Sowing, watering, cutting, caterpillars and picking with their hand-overs, up to Next.
-  void playToNext() {
-    sowAll();
-    wait(2100);
-    waterAll();
-    wait(2100);
-    cutAll();
-    wait(2100);
-    tapCaterpillars();
-    wait(1600);
-    pickAll();
-    wait(2100);
+  // The steps before `step` played, each with its hand-over: the shop stands at the start of that step
+  // ("next": the Next phase after the picking).
+  void playTo(const std::string& step) {
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"water-flower", [this] { sowAll(), wait(2100); }},
+        {"cut-grey", [this] { waterAll(), wait(2100); }},
+        {"caterpillar", [this] { cutAll(), wait(2100); }},
+        {"pick-flower", [this] { tapCaterpillars(), wait(1600); }},
+        {"next", [this] { pickAll(), wait(2100); }},
+    };
+    std::string at = "put-seeds";
+    for (const auto& [next, play] : steps) {
+      if (at == step) return;
+      play();
+      at = next;
+    }
+  }
+  void playToNext() { playTo("next"); }
+  // The can picked up, ready to pour, 1000 ms into the watering step.
+  void holdCan() {
+    playTo("water-flower");
+    wait(1000);
+    pick(can());
   }
 
   // --- the bouquet ---
@@ -138,19 +138,7 @@ class FlowerRun : public scripts_test::GameHarness {
     tapObject(*s().nextButton);
     wait(4500);  // the menu's showcase roll
   }
-  // The centre of the row's menu picture, its cell scrolled into the middle of the column.
-  engine::Point showCell(int index) {
-    auto& view = s().bouquetView();
-    if (!view.menu) return {};
-    auto& menu = *view.menu;
-    const double pitch = scripts::DecorationMenu::kCellHeight + menu.spaceV;
-    menu.scrollToPosition(std::min(0.0, -((index - 1) * pitch + pitch / 2 - menu.view->height() / 2)), 0);
-    wait(17);
-    for (const auto& obj : menu.data)
-      if (auto c = std::dynamic_pointer_cast<scripts::DecorationCell>(obj); c && c->index == index)
-        return centre(*c->sprite);
-    return {};
-  }
+  engine::Point showCell(int index) { return showDecorationCell(s().bouquetView(), index); }
   // A piece of the row slid out of its cell and let go at (x, y), the bouquet's centre by default.
   void decorate(int index, engine::Point at = {135, 181}) {
     const auto c = showCell(index);
@@ -160,18 +148,7 @@ class FlowerRun : public scripts_test::GameHarness {
     release(at.x, at.y);
     wait(700);
   }
-  // A tap on a locked cell opens the coin shop; its confirm buys the row.
-  void buy(int index) {
-    const auto c = showCell(index);
-    tap(c.x, c.y);
-    wait(600);
-    const auto nodes = testing_support::shown_nodes(dump()["root"], "name", "confirm");
-    if (!nodes.empty()) {
-      const auto [x, y] = testing_support::centre_of(nodes.front());
-      tap(x, y);
-    }
-    wait(600);
-  }
+  void buy(int index) { buyDecoration(s().bouquetView(), index); }
   void pressDone() {
     tapObject(*s().doneButton);
     wait(500);

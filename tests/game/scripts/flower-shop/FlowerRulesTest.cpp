@@ -61,9 +61,7 @@ TEST(FlowerPour, TheCanPoursFrom300MsInsideAZoneAndStopsWhenLetGoOrMovedOff) {
        {Case{200, true, false}, Case{200, false, false}, Case{500, true, true}, Case{1500, false, true}}) {
     SCOPED_TRACE(std::to_string(c.holdMs) + (c.letGo ? " let go" : " moved off"));
     FlowerRun run;
-    run.sowAll();
-    run.wait(3100);
-    run.pick(run.can());
+    run.holdCan();
     run.holdOver(run.can(), 1, c.holdMs);
     EXPECT_EQ(running(run, "WaterCan"), c.poured);
     EXPECT_EQ(run.engine().audio().isChannelPlaying(2), c.poured);
@@ -84,9 +82,7 @@ TEST(FlowerPour, AParticleLifeIsNeverNegativeWhenTheToolDropsBelowItsZone) {
   // Pouring, the can is swept down below the shelf in one move: until the zone notices it has left, the
   // water's fall from the can to the zone would last less than nothing.
   FlowerRun run;
-  run.sowAll();
-  run.wait(3100);
-  run.pick(run.can());
+  run.holdCan();
   run.holdOver(run.can(), 1, 500);
   run.move(420, 310);
   ASSERT_GT(run.can().image->y, 182);
@@ -126,8 +122,7 @@ TEST(FlowerGrey, EveryKindDrawsItsGreyLeavesWithinItsRangeAndTheShopAlwaysHasTwo
         run.wait(300);
         run.enter(k.item);
       }
-      run.sowAll();
-      run.wait(2100);
+      run.playTo("water-flower");
       auto& s = run.s();
       ASSERT_EQ(s.step, "water-flower");
       int total = 0, spared = 0;
@@ -176,9 +171,7 @@ TEST(FlowerWatering, TimeOverAPotAddsUpAndAPotTakesThreeWaterings) {
        }) {
     FlowerRun run;
     auto& s = run.s();
-    run.sowAll();
-    run.wait(3100);
-    run.pick(run.can());
+    run.holdCan();
     for (const auto& h : c.holds) run.holdOver(run.can(), h.pot, h.ms);
     EXPECT_EQ(s.trees[0].waterCount, c.firstPotWaterings);
     EXPECT_EQ(s.putSeeds, c.total);
@@ -191,9 +184,7 @@ TEST(FlowerWatering, TimeOverAPotAddsUpAndAPotTakesThreeWaterings) {
 
 TEST(FlowerWatering, AFullPotStopsItsWaterTwoSecondsAfterItsThirdWatering) {
   FlowerRun run;
-  run.sowAll();
-  run.wait(3100);
-  run.pick(run.can());
+  run.holdCan();
   run.holdOver(run.can(), 0, 6100);
   EXPECT_EQ(run.s().trees[0].waterCount, 3);
   run.wait(1800);
@@ -209,14 +200,7 @@ TEST(FlowerPicking, EachBloomFliesInItsTimeAndLiesByPickingOrder) {
   for (const std::vector<int>& order : std::vector<std::vector<int>>{{0, 1, 2}, {2, 1, 0}, {1, 2, 0}}) {
     FlowerRun run;
     auto& s = run.s();
-    run.sowAll();
-    run.wait(2100);
-    run.waterAll();
-    run.wait(2100);
-    run.cutAll();
-    run.wait(2100);
-    run.tapCaterpillars();
-    run.wait(1600);
+    run.playTo("pick-flower");
     ASSERT_EQ(s.step, "pick-flower");
     for (std::size_t i = 0; i < order.size(); ++i) {
       const int pot = order[i];
@@ -245,12 +229,7 @@ TEST(FlowerCaterpillars, ThreeToFiveSitOnTheItemsSpotsAndEachTapMovesTheBar) {
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
     FlowerRun run(seed % 2 ? "tulips" : "violet", seed);
     auto& s = run.s();
-    run.sowAll();
-    run.wait(2100);
-    run.waterAll();
-    run.wait(2100);
-    run.cutAll();
-    run.wait(2100);
+    run.playTo("caterpillar");
     ASSERT_EQ(s.step, "caterpillar");
     auto& view = s.caterpillarView();
     const int n = view.count;

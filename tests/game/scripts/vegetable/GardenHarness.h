@@ -23,24 +23,13 @@ using scripts::vegetable::VegetableScene;
 class GardenRun : public scripts_test::GameHarness {
  public:
   explicit GardenRun(const std::string& item = "cabbage", std::uint64_t seed = 1)
-      : GameHarness(options(seed)) {
+      : GameHarness(seeded(seed)) {
     boot();
     enter(item);
   }
-  static scripts_test::GameOptions options(std::uint64_t seed) {
-    scripts_test::GameOptions o;
-    o.engine.seed = seed;
-    return o;
-  }
-  // Into the garden as the hub goes there: the order written, a 250 ms cross-fade.
   void enter(const std::string& item) {
-    if (item.empty())
-      game->global.vegeName.reset();
-    else
-      game->global.vegeName = item;
-    engine().scenes().gotoScene(VegetableScene::kName, {.effect = "crossFade", .time = 250});
+    enterMiniGame(VegetableScene::kName, item);
     garden = dynamic_cast<VegetableScene*>(engine().scenes().getScene(VegetableScene::kName));
-    wait(300);
   }
   VegetableScene& g() { return *garden; }
 
@@ -135,20 +124,7 @@ class GardenRun : public scripts_test::GameHarness {
     tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
     wait(4000);  // the menu's showcase roll
   }
-  // The centre of the row's menu picture, its cell scrolled into the middle of the column.
-  engine::Point showCell(int index) {
-    if (!g().scarecrowView().menu) return {};
-    auto& menu = *g().scarecrowView().menu;
-    const double pitch = scripts::DecorationMenu::kCellHeight + menu.spaceV;
-    menu.scrollToPosition(std::min(0.0, -((index - 1) * pitch + pitch / 2 - menu.view->height() / 2)), 0);
-    wait(17);
-    for (const auto& obj : menu.data)
-      if (auto c = std::dynamic_pointer_cast<scripts::DecorationCell>(obj); c && c->index == index) {
-        const auto b = c->sprite->contentBounds();
-        return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-      }
-    return {};
-  }
+  engine::Point showCell(int index) { return showDecorationCell(g().scarecrowView(), index); }
   // A piece of the row slid out of its cell and let go on the bare scarecrow (pieces ride 20 above the
   // finger; drag points count as the panel's own).
   void dressWith(int index) {
@@ -159,14 +135,7 @@ class GardenRun : public scripts_test::GameHarness {
     release(135 - 6, 194 + 20);
     wait(700);
   }
-  // A tap on a locked cell opens the coin shop; its confirm buys the row.
-  void buy(int index) {
-    const auto c = showCell(index);
-    tap(c.x, c.y);
-    wait(600);
-    tapNamed("confirm");
-    wait(600);
-  }
+  void buy(int index) { buyDecoration(g().scarecrowView(), index); }
   void pressDone() {
     const auto b = g().doneButton->contentBounds();
     tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
@@ -178,14 +147,6 @@ class GardenRun : public scripts_test::GameHarness {
     dressWith(1);
     pressDone();
   }
-  // Taps the middle of the first shown node of that name.
-  void tapNamed(const std::string& name) {
-    const auto nodes = testing_support::shown_nodes(dump()["root"], "name", name);
-    if (nodes.empty()) return;
-    const auto [x, y] = testing_support::centre_of(nodes.front());
-    tap(x, y);
-  }
-
   VegetableScene* garden = nullptr;
 
  private:

@@ -118,27 +118,17 @@ TEST(GardenSteps, PouredWaterAddsUpPerCropAndAZoneRipensAfterThreeWaterings) {
 
 namespace {
 
-// The biggest scale an object reaches over ms, sampled every frame.
-double peakScale(GardenRun& run, const engine::DisplayObject& object, double ms) {
-  double peak = 0;
-  for (double t = 0; t < ms; t += 17) {
-    run.wait(17);
-    peak = std::max(peak, object.xScale);
-  }
-  return peak;
-}
-
 TEST(GardenLeftAlone, NoStepEndsByItselfAndEachToolKeepsInvitingATouch) {
   GardenRun run;
   auto& g = run.g();
   // The rake bounces every 3 s, the scarecrow every 15 s; nothing ends.
-  EXPECT_GT(peakScale(run, *g.rake().rake, 4000), 1.1);
-  EXPECT_GT(peakScale(run, *g.scarecrow, 16000), 0.38 * 1.1);
+  EXPECT_GT(run.peakScale(*g.rake().rake, 4000), 1.1);
+  EXPECT_GT(run.peakScale(*g.scarecrow, 16000), 0.38 * 1.1);
   run.wait(40000);
   EXPECT_EQ(g.step, "rake");
   run.rakeAll();
   run.wait(2100);
-  EXPECT_GT(peakScale(run, *run.bag().image, 4000), 1.1);
+  EXPECT_GT(run.peakScale(*run.bag().image, 4000), 1.1);
   run.wait(60000);
   EXPECT_EQ(g.step, "put-seeds");
   run.sowAll();
@@ -151,7 +141,7 @@ TEST(GardenLeftAlone, NoStepEndsByItselfAndEachToolKeepsInvitingATouch) {
   run.wait(2100);
   // The ripe crops bounce for attention; the harvest waits.
   const auto& ripe = *g.trees[0]->trees[2].object;
-  EXPECT_GT(peakScale(run, ripe, 4000), 1.04);
+  EXPECT_GT(run.peakScale(ripe, 4000), 1.04);
   run.wait(60000);
   EXPECT_EQ(g.step, "pick-vege");
   EXPECT_FALSE(g.popup);
