@@ -16,6 +16,9 @@ constexpr const char* kSingularSecret = "3f9a0c7d51e24b68a0d9c3e7f1b2a456";
 constexpr const char* kIronsourceAdqualityAppKey = "8e4b2d17";
 constexpr const char* kCmpAppKey = "6f1c9e2a-3b7d-4e85-9a40-c2d7b1e9f036";
 constexpr const char* kWebAnalyticsId = "UA-4817263-05";
+// The Fyber debug panel's start-up ids (a test app).
+constexpr const char* kFyberTestAppId = "40917";
+constexpr const char* kFyberTestSecurityToken = "5d0e8b3f27a94c61b8e2f0a7c3d91e46";
 
 constexpr const char* kSku = "com.zelmor.verdigo";
 constexpr const char* kAppName = "Plantivo";
@@ -98,6 +101,8 @@ json build_settings(const SettingsContext& c) {
   s["show_ad_loading_screen"] = c.side_insets;
   s["force_simulated_ads"] = c.debug && c.simulator;
   s["ads_test_mode"] = false;
+  s["fyber_test_app_id"] = kFyberTestAppId;
+  s["fyber_test_security_token"] = kFyberTestSecurityToken;
   s["debug_osd"] = false;
   s["simulateAds"] = false;
   s["orientation"] = "landscape";

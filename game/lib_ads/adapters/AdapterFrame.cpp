@@ -94,6 +94,16 @@ void NetworkAdapter::choose_plugin() {
   if (ios || android) plugin_ = game_.plugins.find(engine::plugin_names::ad_network(traits_.provider));
 }
 
+std::shared_ptr<engine::NativePlugin> NetworkAdapter::library() const {
+  if (plugin_ || traits_.library_command.empty()) return nullptr;
+  return game_.plugins.find(game::kWindowsSupportPlugin);
+}
+
+json NetworkAdapter::send(const std::shared_ptr<engine::NativePlugin>& library, json command,
+                          engine::NativePlugin::Listener listener) const {
+  return library->call(traits_.library_command, std::move(command), std::move(listener));
+}
+
 void NetworkAdapter::set_debug_mode(json extra) {
   json args = json::array({debug_build()});
   for (auto& a : extra) args.push_back(std::move(a));

@@ -56,6 +56,8 @@ struct NetworkTraits {
   std::string dump_label;      // "IRONSOURCE ADS EVENT:"
   bool ios_plugin = true;      // the "itunes" edition's native build carries the plugin
   bool android_plugin = true;  // so do the Android editions' native builds on a device
+  // The command function of the maker's support library ("Admob"); empty: the network has no library.
+  std::string library_command;
 };
 
 // The frame every network adapter shares: the native plugin chosen once at load, debug printing, the ad
@@ -90,6 +92,14 @@ class NetworkAdapter : public std::enable_shared_from_this<NetworkAdapter> {
   // Looks the network's plugin up in the registry when this build carries it (native build, and the
   // "itunes" edition or an Android edition on a device), as the traits allow.
   void choose_plugin();
+  // Where a network chooses its plugin by its own rules.
+  void set_plugin(std::shared_ptr<engine::NativePlugin> plugin) { plugin_ = std::move(plugin); }
+  // The maker's support library ("zelmorLib"), the back-end when no plugin was loaded: looked up at each
+  // use, as another module may have published it; null with a plugin or without the library.
+  std::shared_ptr<engine::NativePlugin> library() const;
+  // One command of the network's command function: {command, arguments...}.
+  nlohmann::json send(const std::shared_ptr<engine::NativePlugin>& library, nlohmann::json command,
+                      engine::NativePlugin::Listener listener = {}) const;
   // The plugin's SetDebugMode with the debug switch and any further arguments, when offered.
   void set_debug_mode(nlohmann::json extra = nlohmann::json::array());
   // Calls the plugin when present and offering op; null otherwise.

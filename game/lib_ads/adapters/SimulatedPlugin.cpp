@@ -100,14 +100,14 @@ void SimulatedPlugin::show(const std::string& kind) {
   showing_ = kind;
   auto& engine = game_.engine;
   auto& stage = engine.stage();
-  const double w = engine.screen().contentWidth(), h = engine.screen().contentHeight();
+  auto& screen = engine.screen();
+  // The whole visible screen, letterbox included: the ad is the device's, not the game's.
+  const double w = screen.actualContentWidth(), h = screen.actualContentHeight();
   view_ = stage.newGroup(&engine.scenes().layer(engine::SceneManager::Layer::AboveAll));
   view_->name = "simulated_" + spec_.provider + "_ad";
-  view_->x = w / 2;
-  view_->y = h / 2;
-  // The whole screen, letterbox included: the ad is the device's, not the game's.
-  auto cover =
-      stage.newRect(view_.get(), 0, 0, w + 2 * game_.screen_origin.x + 2, h + 2 * game_.screen_origin.y + 2);
+  view_->x = screen.contentWidth() / 2;
+  view_->y = screen.contentHeight() / 2;
+  auto cover = stage.newRect(view_.get(), 0, 0, w + 2, h + 2);
   cover->setFillColor(spec_.red, spec_.green, spec_.blue);
   cover->name = "ad_body";
   std::weak_ptr<SimulatedPlugin> weak = weak_from_this();
@@ -117,8 +117,7 @@ void SimulatedPlugin::show(const std::string& kind) {
   });
   label(view_.get(), spec_.title, 28, 0, -40)->name = "ad_title";
   label(view_.get(), words.video ? "Test video" : "Test ad", 16, 0, 0);
-  auto x =
-      label(view_.get(), "X", 22, w / 2 - 24 - game_.screen_origin.x, -h / 2 + 24 + game_.screen_origin.y);
+  auto x = label(view_.get(), "X", 22, w / 2 - 24, -h / 2 + 24);
   x->name = "ad_close";
   x->addTouchListener([weak](const engine::TouchEvent& e) {
     if (auto self = weak.lock(); self && e.phase == engine::TouchPhase::Ended) self->close();
@@ -179,8 +178,9 @@ void SimulatedPlugin::load_banner(const std::string& kind, const json& position)
     self->banner_ = engine.stage().newGroup(&engine.scenes().layer(engine::SceneManager::Layer::AboveAll));
     self->banner_->name = "simulated_" + self->spec_.provider + "_banner";
     self->banner_->x = engine.screen().contentWidth() / 2;
-    const double edge = self->game_.screen_origin.y;
-    self->banner_->y = bottom ? engine.screen().contentHeight() - edge - 25 : edge + 25;
+    const auto& screen = engine.screen();
+    const double centre = screen.contentHeight() / 2, half = screen.actualContentHeight() / 2;
+    self->banner_->y = bottom ? centre + half - 25 : centre - half + 25;
     auto plate = engine.stage().newRect(self->banner_.get(), 0, 0, 320, 50);
     plate->setFillColor(self->spec_.red, self->spec_.green, self->spec_.blue);
     plate->addTouchListener([weak, kind](const engine::TouchEvent& e) {

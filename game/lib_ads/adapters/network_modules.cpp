@@ -1,6 +1,9 @@
 #include "game/lib_ads/adapters/network_modules.h"
 
 #include "game/Game.h"
+#include "game/lib_ads/adapters/lib_ads_admob.h"
+#include "game/lib_ads/adapters/lib_ads_chartboost.h"
+#include "game/lib_ads/adapters/lib_ads_fyber.h"
 #include "game/lib_ads/adapters/lib_ads_ironsource.h"
 
 namespace lib_ads::adapters {
@@ -15,6 +18,11 @@ void define(game::Game& game) {
 
 }  // namespace
 
-void define_network_modules(game::Game& game) { define<LibAdsIronsource>(game); }
+void define_network_modules(game::Game& game) {
+  define<LibAdsAdmob>(game);
+  define<LibAdsChartboost>(game);
+  define<LibAdsFyber>(game);
+  define<LibAdsIronsource>(game);
+}
 
 }  // namespace lib_ads::adapters

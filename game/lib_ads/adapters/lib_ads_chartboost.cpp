@@ -1,0 +1,167 @@
+#include "game/lib_ads/adapters/lib_ads_chartboost.h"
+
+#include "engine/Engine.h"
+#include "engine/widgets/Button.h"
+#include "game/Game.h"
+#include "game/shell/fields.h"
+
+namespace lib_ads::adapters {
+
+using nlohmann::json;
+
+namespace {
+
+const char* yes_no(bool on) { return on ? "true" : "false"; }
+
+// No banners, and a failed interstitial load carries no reason.
+Translations chartboost_translations() {
+  return Translations::standard().drop("banner").set(
+      {"interstitial", "noads", "interstitial_noads", "interstitial_event", "preload", false});
+}
+
+}  // namespace
+
+LibAdsChartboost::LibAdsChartboost(game::Game& game)
+    : NetworkAdapter(game, {kProvider, "ChartboostEvent", "CHARTBOOST ADS EVENT:", true, true, "Chartboost"},
+                     chartboost_translations()) {
+  const auto& s = settings();
+  // On "windows" the support library serves, whatever the build.
+  if (shell::text_or(s, "targetPlatform", "") != "windows") choose_plugin();
+  set_debug_mode();
+}
+
+std::shared_ptr<Adapter> LibAdsChartboost::module() {
+  auto a = std::make_shared<Adapter>();
+  a->init = bind(&LibAdsChartboost::init);
+  a->load_interstitial = bind(&LibAdsChartboost::load_interstitial);
+  auto show = bind(&LibAdsChartboost::show_interstitial);
+  a->show_interstitial = [show](const json& hook) { show(hook); };
+  a->load_rewarded_video = bind(&LibAdsChartboost::load_rewarded_video);
+  a->show_rewarded_video = bind(&LibAdsChartboost::show_rewarded_video);
+  a->is_rewarded_video_ready = bind(&LibAdsChartboost::is_rewarded_video_ready);
+  a->onSystemEvent = bind(&LibAdsChartboost::onSystemEvent);
+  return a;
+}
+
+void LibAdsChartboost::init(const json& init_params) {
+  debug("init");
+  if (initialized) return;
+  initialized = true;
+  const json pid = hook_field(init_params, "pid"), sid = hook_field(init_params, "sid");
+  if (!pid.is_null() && !sid.is_null()) {
+    log("init");
+    call("init", json::array({pid, sid}));
+  }
+  listen();
+}
+
+void LibAdsChartboost::load_interstitial(const json&) {
+  debug("load_interstitial");
+  log("interstitial_load");
+  if (plugin())
+    call("load");
+  else if (auto lib = library())
+    send(lib, {"load"});
+}
+
+bool LibAdsChartboost::isLoaded() {
+  if (plugin()) return is_yes(call("isLoaded"));
+  if (auto lib = library()) return is_yes(send(lib, {"isLoaded"}));
+  return false;
+}
+
+bool LibAdsChartboost::show_interstitial(const json&) {
+  const bool loaded = isLoaded();
+  debug(std::string("show_interstitial ") + yes_no(loaded));
+  log("interstitial_show");
+  if (!loaded) return false;
+  if (plugin())
+    call("show");
+  else if (auto lib = library())
+    send(lib, {"show"});
+  return true;
+}
+
+void LibAdsChartboost::load_rewarded_video(const json&) {
+  debug("load_rewarded_video");
+  log("rewarded_load");
+  if (offers("load_video")) {
+    call("load_video");
+    return;
+  }
+  // Nothing here serves rewarded video: the answer is the network's own "noads", at once, so that the
+  // core's waterfall moves on within this call.
+  const std::string name = traits().plugin_event;
+  game_.engine.events().dispatchEvent(
+      name, {{"name", name}, {"provider", kProvider}, {"type", "rewardedVideo"}, {"status", "noads"}});
+}
+
+void LibAdsChartboost::show_rewarded_video(const json& hook) {
+  debug("show_rewarded_video");
+  log("rewarded_show");
+  if (offers("show_video") && is_rewarded_video_ready(hook)) call("show_video");
+}
+
+bool LibAdsChartboost::is_rewarded_video_ready(const json&) {
+  debug("is_rewarded_video_ready");
+  return offers("is_video_loaded") && is_yes(call("is_video_loaded"));
+}
+
+std::shared_ptr<engine::NativePlugin> LibAdsChartboost::system_library() const {
+  if (shell::text_or(settings(), "targetPlatform", "") == "itunes") return nullptr;
+  return library();
+}
+
+void LibAdsChartboost::on_pause(const json& paused) {
+  const bool pause = is_yes(paused);
+  debug(std::string("pause_chartboost ") + yes_no(pause));
+  if (auto lib = system_library()) send(lib, {pause ? "on_pause" : "on_resume"});
+}
+
+void LibAdsChartboost::on_destroy() {
+  debug("destroy chartboost");
+  if (auto lib = system_library()) send(lib, {"destroy"});
+}
+
+void LibAdsChartboost::onSystemEvent(const json& event) {
+  const std::string type = shell::text_or(event, "type", "");
+  debug(type);
+  if (type == "applicationExit")
+    on_destroy();
+  else if (type == "applicationSuspend")
+    on_pause(true);
+  else if (type == "applicationResume")
+    on_pause(false);
+}
+
+std::shared_ptr<engine::Group> LibAdsChartboost::test(double x, double y) {
+  if (!debug_build()) return nullptr;
+  debug("Generate test buttons");
+  TestPanel panel(game_, x, y);
+  std::weak_ptr<NetworkAdapter> weak = weak_from_this();
+  auto guard = [weak](std::function<void(engine::PushButton&)> act) {
+    return [weak, act = std::move(act)](engine::PushButton& b) {
+      if (!weak.expired()) act(b);
+    };
+  };
+  const json params = test_params("interstitial_params");
+  panel.add("Init", guard([this, params](auto&) { init(params); }));
+  panel.gap();
+  panel.add("Load interstitial", guard([this](auto&) { load_interstitial(); }));
+  panel.add("Show interstitial", guard([this](auto&) { show_interstitial(); }));
+  panel.gap();
+  panel.add("Load Rewarded", guard([this](auto&) { load_rewarded_video(); }));
+  panel.add("Show Rewarded", guard([this](auto&) { show_rewarded_video(); }));
+  panel.add("Rewarded Ready", guard([this](auto&) {
+              debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready()));
+            }));
+  panel.gap();
+  panel.add("SDK logging", guard([this](auto&) {
+              if (!plugin()) return;
+              sdk_logging = !sdk_logging;
+              call("SetSDKLogging", json::array({sdk_logging}));
+            }));
+  return panel.group();
+}
+
+}  // namespace lib_ads::adapters
