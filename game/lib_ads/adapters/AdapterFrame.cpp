@@ -175,8 +175,14 @@ json NetworkAdapter::test_params(std::string_view key) const {
 
 // --- the debug test panel -------------------------------------------------------------------------------
 
-TestPanel::TestPanel(game::Game& game, double x, double y, double first_row)
-    : game_(game), group_(game.engine.stage().newGroup(nullptr)), row_(first_row) {
+std::optional<TestPanel> NetworkAdapter::test_panel(double x, double y, double first_row) {
+  if (!debug_build()) return std::nullopt;
+  debug("Generate test buttons");
+  return TestPanel(game_, weak_from_this(), x, y, first_row);
+}
+
+TestPanel::TestPanel(game::Game& game, std::weak_ptr<const void> alive, double x, double y, double first_row)
+    : game_(game), alive_(std::move(alive)), group_(game.engine.stage().newGroup(nullptr)), row_(first_row) {
   group_->x = x;
   group_->y = y;
 }
@@ -186,8 +192,10 @@ std::shared_ptr<engine::PushButton> TestPanel::add(const std::string& label, Act
   options.label = label;
   options.width = width;
   auto self = std::make_shared<std::weak_ptr<engine::PushButton>>();
-  options.listeners.onRelease = [self, action = std::move(action)](const engine::ButtonEvent&) {
-    if (auto button = self->lock()) action(*button);
+  options.listeners.onRelease = [self, alive = alive_,
+                                 action = std::move(action)](const engine::ButtonEvent&) {
+    auto button = self->lock();
+    if (button && !alive.expired()) action(*button);
   };
   auto button = engine::PushButton::create(game_.engine, options, group_.get());
   *self = button;

@@ -21,6 +21,9 @@ class Game;
 
 namespace lib_ads::adapters {
 
+// A flag as the debug lines print it.
+inline const char* yes_no(bool on) { return on ? "true" : "false"; }
+
 // One row of a network's translation of its plugin's events into the core's ad events.
 struct EventRow {
   std::string type;    // the plugin event's `type`
@@ -47,6 +50,28 @@ class Translations {
 
  private:
   std::vector<EventRow> rows_;
+};
+
+// The debug test panel's column of push buttons: 150 by 30, centred at x 75, 25 apart from the first
+// row on, a blank step between groups.
+class TestPanel {
+ public:
+  TestPanel(game::Game& game, std::weak_ptr<const void> alive, double x, double y, double first_row = 15);
+
+  using Action = std::function<void(engine::PushButton& button)>;
+  std::shared_ptr<engine::PushButton> add(const std::string& label, Action action, double width = 150);
+  // Puts a button made elsewhere into the column's next row.
+  void place(const std::shared_ptr<engine::PushButton>& button);
+  void gap(double steps = 1) { row_ += kStep * steps; }
+  const std::shared_ptr<engine::Group>& group() const { return group_; }
+
+  static constexpr double kStep = 25;
+
+ private:
+  game::Game& game_;
+  std::weak_ptr<const void> alive_;
+  std::shared_ptr<engine::Group> group_;
+  double row_;
 };
 
 // What names one network to the frame.
@@ -122,22 +147,13 @@ class NetworkAdapter : public std::enable_shared_from_this<NetworkAdapter> {
   // table has none).
   virtual void on_translated(const EventRow* row, const nlohmann::json& event);
 
+  // The debug test panel's column at (x, y), its buttons acting only while the adapter lives; none
+  // outside debug runs.
+  std::optional<TestPanel> test_panel(double x, double y, double first_row = 15);
   // A placement (or list of them) of the debug test panel for this network on this store; an empty
   // record when there is none.
   nlohmann::json test_params(std::string_view key) const;
   const nlohmann::json& settings() const;
-  // A member bound to this adapter, for module().
-  template <class Self, class... Args>
-  auto bind(void (Self::*member)(Args...)) {
-    auto self = std::static_pointer_cast<Self>(shared_from_this());
-    return [self, member](Args... args) { ((*self).*member)(args...); };
-  }
-  template <class Self, class R, class... Args>
-  auto bind(R (Self::*member)(Args...)) {
-    auto self = std::static_pointer_cast<Self>(shared_from_this());
-    return [self, member](Args... args) { return ((*self).*member)(args...); };
-  }
-
   game::Game& game_;
 
  private:
@@ -148,26 +164,35 @@ class NetworkAdapter : public std::enable_shared_from_this<NetworkAdapter> {
   engine::ListenerId listener_ = 0;
 };
 
-// The debug test panel's column of push buttons: 150 by 30, centred at x 75, 25 apart from the first
-// row on, a blank step between groups.
-class TestPanel {
- public:
-  TestPanel(game::Game& game, double x, double y, double first_row = 15);
-
-  using Action = std::function<void(engine::PushButton& button)>;
-  std::shared_ptr<engine::PushButton> add(const std::string& label, Action action, double width = 150);
-  // Puts a button made elsewhere into the column's next row.
-  void place(const std::shared_ptr<engine::PushButton>& button);
-  void gap(double steps = 1) { row_ += kStep * steps; }
-  const std::shared_ptr<engine::Group>& group() const { return group_; }
-
-  static constexpr double kStep = 25;
-
- private:
-  game::Game& game_;
-  std::shared_ptr<engine::Group> group_;
-  double row_;
-};
+// The members of the contract that a network's class has, bound to the adapter (which they keep alive).
+template <class Network>
+std::shared_ptr<Adapter> bind_contract(const std::shared_ptr<Network>& self) {
+  auto a = std::make_shared<Adapter>();
+  auto bound = [&self](auto member) {
+    return [self, member](const nlohmann::json& arg) { return ((*self).*member)(arg); };
+  };
+  if constexpr (requires { &Network::init; }) a->init = bound(&Network::init);
+  if constexpr (requires { &Network::load_interstitial; })
+    a->load_interstitial = bound(&Network::load_interstitial);
+  if constexpr (requires { &Network::load_video; }) a->load_video = bound(&Network::load_video);
+  if constexpr (requires { &Network::show_interstitial; })
+    a->show_interstitial = bound(&Network::show_interstitial);
+  if constexpr (requires { &Network::show_video; }) a->show_video = bound(&Network::show_video);
+  if constexpr (requires { &Network::load_rewarded_video; })
+    a->load_rewarded_video = bound(&Network::load_rewarded_video);
+  if constexpr (requires { &Network::show_rewarded_video; })
+    a->show_rewarded_video = bound(&Network::show_rewarded_video);
+  if constexpr (requires { &Network::is_rewarded_video_ready; })
+    a->is_rewarded_video_ready = bound(&Network::is_rewarded_video_ready);
+  if constexpr (requires { &Network::load_banner; }) a->load_banner = bound(&Network::load_banner);
+  if constexpr (requires { &Network::hide_banner; }) a->hide_banner = bound(&Network::hide_banner);
+  if constexpr (requires { &Network::destroy_banner; }) a->destroy_banner = bound(&Network::destroy_banner);
+  if constexpr (requires { &Network::load_panel; }) a->load_panel = bound(&Network::load_panel);
+  if constexpr (requires { &Network::show_panel; }) a->show_panel = bound(&Network::show_panel);
+  if constexpr (requires { &Network::hide_panel; }) a->hide_panel = bound(&Network::hide_panel);
+  a->onSystemEvent = bound(&Network::onSystemEvent);
+  return a;
+}
 
 // The banner's size name, width and height from a hook (`banner_size`, `banner_width`,
 // `banner_height`), else the settings key `banner_size`, else "BANNER"; a width or height that does not

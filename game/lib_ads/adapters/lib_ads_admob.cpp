@@ -13,8 +13,6 @@ using nlohmann::json;
 
 namespace {
 
-const char* yes_no(bool on) { return on ? "true" : "false"; }
-
 // The usual table, and native ads, which only the network's own event reports.
 Translations admob_translations() {
   const std::string n = "native_ad_event";
@@ -48,18 +46,7 @@ LibAdsAdmob::LibAdsAdmob(game::Game& game)
 }
 
 std::shared_ptr<Adapter> LibAdsAdmob::module() {
-  auto a = std::make_shared<Adapter>();
-  a->init = bind(&LibAdsAdmob::init);
-  a->load_interstitial = bind(&LibAdsAdmob::load_interstitial);
-  a->show_interstitial = bind(&LibAdsAdmob::show_interstitial);
-  a->load_banner = bind(&LibAdsAdmob::load_banner);
-  a->hide_banner = bind(&LibAdsAdmob::hide_banner);
-  a->destroy_banner = bind(&LibAdsAdmob::destroy_banner);
-  a->load_rewarded_video = bind(&LibAdsAdmob::load_rewarded_video);
-  a->show_rewarded_video = bind(&LibAdsAdmob::show_rewarded_video);
-  a->is_rewarded_video_ready = bind(&LibAdsAdmob::is_rewarded_video_ready);
-  a->onSystemEvent = bind(&LibAdsAdmob::onSystemEvent);
-  return a;
+  return bind_contract(std::static_pointer_cast<LibAdsAdmob>(shared_from_this()));
 }
 
 json LibAdsAdmob::library_mode() const {
@@ -286,27 +273,21 @@ std::shared_ptr<engine::PushButton> LibAdsAdmob::generate_ad_inspector_button(do
 }
 
 std::shared_ptr<engine::Group> LibAdsAdmob::test(double x, double y) {
-  if (!debug_build()) return nullptr;
-  debug("Generate test buttons");
-  TestPanel panel(game_, x, y);
-  std::weak_ptr<NetworkAdapter> weak = weak_from_this();
-  auto guard = [weak](std::function<void(engine::PushButton&)> act) {
-    return [weak, act = std::move(act)](engine::PushButton& b) {
-      if (!weak.expired()) act(b);
-    };
-  };
+  auto built = test_panel(x, y);
+  if (!built) return nullptr;
+  auto& panel = *built;
   const json banner = test_params("banner_params");
   const json interstitial = test_params("interstitial_params");
   const json rewarded = test_params("rewarded_video_params");
-  auto show = [this, banner, guard](json extra) {
-    return guard([this, banner, extra](auto&) {
+  auto show = [this, banner](json extra) {
+    return [this, banner, extra](auto&) {
       destroy_banner();
       json hook = shell::Utils::copy_table(banner);
       hook.update(extra);
       load_banner(hook);
-    });
+    };
   };
-  panel.add("Init", guard([this, interstitial](auto&) { init(interstitial); }));
+  panel.add("Init", [this, interstitial](auto&) { init(interstitial); });
   panel.gap();
   panel.add("Show banner top", show(json::object()));
   panel.add("Show banner bot", show({{"yAlign", "bottom"}}));
@@ -315,53 +296,50 @@ std::shared_ptr<engine::Group> LibAdsAdmob::test(double x, double y) {
     panel.add(std::string("Show banner (") + size + ")", show({{"banner_size", size}}), 250);
   panel.add("Show banner (CUSTOM)",
             show({{"banner_size", "CUSTOM"}, {"banner_width", 300}, {"banner_height", 40}}), 250);
-  panel.add("Hide banner", guard([this](auto&) { hide_banner(); }));
-  panel.add("Destroy banner", guard([this](auto&) { destroy_banner(); }));
-  panel.add(
-      "Banner info", guard([this](auto&) {
-        auto& events = game_.engine.events();
-        if (!offers("get_banner_info")) {
-          events.dispatchEvent("info_event", {{"provider", kProvider}, {"info", "library not available"}});
-          return;
-        }
-        std::weak_ptr<NetworkAdapter> alive = weak_from_this();
-        call("get_banner_info", json::array({json{{"kind", nullptr}}}), [this, alive](const json& answer) {
-          if (alive.expired()) return;
-          game_.utils.print_r(answer, "Banner info:");
-          game_.engine.events().dispatchEvent("info_event", answer);
-        });
-      }));
+  panel.add("Hide banner", [this](auto&) { hide_banner(); });
+  panel.add("Destroy banner", [this](auto&) { destroy_banner(); });
+  panel.add("Banner info", [this](auto&) {
+    auto& events = game_.engine.events();
+    if (!offers("get_banner_info")) {
+      events.dispatchEvent("info_event", {{"provider", kProvider}, {"info", "library not available"}});
+      return;
+    }
+    std::weak_ptr<NetworkAdapter> alive = weak_from_this();
+    call("get_banner_info", json::array({json{{"kind", nullptr}}}), [this, alive](const json& answer) {
+      if (alive.expired()) return;
+      game_.utils.print_r(answer, "Banner info:");
+      game_.engine.events().dispatchEvent("info_event", answer);
+    });
+  });
   auto sticker_label = [this] {
     return std::string("Banner sticker: ") + (auto_banner_sticker ? "ON" : "OFF");
   };
-  panel.add(sticker_label(), guard([this, sticker_label](engine::PushButton& b) {
-              auto_banner_sticker = !auto_banner_sticker;
-              if (offers("set_auto_banner_sticker")) {
-                call("set_auto_banner_sticker", json::array({auto_banner_sticker, banner_sticker_image}));
-                debug("get_auto_banner_sticker: " + call("get_auto_banner_sticker").dump());
-                call("show_banner_sticker", json::array({auto_banner_sticker}));
-              }
-              b.label()->setText(sticker_label());
-            }));
+  panel.add(sticker_label(), [this, sticker_label](engine::PushButton& b) {
+    auto_banner_sticker = !auto_banner_sticker;
+    if (offers("set_auto_banner_sticker")) {
+      call("set_auto_banner_sticker", json::array({auto_banner_sticker, banner_sticker_image}));
+      debug("get_auto_banner_sticker: " + call("get_auto_banner_sticker").dump());
+      call("show_banner_sticker", json::array({auto_banner_sticker}));
+    }
+    b.label()->setText(sticker_label());
+  });
   panel.gap();
-  panel.add("Load interstitial", guard([this, interstitial](auto&) { load_interstitial(interstitial); }));
-  panel.add("Show interstitial", guard([this](auto&) { show_interstitial(); }));
-  panel.add("Interstitial ready", guard([this](auto&) {
-              debug(std::string("Interstitial ready: ") + yes_no(is_yes(call("is_interstitial_loaded"))));
-            }));
+  panel.add("Load interstitial", [this, interstitial](auto&) { load_interstitial(interstitial); });
+  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
+  panel.add("Interstitial ready", [this](auto&) {
+    debug(std::string("Interstitial ready: ") + yes_no(is_yes(call("is_interstitial_loaded"))));
+  });
   panel.gap();
-  panel.add("Load Rewarded", guard([this, rewarded](auto&) { load_rewarded_video(rewarded); }));
-  panel.add("Show Rewarded", guard([this, rewarded](auto&) { show_rewarded_video(rewarded); }));
-  panel.add("Rewarded Ready", guard([this, rewarded](auto&) {
-              debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready(rewarded)));
-            }));
+  panel.add("Load Rewarded", [this, rewarded](auto&) { load_rewarded_video(rewarded); });
+  panel.add("Show Rewarded", [this, rewarded](auto&) { show_rewarded_video(rewarded); });
+  panel.add("Rewarded Ready", [this, rewarded](auto&) {
+    debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready(rewarded)));
+  });
   panel.gap();
-  panel.add("Set Test Devices",
-            guard([this](auto&) { call("set_test_devices", json::array({test_devices})); }));
-  panel.add("Clear Test Devices",
-            guard([this](auto&) { call("set_test_devices", json::array({json::array()})); }));
-  panel.add("List Test Devices", guard([this](auto&) { call("list_test_devices"); }));
-  panel.add("Ad Inspector", guard([this](auto&) { open_ad_inspector(); }));
+  panel.add("Set Test Devices", [this](auto&) { call("set_test_devices", json::array({test_devices})); });
+  panel.add("Clear Test Devices", [this](auto&) { call("set_test_devices", json::array({json::array()})); });
+  panel.add("List Test Devices", [this](auto&) { call("list_test_devices"); });
+  panel.add("Ad Inspector", [this](auto&) { open_ad_inspector(); });
   return panel.group();
 }
 

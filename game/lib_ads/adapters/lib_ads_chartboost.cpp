@@ -11,8 +11,6 @@ using nlohmann::json;
 
 namespace {
 
-const char* yes_no(bool on) { return on ? "true" : "false"; }
-
 // No banners, and a failed interstitial load carries no reason.
 Translations chartboost_translations() {
   return Translations::standard().drop("banner").set(
@@ -31,16 +29,7 @@ LibAdsChartboost::LibAdsChartboost(game::Game& game)
 }
 
 std::shared_ptr<Adapter> LibAdsChartboost::module() {
-  auto a = std::make_shared<Adapter>();
-  a->init = bind(&LibAdsChartboost::init);
-  a->load_interstitial = bind(&LibAdsChartboost::load_interstitial);
-  auto show = bind(&LibAdsChartboost::show_interstitial);
-  a->show_interstitial = [show](const json& hook) { show(hook); };
-  a->load_rewarded_video = bind(&LibAdsChartboost::load_rewarded_video);
-  a->show_rewarded_video = bind(&LibAdsChartboost::show_rewarded_video);
-  a->is_rewarded_video_ready = bind(&LibAdsChartboost::is_rewarded_video_ready);
-  a->onSystemEvent = bind(&LibAdsChartboost::onSystemEvent);
-  return a;
+  return bind_contract(std::static_pointer_cast<LibAdsChartboost>(shared_from_this()));
 }
 
 void LibAdsChartboost::init(const json& init_params) {
@@ -135,32 +124,25 @@ void LibAdsChartboost::onSystemEvent(const json& event) {
 }
 
 std::shared_ptr<engine::Group> LibAdsChartboost::test(double x, double y) {
-  if (!debug_build()) return nullptr;
-  debug("Generate test buttons");
-  TestPanel panel(game_, x, y);
-  std::weak_ptr<NetworkAdapter> weak = weak_from_this();
-  auto guard = [weak](std::function<void(engine::PushButton&)> act) {
-    return [weak, act = std::move(act)](engine::PushButton& b) {
-      if (!weak.expired()) act(b);
-    };
-  };
+  auto built = test_panel(x, y);
+  if (!built) return nullptr;
+  auto& panel = *built;
   const json params = test_params("interstitial_params");
-  panel.add("Init", guard([this, params](auto&) { init(params); }));
+  panel.add("Init", [this, params](auto&) { init(params); });
   panel.gap();
-  panel.add("Load interstitial", guard([this](auto&) { load_interstitial(); }));
-  panel.add("Show interstitial", guard([this](auto&) { show_interstitial(); }));
+  panel.add("Load interstitial", [this](auto&) { load_interstitial(); });
+  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
   panel.gap();
-  panel.add("Load Rewarded", guard([this](auto&) { load_rewarded_video(); }));
-  panel.add("Show Rewarded", guard([this](auto&) { show_rewarded_video(); }));
-  panel.add("Rewarded Ready", guard([this](auto&) {
-              debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready()));
-            }));
+  panel.add("Load Rewarded", [this](auto&) { load_rewarded_video(); });
+  panel.add("Show Rewarded", [this](auto&) { show_rewarded_video(); });
+  panel.add("Rewarded Ready",
+            [this](auto&) { debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready())); });
   panel.gap();
-  panel.add("SDK logging", guard([this](auto&) {
-              if (!plugin()) return;
-              sdk_logging = !sdk_logging;
-              call("SetSDKLogging", json::array({sdk_logging}));
-            }));
+  panel.add("SDK logging", [this](auto&) {
+    if (!plugin()) return;
+    sdk_logging = !sdk_logging;
+    call("SetSDKLogging", json::array({sdk_logging}));
+  });
   return panel.group();
 }
 

@@ -11,8 +11,6 @@ using nlohmann::json;
 
 namespace {
 
-const char* yes_no(bool on) { return on ? "true" : "false"; }
-
 Translations fyber_translations() {
   const std::string i = "interstitial_event";
   return Translations::standard()
@@ -38,18 +36,7 @@ LibAdsFyber::LibAdsFyber(game::Game& game)
 }
 
 std::shared_ptr<Adapter> LibAdsFyber::module() {
-  auto a = std::make_shared<Adapter>();
-  a->init = bind(&LibAdsFyber::init);
-  a->load_interstitial = bind(&LibAdsFyber::load_interstitial);
-  a->show_interstitial = bind(&LibAdsFyber::show_interstitial);
-  a->load_banner = bind(&LibAdsFyber::load_banner);
-  a->hide_banner = bind(&LibAdsFyber::hide_banner);
-  a->destroy_banner = bind(&LibAdsFyber::destroy_banner);
-  a->load_rewarded_video = bind(&LibAdsFyber::load_rewarded_video);
-  a->show_rewarded_video = bind(&LibAdsFyber::show_rewarded_video);
-  a->is_rewarded_video_ready = bind(&LibAdsFyber::is_rewarded_video_ready);
-  a->onSystemEvent = bind(&LibAdsFyber::onSystemEvent);
-  return a;
+  return bind_contract(std::static_pointer_cast<LibAdsFyber>(shared_from_this()));
 }
 
 void LibAdsFyber::command(const char* op, json args) {
@@ -136,30 +123,23 @@ void LibAdsFyber::onSystemEvent(const json& event) {
 }
 
 std::shared_ptr<engine::Group> LibAdsFyber::test(double x, double y) {
-  if (!debug_build()) return nullptr;
-  debug("Generate test buttons");
-  TestPanel panel(game_, x, y);
-  std::weak_ptr<NetworkAdapter> weak = weak_from_this();
-  auto guard = [weak](std::function<void(engine::PushButton&)> act) {
-    return [weak, act = std::move(act)](engine::PushButton& b) {
-      if (!weak.expired()) act(b);
-    };
-  };
+  auto built = test_panel(x, y);
+  if (!built) return nullptr;
+  auto& panel = *built;
   const json ids = {{"pid", hook_field(settings(), "fyber_test_app_id")},
                     {"sid", hook_field(settings(), "fyber_test_security_token")}};
-  panel.add("Init", guard([this, ids](auto&) { init(ids); }));
+  panel.add("Init", [this, ids](auto&) { init(ids); });
   panel.gap();
-  panel.add("Show banner", guard([this](auto&) { load_banner(); }));
-  panel.add("Hide banner", guard([this](auto&) { hide_banner(); }));
+  panel.add("Show banner", [this](auto&) { load_banner(); });
+  panel.add("Hide banner", [this](auto&) { hide_banner(); });
   panel.gap();
-  panel.add("Load interstitial", guard([this](auto&) { load_interstitial(); }));
-  panel.add("Show interstitial", guard([this](auto&) { show_interstitial(); }));
+  panel.add("Load interstitial", [this](auto&) { load_interstitial(); });
+  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
   panel.gap();
-  panel.add("Load rewarded", guard([this](auto&) { load_rewarded_video(); }));
-  panel.add("Show rewarded", guard([this](auto&) { show_rewarded_video(); }));
-  panel.add("Rewarded ready", guard([this](auto&) {
-              debug(std::string("Rewarded ready: ") + yes_no(is_rewarded_video_ready()));
-            }));
+  panel.add("Load rewarded", [this](auto&) { load_rewarded_video(); });
+  panel.add("Show rewarded", [this](auto&) { show_rewarded_video(); });
+  panel.add("Rewarded ready",
+            [this](auto&) { debug(std::string("Rewarded ready: ") + yes_no(is_rewarded_video_ready())); });
   return panel.group();
 }
 

@@ -12,8 +12,6 @@ using nlohmann::json;
 
 namespace {
 
-const char* yes_no(bool on) { return on ? "true" : "false"; }
-
 bool is_set(const json& settings, const char* key) {
   const auto* v = shell::field(settings, key);
   return v && !v->is_null();
@@ -52,18 +50,7 @@ LibAdsIronsource::LibAdsIronsource(game::Game& game)
 }
 
 std::shared_ptr<Adapter> LibAdsIronsource::module() {
-  auto a = std::make_shared<Adapter>();
-  a->init = bind(&LibAdsIronsource::init);
-  a->load_interstitial = bind(&LibAdsIronsource::load_interstitial);
-  a->show_interstitial = bind(&LibAdsIronsource::show_interstitial);
-  a->load_rewarded_video = bind(&LibAdsIronsource::load_rewarded_video);
-  a->show_rewarded_video = bind(&LibAdsIronsource::show_rewarded_video);
-  a->is_rewarded_video_ready = bind(&LibAdsIronsource::is_rewarded_video_ready);
-  a->load_banner = bind(&LibAdsIronsource::load_banner);
-  a->hide_banner = bind(&LibAdsIronsource::hide_banner);
-  a->destroy_banner = bind(&LibAdsIronsource::destroy_banner);
-  a->onSystemEvent = bind(&LibAdsIronsource::onSystemEvent);
-  return a;
+  return bind_contract(std::static_pointer_cast<LibAdsIronsource>(shared_from_this()));
 }
 
 void LibAdsIronsource::init(const json& init_params) {
@@ -213,16 +200,9 @@ std::shared_ptr<engine::PushButton> LibAdsIronsource::load_test_suite(bool force
 }
 
 std::shared_ptr<engine::Group> LibAdsIronsource::test(double x, double y) {
-  if (!debug_build()) return nullptr;
-  debug("Generate test buttons");
-  TestPanel panel(game_, x, y);
-  std::weak_ptr<NetworkAdapter> weak = weak_from_this();
-  // Every button acts only while the adapter lives.
-  auto guard = [weak](std::function<void(engine::PushButton&)> act) {
-    return [weak, act = std::move(act)](engine::PushButton& b) {
-      if (!weak.expired()) act(b);
-    };
-  };
+  auto built = test_panel(x, y);
+  if (!built) return nullptr;
+  auto& panel = *built;
   const json interstitial = test_params("interstitial_params");
   const json rewarded = test_params("rewarded_video_params");
   const json banner = test_params("banner_params");
@@ -237,21 +217,20 @@ std::shared_ptr<engine::Group> LibAdsIronsource::test(double x, double y) {
     game_.engine.events().dispatchEvent("info_event",
                                         {{"provider", kProvider}, {"rewarded_ready", yes_no(ready)}});
   };
-  panel.add("Init", guard([this, interstitial](auto&) { init(interstitial); }));
+  panel.add("Init", [this, interstitial](auto&) { init(interstitial); });
   panel.gap();
-  panel.add("Load interstitial", guard([this, interstitial](auto&) { load_interstitial(interstitial); }));
-  panel.add("Show interstitial", guard([this, interstitial](auto&) { show_interstitial(interstitial); }));
-  panel.add("Interstitial Ready", guard([interstitial, interstitial_ready](auto&) {
-              interstitial_ready(hook_field(interstitial, "sid"));
-            }));
+  panel.add("Load interstitial", [this, interstitial](auto&) { load_interstitial(interstitial); });
+  panel.add("Show interstitial", [this, interstitial](auto&) { show_interstitial(interstitial); });
+  panel.add("Interstitial Ready", [interstitial, interstitial_ready](auto&) {
+    interstitial_ready(hook_field(interstitial, "sid"));
+  });
   panel.gap();
-  panel.add("Load Rewarded", guard([this, rewarded](auto&) { load_rewarded_video(rewarded); }));
-  panel.add("Show Rewarded", guard([this, rewarded](auto&) { show_rewarded_video(rewarded); }));
-  panel.add("Rewarded Ready", guard([this, rewarded, rewarded_ready](auto&) {
-              rewarded_ready(is_rewarded_video_ready(rewarded));
-            }));
+  panel.add("Load Rewarded", [this, rewarded](auto&) { load_rewarded_video(rewarded); });
+  panel.add("Show Rewarded", [this, rewarded](auto&) { show_rewarded_video(rewarded); });
+  panel.add("Rewarded Ready",
+            [this, rewarded, rewarded_ready](auto&) { rewarded_ready(is_rewarded_video_ready(rewarded)); });
   panel.gap();
-  panel.add("Check integration", guard([this](auto&) { call("check_integration"); }));
+  panel.add("Check integration", [this](auto&) { call("check_integration"); });
   if (shell::is_true(settings(), "ironsource_test_suite")) {
     test_suite_button.reset();
     if (auto button = load_test_suite(true)) {
@@ -262,26 +241,26 @@ std::shared_ptr<engine::Group> LibAdsIronsource::test(double x, double y) {
   if (demand_only) {
     for (const auto& entry : test_params("interstitial_params_do")) {
       const std::string name = hook_text(entry, "name", "");
-      panel.add("Int Load: " + name, guard([this, entry](auto&) { load_interstitial(entry); }));
-      panel.add("Int Show: " + name, guard([this, entry](auto&) { show_interstitial(entry); }));
+      panel.add("Int Load: " + name, [this, entry](auto&) { load_interstitial(entry); });
+      panel.add("Int Show: " + name, [this, entry](auto&) { show_interstitial(entry); });
       panel.add("Int Ready: " + name,
-                guard([entry, interstitial_ready](auto&) { interstitial_ready(hook_field(entry, "sid")); }));
+                [entry, interstitial_ready](auto&) { interstitial_ready(hook_field(entry, "sid")); });
     }
     for (const auto& entry : test_params("rewarded_params_do")) {
       const std::string name = hook_text(entry, "name", "");
-      panel.add("RV Load: " + name, guard([this, entry](auto&) { load_rewarded_video(entry); }));
-      panel.add("RV Show: " + name, guard([this, entry](auto&) { show_rewarded_video(entry); }));
-      panel.add("RV Ready: " + name, guard([this, entry, rewarded_ready](auto&) {
-                  rewarded_ready(is_yes(call("is_video_loaded", json::array({hook_field(entry, "sid")}))));
-                }));
+      panel.add("RV Load: " + name, [this, entry](auto&) { load_rewarded_video(entry); });
+      panel.add("RV Show: " + name, [this, entry](auto&) { show_rewarded_video(entry); });
+      panel.add("RV Ready: " + name, [this, entry, rewarded_ready](auto&) {
+        rewarded_ready(is_yes(call("is_video_loaded", json::array({hook_field(entry, "sid")}))));
+      });
     }
     panel.gap();
   }
   if (banners_enabled) {
-    panel.add("Banner pos: " + test_banner_position_, guard([this](engine::PushButton& b) {
-                test_banner_position_ = test_banner_position_ == "top" ? "bottom" : "top";
-                b.label()->setText("Banner pos: " + test_banner_position_);
-              }));
+    panel.add("Banner pos: " + test_banner_position_, [this](engine::PushButton& b) {
+      test_banner_position_ = test_banner_position_ == "top" ? "bottom" : "top";
+      b.label()->setText("Banner pos: " + test_banner_position_);
+    });
     auto group = panel.group();
     auto show = [this, banner, group](json extra) {
       return [this, banner, group, extra](auto&) {
@@ -296,29 +275,29 @@ std::shared_ptr<engine::Group> LibAdsIronsource::test(double x, double y) {
         });
       };
     };
-    panel.add("Show banner", guard(show(json::object())));
-    panel.add("Show banner LARGE", guard(show({{"banner_size", "LARGE"}})));
-    panel.add("Show banner RECT", guard(show({{"banner_size", "RECTANGLE"}})));
-    panel.add("Show banner SMART", guard(show({{"banner_size", "SMART"}})));
+    panel.add("Show banner", show(json::object()));
+    panel.add("Show banner LARGE", show({{"banner_size", "LARGE"}}));
+    panel.add("Show banner RECT", show({{"banner_size", "RECTANGLE"}}));
+    panel.add("Show banner SMART", show({{"banner_size", "SMART"}}));
     panel.add("Show banner CUSTOM",
-              guard(show({{"banner_size", "CUSTOM"}, {"banner_width", 400}, {"banner_height", 40}})));
+              show({{"banner_size", "CUSTOM"}, {"banner_width", 400}, {"banner_height", 40}}));
     panel.gap(0.25);
-    panel.add("Hide banner", guard([this](auto&) { hide_banner(); }));
-    panel.add("Unhide banner", guard([this](auto&) { show_banner(); }));
-    panel.add("Destroy banner", guard([this](auto&) { destroy_banner(); }));
+    panel.add("Hide banner", [this](auto&) { hide_banner(); });
+    panel.add("Unhide banner", [this](auto&) { show_banner(); });
+    panel.add("Destroy banner", [this](auto&) { destroy_banner(); });
     panel.gap(0.25);
     auto sticker_label = [this] {
       return std::string("Banner sticker: ") + (auto_banner_sticker ? "ON" : "OFF");
     };
-    panel.add(sticker_label(), guard([this, sticker_label](engine::PushButton& b) {
-                auto_banner_sticker = !auto_banner_sticker;
-                if (offers("set_auto_banner_sticker")) {
-                  call("set_auto_banner_sticker", json::array({auto_banner_sticker, banner_sticker_image}));
-                  debug("auto_banner_sticker: " + call("get_auto_banner_sticker").dump());
-                  call("show_banner_sticker", json::array({auto_banner_sticker}));
-                }
-                b.label()->setText(sticker_label());
-              }));
+    panel.add(sticker_label(), [this, sticker_label](engine::PushButton& b) {
+      auto_banner_sticker = !auto_banner_sticker;
+      if (offers("set_auto_banner_sticker")) {
+        call("set_auto_banner_sticker", json::array({auto_banner_sticker, banner_sticker_image}));
+        debug("auto_banner_sticker: " + call("get_auto_banner_sticker").dump());
+        call("show_banner_sticker", json::array({auto_banner_sticker}));
+      }
+      b.label()->setText(sticker_label());
+    });
   }
   return panel.group();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AdapterHarness.h"
+#include "engine/widgets/Button.h"
 #include "game/lib_ads/adapters/lib_ads_ironsource.h"
 #include "game/shell/fields.h"
 
@@ -248,6 +249,36 @@ TEST(IronsourceWithoutPlugin, MembersOnlyLog) {
   EXPECT_FALSE(module->is_rewarded_video_ready({{"sid", "s"}}));
   EXPECT_TRUE(run.raised.empty());
   EXPECT_EQ(run.logged, (std::vector<std::string>{"init", "interstitial_load", "interstitial_show"}));
+}
+
+}  // namespace
+}  // namespace adapters_test
+
+namespace adapters_test {
+namespace {
+
+// The debug panel exists in debug runs only; its buttons call the members with the test placements.
+TEST(IronsourcePanel, DebugRunsOnlyAndButtonsUseTheTestPlacements) {
+  {
+    AdapterRun release({"play", "android", false});
+    EXPECT_FALSE(std::make_shared<LibAdsIronsource>(*release.game)->test());
+  }
+  AdapterRun run;
+  auto plugin = run.plugin("ironsource", kIronsourceOps);
+  auto adapter = std::make_shared<LibAdsIronsource>(*run.game);
+  auto panel = adapter->test(0, 0);
+  ASSERT_TRUE(panel);
+  std::vector<std::string> labels;
+  for (std::size_t i = 0; i < panel->numChildren(); ++i)
+    if (auto* b = dynamic_cast<engine::PushButton*>(panel->child(i).get()))
+      labels.push_back(b->label()->text());
+  EXPECT_EQ(
+      std::vector<std::string>(labels.begin(), labels.begin() + 8),
+      (std::vector<std::string>{"Init", "Load interstitial", "Show interstitial", "Interstitial Ready",
+                                "Load Rewarded", "Show Rewarded", "Rewarded Ready", "Check integration"}));
+  run.harness().tap(75, 15 + 2 * 25);  // "Load interstitial", after the blank step
+  ASSERT_EQ(plugin->calls_of("load_interstitial").size(), 1u);
+  EXPECT_EQ(plugin->calls_of("load_interstitial")[0].args, json::array({"DefaultInterstitial"}));
 }
 
 }  // namespace
