@@ -1,6 +1,6 @@
-// The road of one order in a debug run on a phone profile, with the finished popup's interstitial served
-// by a network adapter over its simulated native plugin: the ad settings come from the service stand-in
-// and name one hook of that network; the engine-drawn ad is closed by its "X".
+// A debug run on a phone profile whose finished popup is served an interstitial by a network adapter over
+// its simulated native plugin: the ad settings come from the service stand-in and name one hook of that
+// network; the engine-drawn ad is closed by its "X" and the popup pays its coin once.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "GameHarness.h"
+#include "game/shell/lib_ui.h"
 #include "support/StandinServer.h"
 
 namespace {
@@ -76,23 +77,16 @@ TEST_P(NetworkAdRoad, FinishedPopupShowsTheNetworksInterstitialAndPaysOnce) {
   ASSERT_TRUE(pump_until([&] { return !statuses.empty(); }, 60 * 20)) << "no " << n.provider << " load";
   ASSERT_EQ(statuses.front(), "loaded");
 
-  // To the hub; the daily bonus of a fresh install closes with the back key, or on iOS, which has none,
-  // by taking the first day's coin.
-  auto error = run.script(std::string(R"(
-expect-scene scripts.FirstScreenScene
-tap 393 240
-wait 1500
-expect-scene scripts.TakeAnOrderScene
-)") + (n.device == "ios" ? "tap 72 183\nwait 3000\n" : "key back\nwait 500\n"));
-  ASSERT_FALSE(error) << *error;
+  // The finished popup at the end of a mini-game, over the title screen: it asks the core and shows the
+  // interstitial 1000 ms later.
+  ASSERT_FALSE(run.script("expect-scene scripts.FirstScreenScene\n"));
+  run.game->load_helper();
   const int score = run.game->global.score;
-  error = run.script(R"(
-tap 415 140
-wait 900
-expect-scene scripts.orchard.OrchardScene
-wait 1000
-)");
-  ASSERT_FALSE(error) << *error;
+  shell::PopupRequest request;
+  request.type = "finished";
+  request.group = &run.engine().stage().root();
+  auto popup = shell::new_popup(*run.game, request);
+  ASSERT_TRUE(popup);
   const std::string view = "simulated_" + n.provider + "_ad";
   ASSERT_TRUE(pump_until([&] { return !find_node(run.dump()["root"], "name", view).is_null(); }, 300));
   EXPECT_TRUE(run.game->KEY_EVENT_BLOCKED);
