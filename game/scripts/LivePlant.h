@@ -56,6 +56,8 @@ class LivePlant : public std::enable_shared_from_this<LivePlant> {
   // Phase n alone at alpha 1, every other at 0.01 (0: all at 0.01); ripe at ripePhase.
   void setPlantedPhase(int n);
   void ripe() { setPlantedPhase(ripePhase); }
+  // The phase before the ripe one alone.
+  void halfRipe() { setPlantedPhase(ripePhase - 1); }
   // One step of growth: the phase shown fades out over time after delay, the next fades in after delay2
   // (delay when absent) and its fruits grow; growPhase moves on at once. Nothing once at ripePhase.
   void grow(double time, double delay, std::optional<double> delay2 = std::nullopt);
