@@ -13,18 +13,18 @@ void FertView::prepare(MiniGameScene& s) {
   putSeedsCount = 0;
   currentIndex = 0;
   bag = PouringTool::make(g, {.image = "images/scene_5_1/fertilize_bag.png",
-                                         .homeX = geo.right - 80,
-                                         .homeY = geo.centerY + 55,
-                                         .offsetX = -30,
-                                         .offsetY = -30,
-                                         .dropDx = -24,
-                                         .dropDy = 50,
-                                         .tag = "seeds-bag",
-                                         .emitter = "Fertilizer",
-                                         .particleType = "FertilizerParticle",
-                                         .spoutDx = -18,
-                                         .spoutDy = 24,
-                                         .fallMsPerPx = 4.68});
+                              .homeX = geo.right - 80,
+                              .homeY = geo.centerY + 55,
+                              .offsetX = -30,
+                              .offsetY = -30,
+                              .dropDx = -24,
+                              .dropDy = 50,
+                              .tag = "seeds-bag",
+                              .emitter = "Fertilizer",
+                              .particleType = "FertilizerParticle",
+                              .spoutDx = -18,
+                              .spoutDy = 24,
+                              .fallMsPerPx = 4.68});
   bag->image->name = "fertilize_bag";
   bag->installDrag(g);
   bag->tool->onReleased = [this](double x, double y) { bag->release(*greenhouse_, *this, x, y); };

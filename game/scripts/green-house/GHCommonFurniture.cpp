@@ -145,14 +145,31 @@ void scheduleJets(Greenhouse& scene, double delay, bool on) {
   }
 }
 
-std::shared_ptr<TrunelLib::kids_kit::PositionDetector> zone(
-    Greenhouse& scene, double x, double y, double width, double height,
-    const std::shared_ptr<TrunelLib::kids_kit::DetectorTarget>& target, int index, const std::string& name) {
-  auto detector = TrunelLib::kids_kit::PositionDetector::create(scene.engine(), *scene.view, x, y, width,
-                                                                height, target, &scene, 33, 1);
-  detector->index = index;
-  detector->name = name;
-  return detector;
+struct ZoneRow {
+  double dx = 0, dy = 0;  // from each hole
+  double width = 30, height = 30;
+  bool boxMode = false;
+  bool shown = false;
+  const char* name = "hole";
+};
+
+// One zone a hole, numbered 1 to 5, each firing once after 33 ms, listener the scene.
+FOCommon::Detectors holeZones(Greenhouse& scene,
+                              const std::shared_ptr<TrunelLib::kids_kit::DetectorTarget>& target,
+                              const ZoneRow& row) {
+  FOCommon::Detectors zones;
+  int index = 0;
+  for (const auto& spot : kHoles) {
+    auto detector = TrunelLib::kids_kit::PositionDetector::create(scene.engine(), *scene.view,
+                                                                  spot.x + row.dx, spot.y + row.dy, row.width,
+                                                                  row.height, target, &scene, 33, 1);
+    detector->index = ++index;
+    detector->name = row.name;
+    detector->dotCollisionCheck = !row.boxMode;
+    detector->debug = row.shown;
+    zones.push_back(std::move(detector));
+  }
+  return zones;
 }
 
 }  // namespace
@@ -330,35 +347,19 @@ std::shared_ptr<engine::Image> createBasket(Greenhouse& scene) {
 void createPositionDetectors(Greenhouse& scene,
                              const std::shared_ptr<TrunelLib::kids_kit::DetectorTarget>& target,
                              bool boxMode) {
-  scene.positionDetectors.clear();
-  int index = 0;
-  for (const auto& spot : kHoles) {
-    auto detector = zone(scene, spot.x, spot.y, 30, 30, target, ++index, "hole");
-    detector->dotCollisionCheck = !boxMode;
-    scene.positionDetectors.push_back(std::move(detector));
-  }
+  scene.positionDetectors = holeZones(scene, target, {.boxMode = boxMode});
 }
 
 void createSoilPositionDetectors(Greenhouse& scene,
                                  const std::shared_ptr<TrunelLib::kids_kit::DetectorTarget>& target) {
-  scene.soilPositionDetectors.clear();
-  int index = 0;
-  for (const auto& spot : kHoles)
-    scene.soilPositionDetectors.push_back(
-        zone(scene, spot.x + kSoilOffset, spot.y, 30, 30, target, ++index, "soil"));
+  scene.soilPositionDetectors = holeZones(scene, target, {.dx = kSoilOffset, .name = "soil"});
 }
 
 void createFertPositionDetectors(Greenhouse& scene,
                                  const std::shared_ptr<TrunelLib::kids_kit::DetectorTarget>& target,
                                  bool boxMode) {
-  scene.positionDetectors.clear();
-  int index = 0;
-  for (const auto& spot : kHoles) {
-    auto detector = zone(scene, spot.x, spot.y - 15, 60, 50, target, ++index, "hole");
-    detector->dotCollisionCheck = !boxMode;
-    detector->debug = true;
-    scene.positionDetectors.push_back(std::move(detector));
-  }
+  scene.positionDetectors =
+      holeZones(scene, target, {.dy = -15, .width = 60, .height = 50, .boxMode = boxMode, .shown = true});
 }
 
 void cleanUpPositionDetectors(Greenhouse& scene) {

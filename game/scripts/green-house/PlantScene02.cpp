@@ -22,6 +22,13 @@ MiniGameConfig greenhouseConfig() {
 
 constexpr double kClearProgressMs = 800;
 
+// A used seedling or stake is put away: hidden, its hint stopped.
+void putAway(const std::shared_ptr<CuteTree>& tool) {
+  if (!tool) return;
+  tool->group->isVisible = false;
+  tool->finalize();
+}
+
 }  // namespace
 
 PlantScene02::PlantScene02(game::Game& game)
@@ -132,15 +139,6 @@ GHHole* PlantScene02::holeOf(const TrunelLib::kids_kit::PositionDetector& detect
   return i >= 0 && i < static_cast<int>(holes.size()) ? &holes[static_cast<std::size_t>(i)] : nullptr;
 }
 
-// A used seedling or stake is put away: hidden, its hint stopped.
-namespace {
-void putAway(const std::shared_ptr<CuteTree>& tool) {
-  if (!tool) return;
-  tool->group->isVisible = false;
-  tool->finalize();
-}
-}  // namespace
-
 void PlantScene02::offerSeedling() {
   cuteTree = GHCommon::createCuteTree(*this, "images/scene_5_1/crops_" + item + "_1.png");
   cuteTree->group->name = "seedling";
@@ -148,19 +146,30 @@ void PlantScene02::offerSeedling() {
 }
 
 void PlantScene02::updatePlant(TrunelLib::kids_kit::PositionDetector& detector) {
+  GHHole* hole = setIntoHole(detector, &GHHole::planted, "green_plant_in");
+  if (!hole) return;
+  hole->tempPlantedTree = GHCommon::createPlantedTree(*this, item, detector.x, detector.y);
+  countSet([this] { offerSeedling(); });
+}
+
+GHHole* PlantScene02::setIntoHole(const TrunelLib::kids_kit::PositionDetector& detector, bool GHHole::*mark,
+                                  const char* sound) {
   GHHole* hole = holeOf(detector);
-  if (!hole || hole->planted) return;
-  hole->planted = true;
-  playSound("green_plant_in");
+  if (!hole || hole->*mark) return nullptr;
+  hole->*mark = true;
+  playSound(sound);
   putAway(cuteTree);
   GHCommon::cleanUpPositionDetectors(*this);
   ++planted;
-  hole->tempPlantedTree = GHCommon::createPlantedTree(*this, item, detector.x, detector.y);
+  return hole;
+}
+
+void PlantScene02::countSet(const std::function<void()>& offerNext) {
   if (progress) progress->set(planted / 5.0);
   if (planted == GHCommon::kHoleCount)
     gameOver();
   else
-    offerSeedling();
+    offerNext();
 }
 
 void PlantScene02::prepareFillHoles() {
@@ -207,6 +216,13 @@ void PlantScene02::updateFillHoles(TrunelLib::kids_kit::PositionDetector& detect
 }
 
 void PlantScene02::prepareStakes() {
+  // The shovel let go slides off; once it has left it goes, and its timers with it.
+  if (shovel) {
+    std::weak_ptr<engine::Group> leaving = shovel->group;
+    timerOn(shovel->group, kToolLeavesMs + 100, [leaving] {
+      if (const auto group = leaving.lock()) group->removeSelf();
+    });
+  }
   GHCommon::createPlants(*this, item);
   for (auto& hole : holes)
     if (hole.tempPlantedTree)
@@ -232,20 +248,10 @@ void PlantScene02::offerStake() {
 }
 
 void PlantScene02::updateStick(TrunelLib::kids_kit::PositionDetector& detector) {
-  GHHole* hole = holeOf(detector);
-  if (!hole || hole->plantedStick) return;
-  hole->plantedStick = true;
-  playSound("green_stick_in");
-  putAway(cuteTree);
-  GHCommon::cleanUpPositionDetectors(*this);
-  ++planted;
+  if (!setIntoHole(detector, &GHHole::plantedStick, "green_stick_in")) return;
   const auto index = static_cast<std::size_t>(detector.index - 1);
   if (index < plantedTrees.size() && plantedTrees[index]->stick) plantedTrees[index]->stick->isVisible = true;
-  if (progress) progress->set(planted / 5.0);
-  if (planted == GHCommon::kHoleCount)
-    gameOver();
-  else
-    offerStake();
+  countSet([this] { offerStake(); });
 }
 
 void PlantScene02::prepareWatering() {

@@ -4,6 +4,7 @@
 // are toys that work in every step.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,12 @@ class PlantScene02 : public MiniGameScene {
   void updateStick(TrunelLib::kids_kit::PositionDetector& detector);
   void prepareWatering();
   void prepareSnails();
+  // A seedling or a stake held over a hole not yet marked: the hole is marked, the sound plays, the
+  // tool is put away and counted; null when the hole takes nothing.
+  GHHole* setIntoHole(const TrunelLib::kids_kit::PositionDetector& detector, bool GHHole::*mark,
+                      const char* sound);
+  // The bar shows the count; the fifth ends the step, else the next tool is offered.
+  void countSet(const std::function<void()>& offerNext);
   void clearStep(const std::string& name);
   GHHole* holeOf(const TrunelLib::kids_kit::PositionDetector& detector);
 

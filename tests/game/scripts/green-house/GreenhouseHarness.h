@@ -22,24 +22,11 @@ namespace Levels = scripts::green_house::Levels;
 class GreenhouseRun : public scripts_test::GameHarness {
  public:
   explicit GreenhouseRun(const std::string& item = "tomato", std::uint64_t seed = 1)
-      : GameHarness(options(seed)) {
+      : GameHarness(seeded(seed)) {
     boot();
     enter(item);
   }
-  static scripts_test::GameOptions options(std::uint64_t seed) {
-    scripts_test::GameOptions o;
-    o.engine.seed = seed;
-    return o;
-  }
-  // Into the greenhouse as the hub goes there: the order written, a 250 ms cross-fade.
-  void enter(const std::string& item) {
-    if (item.empty())
-      game->global.vegeName.reset();
-    else
-      game->global.vegeName = item;
-    engine().scenes().gotoScene(PlantScene02::kName, {.effect = "crossFade", .time = 250});
-    wait(300);
-  }
+  void enter(const std::string& item) { enterMiniGame(PlantScene02::kName, item); }
   PlantScene02& g() { return *dynamic_cast<PlantScene02*>(engine().scenes().getScene(PlantScene02::kName)); }
   NewIrrigationScene* puzzle() {
     return engine().scenes().getSceneName("overlay") == NewIrrigationScene::kName

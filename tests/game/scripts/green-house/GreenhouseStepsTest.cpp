@@ -257,3 +257,40 @@ TEST(GreenhouseSteps, EveryVisitStartsOverWhereverTheLastOneWasLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GreenhouseSteps, AToolThatHasDoneItsWorkGoesWithItsTimers) {
+  GreenhouseRun run;
+  auto& g = run.g();
+  run.wait(1000);
+  std::weak_ptr<scripts::CuteTree> seedling = g.cuteTree;
+  std::weak_ptr<engine::Group> picture = g.cuteTree->group;
+  run.pick(*g.cuteTree);
+  run.bring(run.anchorOf(*g.cuteTree), GreenhouseRun::hole(0));
+  // Set into the hole while still held: hidden, hinting no more, and gone once the next one is offered.
+  EXPECT_FALSE(picture.lock()->isVisible);
+  EXPECT_TRUE(seedling.expired());
+  run.letGo();
+  const double scale = picture.lock()->xScale;
+  run.wait(3500);
+  EXPECT_EQ(picture.lock()->xScale, scale);
+
+  for (int i = 1; i < 5; ++i) run.setInto(i);
+  run.fertiliseAll();
+  std::weak_ptr<engine::DisplayObject> bag = run.bag().image;
+  run.wait(2100);
+  EXPECT_TRUE(bag.expired() || bag.lock()->removed());
+  EXPECT_FALSE(g.fertView().bag);
+  run.fillAll();
+  ASSERT_EQ(g.step, PlantScene02::kWoodStick);
+  auto shovel = g.shovel;
+  EXPECT_FALSE(shovel->group->removed());
+  run.wait(700);
+  EXPECT_TRUE(shovel->group->removed());
+  EXPECT_FALSE(shovel->hintTimer.active());
+  run.wait(3500);
+  EXPECT_FALSE(shovel->hintTimer.active());
+}
+
+}  // namespace
