@@ -19,12 +19,15 @@ std::unique_ptr<game::Game> boot(engine::Engine& engine, const std::string& edit
   return game;
 }
 
-// The developer tools' screenshots: the stage as the renderer draws it.
-void give_capture(game::Game& game, engine::Engine& engine, engine::Renderer& renderer) {
-  game.dev_tools.set_capture([&engine, &renderer](const std::filesystem::path& file) {
-    renderer.draw(engine.stage());
-    return renderer.savePng(file);
-  });
+// What needs the run's renderer: the developer tools' screenshots (the screen as drawn, or one object)
+// and the texture figures of the system information.
+void give_renderer(game::Game& game, engine::Engine& engine, engine::Renderer& renderer) {
+  game.dev_tools.set_capture(
+      [&engine, &renderer](const engine::DisplayObject* object, const std::filesystem::path& file) {
+        renderer.draw(engine.stage());
+        return object ? renderer.saveObject(*object, file) : renderer.saveFrame(file);
+      });
+  engine.system().setGraphicsInfo([&renderer] { return renderer.graphicsInfo(); });
 }
 
 int play_script(engine::Driver& driver, const std::filesystem::path& script) {
@@ -70,7 +73,7 @@ int run(const AppConfig& app) {
   }
   engine.stage().setTextMetrics(renderer->textMetrics());
   std::unique_ptr<game::Game> game = boot(engine, config.edition);
-  give_capture(*game, engine, *renderer);
+  give_renderer(*game, engine, *renderer);
 
   int status = 0;
   if (config.script) {

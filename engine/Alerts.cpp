@@ -1,6 +1,7 @@
 #include "engine/Alerts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Screen.h"
 #include "engine/Stage.h"
@@ -21,6 +22,31 @@ int Alerts::show(std::string title, std::string message, std::vector<std::string
   queue_.push_back({id, std::move(title), std::move(message), std::move(buttons), std::move(listener)});
   if (queue_.size() == 1) draw();
   return id;
+}
+
+void Alerts::setActivityIndicator(bool on) {
+  if (!on) {
+    if (indicator_) indicator_->removeSelf();
+    indicator_.reset();
+    return;
+  }
+  if (indicator_) return;
+  indicator_ = stage_.newGroup(&stage_.systemLayer());
+  indicator_->name = "activity indicator";
+  if (drawn_) drawn_->toFront();
+  auto blocker = stage_.newRect(indicator_.get(), kCentreX, kCentreY, 4000, 4000);
+  blocker->setFillColor(0, 0, 0, 0);
+  blocker->isHitTestable = true;
+  blocker->addTouchListener([](const TouchEvent&) { return true; });
+  blocker->addTapListener([](const TapEvent&) { return true; });
+  stage_.newRoundedRect(indicator_.get(), kCentreX, kCentreY, 64, 64, 12)->setFillColor(0, 0, 0, 0.6f);
+  constexpr int kDots = 8;
+  for (int i = 0; i < kDots; ++i) {
+    const double a = i * 2 * 3.14159265358979 / kDots;
+    auto dot =
+        stage_.newCircle(indicator_.get(), kCentreX + 18 * std::sin(a), kCentreY - 18 * std::cos(a), 4);
+    dot->setFillColor(1, 1, 1, 0.3f + 0.7f * static_cast<float>(i) / kDots);
+  }
 }
 
 // A dimmed screen that swallows every touch, and a rounded panel with the title, the message and the

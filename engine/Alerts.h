@@ -29,6 +29,11 @@ class Alerts {
   // Runs after every alert has closed and its listener has run (the shell re-applies the system UI).
   void setClosedHook(std::function<void()> hook) { closed_hook_ = std::move(hook); }
   std::optional<std::string> openTitle() const;
+
+  // The platform's activity indicator: a small dark panel with a ring of dots over a screen that takes
+  // no touches while it shows, below any alert.
+  void setActivityIndicator(bool on);
+  bool activityIndicator() const { return indicator_ != nullptr; }
   const std::vector<std::string>* openButtons() const;
 
  private:
@@ -42,6 +47,7 @@ class Alerts {
   void close_front(int index);
   Stage& stage_;
   std::shared_ptr<class Group> drawn_;  // the open alert's objects in the system layer
+  std::shared_ptr<class Group> indicator_;
   std::vector<Alert> queue_;
   int next_id_ = 1;
   std::function<void()> closed_hook_;

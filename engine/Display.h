@@ -35,6 +35,15 @@ struct Bounds {
 
 enum class BlendMode { Normal, Add, Multiply, Screen };
 
+// A mask image (Stage::newMask): set on an object, the image's luminance becomes the alpha of the object's
+// pixels (white shows, black hides) and nothing of the object shows outside the image. Its size is the
+// file's own pixels in content units; no "-hd" twin is substituted.
+struct Mask {
+  std::string path;      // the resource path as given
+  std::string resolved;  // the file read, "" when missing (the object then shows nothing)
+  double width = 0, height = 0;
+};
+
 // A 2D affine transform: content = M * local.
 struct Affine {
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx ; y' = b x + d y + ty
@@ -103,6 +112,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   std::string name;
   // Free-form per-object data the game attaches (an item's kind, an action string, ...).
   nlohmann::json data;
+  // The object's mask, none when null; its centre lies at (maskX, maskY) in the object's own coordinates,
+  // scaled and turned (degrees, clockwise) about that centre.
+  std::shared_ptr<const Mask> mask;
+  double maskX = 0, maskY = 0, maskScaleX = 1, maskScaleY = 1, maskRotation = 0;
 
   // The object's own box size before scaling: for shapes, images, texts and sprites their size; for
   // groups the bounds of their children.

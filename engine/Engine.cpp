@@ -13,12 +13,13 @@ double start_epoch(const EngineConfig& c) {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-DeviceProfile profile_for(const std::string& name, Log& log) {
+DeviceProfile profile_for(const EngineConfig& c, Log& log) {
   DeviceProfile p;
-  if (!device_profile(name, p)) {
-    log.print("ENGINE: unknown device profile \"" + name + "\", running as the simulator");
+  if (!device_profile(c.device, p)) {
+    log.print("ENGINE: unknown device profile \"" + c.device + "\", running as the simulator");
     device_profile("simulator", p);
   }
+  apply_desktop_locale(p, c.environment);
   return p;
 }
 
@@ -44,7 +45,7 @@ Engine::Engine(EngineConfig config)
       tweens_(errors_),
       events_(errors_),
       files_(config_.documents, config_.resources, log_),
-      system_(profile_for(config_.device, log_)),
+      system_(profile_for(config_, log_)),
       stage_(files_, screen_, log_),
       input_(stage_, errors_),
       alerts_(stage_),

@@ -45,6 +45,8 @@ struct EngineConfig {
   std::function<std::unique_ptr<HttpTransport>()> make_http_transport;
   // Default: a null audio backend headless, the sound device in a window.
   std::optional<Audio::Backend> audio_backend;
+  // Where the device's language and locale come from: the desktop's own locale by default.
+  Environment environment = process_environment();
 };
 
 // One run of the platform: the clock and everything that runs on it. Everything happens on the thread

@@ -108,6 +108,30 @@ void Input::tap(double x, double y) {
   }
 }
 
+void Input::setKeyboardFocus(const ObjectPtr& owner, KeyboardReceiver receiver) {
+  keyboard_owner_ = owner;
+  keyboard_ = owner ? std::move(receiver) : KeyboardReceiver{};
+}
+
+const DisplayObject* Input::keyboardFocus() const {
+  const auto owner = keyboard_owner_.lock();
+  return owner && !owner->removed() && keyboard_ ? owner.get() : nullptr;
+}
+
+bool Input::typeText(const std::string& text) {
+  if (!keyboardFocus()) return false;
+  const auto receiver = keyboard_;  // it may move the keyboard elsewhere
+  errors_.guard("keyboard input", [&] { receiver(text, ""); });
+  return true;
+}
+
+bool Input::typeKey(const std::string& key) {
+  if (!keyboardFocus()) return false;
+  const auto receiver = keyboard_;
+  errors_.guard("keyboard input", [&] { receiver("", key); });
+  return true;
+}
+
 void Input::cancelAll() {
   std::vector<std::pair<int, Point>> open;
   for (const auto& [id, o] : open_) open.emplace_back(id, Point{o.x, o.y});

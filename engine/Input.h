@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Display.h"
@@ -38,6 +40,16 @@ class Input {
   // Objects under a content point, front to back, that would receive a touch there.
   std::vector<DisplayObject*> hits(double x, double y) const;
 
+  // The keyboard: while an object holds it (a text field), typed text and the editing keys go to its
+  // receiver instead of the key events. It ends with its owner; nullptr releases it.
+  using KeyboardReceiver = std::function<void(const std::string& text, const std::string& key)>;
+  void setKeyboardFocus(const ObjectPtr& owner, KeyboardReceiver receiver);
+  void releaseKeyboardFocus() { setKeyboardFocus(nullptr, {}); }
+  const DisplayObject* keyboardFocus() const;
+  // Typed text (UTF-8), or an editing key ("deleteBack", "enter"); false when nothing holds the keyboard.
+  bool typeText(const std::string& text);
+  bool typeKey(const std::string& key);
+
  private:
   struct Open {
     double xStart = 0, yStart = 0;
@@ -55,6 +67,8 @@ class Input {
   Errors& errors_;
   std::map<int, Open> open_;
   ListenerList<TouchListener> runtime_;
+  std::weak_ptr<DisplayObject> keyboard_owner_;
+  KeyboardReceiver keyboard_;
   ListenerId next_id_ = 1;
 };
 

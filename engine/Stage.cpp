@@ -125,6 +125,20 @@ std::shared_ptr<Sprite> Stage::newSprite(Group* parent, std::shared_ptr<ImageShe
   return s;
 }
 
+std::shared_ptr<const Mask> Stage::newMask(const std::string& path) const {
+  auto mask = std::make_shared<Mask>();
+  mask->path = path;
+  const auto file = files_.resourcePath(path);
+  if (const auto size = imageSize(path)) {
+    mask->resolved = file.string();
+    mask->width = size->first;
+    mask->height = size->second;
+  } else {
+    log_.printOnce("missing mask: " + path, "missing mask: " + path);
+  }
+  return mask;
+}
+
 std::string Stage::resolve(const std::string& path) const {
   const std::string suffix = screen_.imageSuffix();
   const std::string key = suffix + '|' + path;

@@ -54,6 +54,9 @@ class Stage {
                                             int sheetContentWidth = 0, int sheetContentHeight = 0);
   std::shared_ptr<Sprite> newSprite(Group* parent, std::shared_ptr<ImageSheet> sheet,
                                     std::vector<SpriteSequence> sequences);
+  // A mask from the image file at path (exactly that file); a missing file is logged once and masks
+  // everything away.
+  std::shared_ptr<const Mask> newMask(const std::string& path) const;
 
   // The file drawn for a resource path (relative to the resources, or absolute): its "-hd" twin at
   // content scale 1.75 and above when it exists, else the path itself; "" when neither exists (logged

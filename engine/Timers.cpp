@@ -139,6 +139,16 @@ std::size_t Timers::activeCount() const {
       std::count_if(timers_.begin(), timers_.end(), [](const auto& s) { return !s->over(); }));
 }
 
+std::vector<Timers::Listing> Timers::list() const {
+  std::vector<Listing> out;
+  for (std::size_t i = 0; i < timers_.size(); ++i) {
+    const auto& s = timers_[i];
+    if (s->over()) continue;
+    out.push_back({i + 1, s->delay, s->iterations, s->count, remaining(Timer(s)), s->paused, s->has_owner});
+  }
+  return out;
+}
+
 void Timers::update(double now_ms) {
   now_ms_ = now_ms;
   // Timers made by a callback wait for the next frame: iterate over a snapshot of the count.

@@ -66,6 +66,17 @@ class Timers {
   void pauseAll();
   void resumeAll();
   std::size_t activeCount() const;
+  // The running timers' fields, in the order they were made, for developer listings.
+  struct Listing {
+    std::size_t key = 0;  // its place among the timers kept now, from 1
+    double delay_ms = 0;
+    int iterations = 1;  // <= 0: for ever
+    int count = 0;       // firings so far
+    double remaining_ms = 0;
+    bool paused = false;
+    bool owned = false;  // ends with an owner display object
+  };
+  std::vector<Listing> list() const;
 
   // Called by the loop with the clock's time.
   void update(double now_ms);

@@ -54,6 +54,10 @@ Game::Game(engine::Engine& engine, std::string edition)
   device.build = kAppBuild;
   // Release runs print nothing at all, the game's plain lines included.
   engine.log().setMuted(!shell::is_true(zelmor_settings, "debug"));
+  // What the platform reports of the application.
+  auto& profile = engine.system().mutableInfo();
+  profile.appName = "Plantivo";
+  profile.packageName = shell::text_or(zelmor_settings, "sku", "");
   start_modules = std::make_unique<GameStartModules>(*this);
   lib_ads::define_zelmor_module(*this);
   lib_ads::adapters::define_network_modules(*this);
@@ -63,7 +67,7 @@ Game::Game(engine::Engine& engine, std::string edition)
 
 lib_ads::LibAdsV2& Game::load_lib_ads() {
   if (auto* core = dynamic_cast<lib_ads::LibAdsV2*>(lib_ads.get())) return *core;
-  lib_ads::define_simulated_modules(*this);
+  simulated_ads = lib_ads::define_simulated_modules(*this);
   auto core = std::make_unique<lib_ads::LibAdsV2>(*this);
   auto& ref = *core;
   auto& consent = load_lib_cmp();

@@ -7,6 +7,7 @@
 #include "engine/particles/Particles.h"
 #include "engine/plugins/Plugins.h"
 #include "game/TrunelLib/Helper.h"
+#include "game/TrunelLib/LocaleHelper.h"
 #include "game/lib_ads/Adapter.h"
 #include "game/lib_ads/lib_ads_utils.h"
 #include "game/scripts/Global.h"
@@ -41,7 +42,8 @@ class Engine;
 
 namespace lib_ads {
 class LibAdsV2;
-}
+class SimulatedAds;
+}  // namespace lib_ads
 
 namespace game {
 
@@ -69,7 +71,9 @@ class Game {
   nlohmann::json zelmor_settings;
   nlohmann::json session = nlohmann::json::object();
   nlohmann::json curr_lang;  // null until a language is chosen
-  nlohmann::json Str;        // the built-in stub string table
+  nlohmann::json Str;        // the built-in stub string table, under the code LocaleHelper gives ("EN")
+  // The toolkit's locale module, published by the start routine.
+  std::unique_ptr<TrunelLib::LocaleHelper> LocaleHelper;
   std::string suffix;
   bool KEY_EVENT_BLOCKED = false;
   bool notifications_init_blocked = false;
@@ -100,7 +104,7 @@ class Game {
   shell::UiEffects ui_effects{engine, object_fields, zelmor_settings};
   shell::LibObject lib_object{engine, object_fields, ui_effects, zelmor_settings};
   // The developer tools of utils (grid, safe frame, memory and frame-rate monitors, screenshots).
-  shell::DevTools dev_tools{engine, zelmor_settings, screen_origin};
+  shell::DevTools dev_tools{engine, zelmor_settings, screen_origin, utils};
 
   // Loads the localisation module (and, with `push_notifications` on, the notification service first),
   // which links its text functions into utils.
@@ -129,6 +133,8 @@ class Game {
   // The ad mediation core as the popups see it (a stand-in that never shows an interstitial until the
   // core is loaded).
   std::unique_ptr<shell::AdsCore> lib_ads = std::make_unique<shell::AdsCoreStandIn>();
+  // The simulated network of debug runs in the simulator (null in other runs).
+  std::shared_ptr<lib_ads::SimulatedAds> simulated_ads;
   // Loads the mediation core once and publishes it as lib_ads; it starts itself 1000 ms later.
   lib_ads::LibAdsV2& load_lib_ads();
   // The cross-promotion of the maker's apps: the hub's icon and carousel, and the title's more-games

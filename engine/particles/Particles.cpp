@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/Engine.h"
+#include "engine/Files.h"
 
 namespace engine {
 
@@ -122,6 +123,41 @@ EmitterHandle ParticleLibrary::createEmitter(const std::string& name, double x, 
     marker->setFillColor(1, 0, 0, 0.5f);
   }
   return emitterHandle(name);
+}
+
+Emitter* ParticleLibrary::newEmitter(const std::string& path, double x, double y) {
+  auto& log = engine_.log();
+  const auto text = Files::read(engine_.files().resourcePath(path));
+  const auto description = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  const auto* types = description.is_object() ? &description["types"] : nullptr;
+  if (!types || !types->is_array() || types->empty()) {
+    log.print("PARTICLES: no emitter described in " + path);
+    return nullptr;
+  }
+  const auto number = [](const nlohmann::json& j, const char* key, double fallback) {
+    const auto it = j.find(key);
+    return it != j.end() && it->is_number() ? it->get<double>() : fallback;
+  };
+  const std::string name = path + "#" + std::to_string(++described_);
+  const auto loop = description.find("loop");
+  createEmitter(name, x, y, number(description, "direction", 0), false,
+                loop == description.end() || !loop->is_boolean() || loop->get<bool>());
+  for (std::size_t i = 0; i < types->size(); ++i) {
+    const auto& t = (*types)[i];
+    if (!t.is_object()) continue;
+    const std::string type =
+        name + "/" +
+        (t.contains("name") && t["name"].is_string() ? t["name"].get<std::string>() : std::to_string(i + 1));
+    ParticleType made;
+    if (const auto props = t.find("properties"); props != t.end() && props->is_object())
+      for (const auto& [property, value] : props->items())
+        if (!engine::set_particle_property(made, property, value))
+          log.print("PARTICLES: " + path + ": unknown or bad property \"" + property + "\"");
+    createParticleType(type, std::move(made));
+    attachParticleType(name, type, number(t, "rate", 10), number(t, "duration", 1000), number(t, "delay", 0));
+  }
+  startEmitter(name);
+  return getEmitter(name);
 }
 
 Emitter* ParticleLibrary::getEmitter(const std::string& name) {

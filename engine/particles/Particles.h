@@ -117,6 +117,12 @@ class ParticleLibrary {
   // The emitter of that name now, for use at once: keep the handle, not the pointer.
   Emitter* getEmitter(const std::string& name);
   EmitterHandle emitterHandle(const std::string& name);
+  // An emitter described by a JSON resource file, placed at (x, y) and started:
+  //   {"direction": 0, "loop": true, "types": [{"name": "spark", "rate": 20, "duration": 1000,
+  //    "delay": 0, "properties": {"lifeTime": 800, "images": ["images/spark.png"], ...}}]}
+  // with the properties of set_particle_property. Each call makes its own emitter (named after the file and
+  // a running number) and its own types. Null, logged, for a file that can't be read or describes nothing.
+  Emitter* newEmitter(const std::string& path, double x = 0, double y = 0);
   void createParticleType(const std::string& name, ParticleType type);
   ParticleType* getParticleType(const std::string& name);
   // false when the type or the emitter is unknown.
@@ -153,6 +159,7 @@ class ParticleLibrary {
   std::map<std::string, std::shared_ptr<Emitter>> emitters_;
   std::map<std::string, ParticleType> types_;
   std::optional<double> last_ms_;
+  int described_ = 0;  // emitters made from description files so far
 };
 
 }  // namespace engine

@@ -52,6 +52,7 @@ inline constexpr std::string_view kIosNotifications =
 inline constexpr std::string_view kAttribution = "attribution";
 inline constexpr std::string_view kWebAnalytics = "web_analytics";
 inline constexpr std::string_view kMobileAnalytics = "mobile_analytics";
+inline constexpr std::string_view kGameAnalytics = "game_analytics";
 inline constexpr std::string_view kNativeUtils = "native_utils";  // answers a random UUID
 inline constexpr std::string_view kAdQuality = "ad_quality";
 // The platform's game network (sign-in, leaderboards, scores).

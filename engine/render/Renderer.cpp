@@ -192,7 +192,13 @@ void Renderer::present() {
   if (renderer_ && !surface_) SDL_RenderPresent(renderer_.get());
 }
 
-bool Renderer::savePng(const std::filesystem::path& file) {
+bool Renderer::savePng(const std::filesystem::path& file) { return save_frame_as(file, false); }
+
+bool Renderer::saveFrame(const std::filesystem::path& file) {
+  return save_frame_as(file, is_jpeg_name(file));
+}
+
+bool Renderer::save_frame_as(const std::filesystem::path& file, bool jpeg) {
   if (!renderer_) return false;
   sdl::Surface shot;
   SDL_Surface* source = surface_.get();
@@ -207,13 +213,7 @@ bool Renderer::savePng(const std::filesystem::path& file) {
     }
     source = shot.get();
   }
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (IMG_SavePNG(source, file.c_str()) != 0) {
-    log_.print("RENDER: can't write " + file.string() + ": " + IMG_GetError());
-    return false;
-  }
-  return true;
+  return write_image(source, file, jpeg);
 }
 
 // --- the tree ----------------------------------------------------------------------------------------
@@ -223,6 +223,7 @@ void Renderer::draw_object(const DisplayObject& obj, const Affine& parent, doubl
   const double alpha = parent_alpha * obj.alpha;
   // Alpha multiplies down the tree: nothing under an alpha-0 object can show.
   if (alpha <= 0) return;
+  if (obj.mask && masking_ != &obj) return draw_masked(obj, parent, parent_alpha);
   const Affine m = parent * obj.localTransform();
   switch (obj.kind()) {
     case DisplayObject::Kind::Group:

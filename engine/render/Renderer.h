@@ -1,12 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/Display.h"
+#include "engine/System.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/Textures.h"
@@ -40,12 +42,20 @@ class Renderer {
   void present();
   // The last drawn frame as a PNG file; false (logged) when it can't be written.
   bool savePng(const std::filesystem::path& file);
+  // The last drawn frame, or one object drawn by itself (without its ancestors' alpha) cropped to its
+  // bounds on screen, as an image file: JPEG for a name ending in ".jpg" or ".jpeg", PNG otherwise.
+  // False (logged) when there is nothing to save or it can't be written.
+  bool saveFrame(const std::filesystem::path& file);
+  bool saveObject(const DisplayObject& obj, const std::filesystem::path& file);
 
   // The fonts of ordinary texts.
   const std::shared_ptr<FontLibrary>& fonts() const { return fonts_; }
   // The stage's text metrics should be these, so layout and drawing agree: bitmap-font texts measured by
   // their bitmap font, the others by fonts(). They stay valid after the renderer is gone.
   std::shared_ptr<TextMetrics> textMetrics() const { return {bitmap_, &bitmap_->metrics}; }
+
+  // The texture figures of the system information.
+  GraphicsInfo graphicsInfo() const;
 
   struct Stats {
     std::size_t objects = 0;    // objects drawn in the last frame
@@ -88,7 +98,24 @@ class Renderer {
 
   Renderer(Screen& screen, const Files& files, Log& log);
   bool make_offscreen_target();
+  bool save_frame_as(const std::filesystem::path& file, bool jpeg);
+  static bool is_jpeg_name(const std::filesystem::path& file);
+  // Writes the surface as a PNG or JPEG file (its folder made when missing); false, logged, on failure.
+  bool write_image(SDL_Surface* surface, const std::filesystem::path& file, bool jpeg) const;
   void draw_object(const DisplayObject& obj, const Affine& parent, double parent_alpha);
+  // --- offscreen passes (masks, saved objects) ---
+  // The object drawn into an offscreen target, its alpha multiplied by its mask's luminance, then laid
+  // into the frame.
+  void draw_masked(const DisplayObject& obj, const Affine& parent, double parent_alpha);
+  // Runs draw into a cleared offscreen target with region as the clip, and reads the region back as
+  // premultiplied ARGB8888 pixels. False when the back-end can't.
+  bool render_offscreen(const SDL_Rect& region, const std::function<void()>& draw,
+                        std::vector<Uint32>& pixels);
+  struct MaskPixels {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> luminance;  // w x h, row by row
+  };
+  const MaskPixels* mask_pixels(const Mask& mask);
   void draw_children(const Group& group, const Affine& m, double alpha);
   void draw_container(const Container& c, const Affine& m, double alpha);
   void draw_image(const Image& img, const Affine& m, double alpha);
@@ -137,6 +164,11 @@ class Renderer {
   std::size_t objects_ = 0;
   std::uint64_t frames_ = 0;
   std::vector<DrawCall>* record_ = nullptr;
+  // Offscreen targets of the frame's size, one a nesting level; the mask images' luminance by file.
+  std::vector<sdl::Texture> targets_;
+  std::size_t offscreen_level_ = 0;
+  const DisplayObject* masking_ = nullptr;  // the object whose mask is being applied now
+  std::unordered_map<std::string, MaskPixels> mask_pixels_;
 
   // What each text object showed last, so an unchanged text finds its texture without building a key.
   // Bitmap-font texts keep their glyph layout the same way.

@@ -123,8 +123,19 @@ void WindowRunner::handle(const SDL_Event& e) {
                               screen.toContentY(e.button.y));
       }
       break;
+    case SDL_TEXTINPUT:
+      engine_.input().typeText(e.text.text);
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      // While a text field holds the keyboard, keys edit it; only Escape stays the back key.
+      if (engine_.input().keyboardFocus() && e.key.keysym.sym != SDLK_ESCAPE) {
+        if (e.type != SDL_KEYDOWN) break;
+        if (e.key.keysym.sym == SDLK_BACKSPACE) engine_.input().typeKey("deleteBack");
+        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+          engine_.input().typeKey("enter");
+        break;
+      }
       if (e.key.repeat) break;
       if (auto name = key_name(e.key.keysym.sym))
         engine_.events().dispatchKey({*name, e.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up});

@@ -92,25 +92,44 @@ void ImageButton::showPressed(bool pressed) {
 
 std::shared_ptr<PushButton> PushButton::create(Engine& engine, const PushButtonOptions& o, Group* parent) {
   auto button = std::make_shared<PushButton>(engine, o.listeners);
-  Stage& stage = engine.stage();
-  button->plate_ = stage.newRoundedRect(button.get(), 0, 0, o.width, o.height, 3);
-  button->plate_->strokeWidth = 1;
-  button->plate_->setStrokeColor(0.25f, 0.3f, 0.35f);
-  button->label_ = stage.newText(button.get(), {o.label, 0, 0, 0, "", o.fontSize, TextAlign::Center});
-  button->label_->setFillColor(1, 1, 1);
-  button->showPressed(false);
-  if (parent)
-    parent->insert(button);
-  else
-    stage.root().insert(button);
+  button->build(engine,
+                {.label = o.label,
+                 .width = o.width,
+                 .height = o.height,
+                 .cornerRadius = 3,
+                 .fill = {0.33f, 0.47f, 0.6f, 1},
+                 .stroke = {0.25f, 0.3f, 0.35f, 1},
+                 .strokeWidth = 1,
+                 .fontSize = o.fontSize,
+                 .labelColor = {1, 1, 1, 1}},
+                parent);
   return button;
 }
 
-void PushButton::showPressed(bool pressed) {
-  if (pressed)
-    plate_->setFillColor(0.2f, 0.33f, 0.45f);
+std::shared_ptr<ShapeButton> ShapeButton::create(Engine& engine, const ShapeButtonOptions& o, Group* parent) {
+  auto button = std::make_shared<ShapeButton>(engine, o.listeners);
+  button->build(engine, o, parent);
+  return button;
+}
+
+void ShapeButton::build(Engine& engine, const ShapeButtonOptions& o, Group* parent) {
+  Stage& stage = engine.stage();
+  fill_ = o.fill;
+  plate_ = stage.newRoundedRect(this, 0, 0, o.width, o.height, o.cornerRadius);
+  plate_->strokeWidth = o.strokeWidth;
+  plate_->setStrokeColor(o.stroke.r, o.stroke.g, o.stroke.b, o.stroke.a);
+  label_ = stage.newText(this, {o.label, 0, 0, 0, "", o.fontSize, TextAlign::Center});
+  label_->setFillColor(o.labelColor);
+  showPressed(false);
+  if (parent)
+    parent->insert(ptr());
   else
-    plate_->setFillColor(0.33f, 0.47f, 0.6f);
+    stage.root().insert(ptr());
+}
+
+void ShapeButton::showPressed(bool pressed) {
+  const float k = pressed ? 0.75f : 1;
+  plate_->setFillColor(fill_.r * k, fill_.g * k, fill_.b * k, fill_.a);
 }
 
 }  // namespace engine

@@ -76,6 +76,37 @@ class ImageButton : public Button {
   Color label_color_, label_over_color_;
 };
 
+struct ShapeButtonOptions {
+  std::string label;
+  double width = 150, height = 30;
+  double cornerRadius = 0;
+  Color fill{1, 1, 1, 1}, stroke{0, 0, 0, 1};
+  double strokeWidth = 0;
+  double fontSize = 14;
+  Color labelColor{0, 0, 0, 1};
+  ButtonListeners listeners;
+};
+
+// A rounded-rectangle button with its fill, stroke and label; its fill darkens while pressed.
+class ShapeButton : public Button {
+ public:
+  static std::shared_ptr<ShapeButton> create(Engine& engine, const ShapeButtonOptions& options,
+                                             Group* parent = nullptr);
+  ShapeButton(Engine& engine, ButtonListeners listeners) : Button(engine, std::move(listeners)) {}
+  const std::shared_ptr<Rect>& plate() const { return plate_; }
+  const std::shared_ptr<Text>& label() const { return label_; }
+
+ protected:
+  // Draws the plate and the label and puts the button into parent (the stage when null).
+  void build(Engine& engine, const ShapeButtonOptions& options, Group* parent);
+
+ private:
+  void showPressed(bool pressed) override;
+  std::shared_ptr<Rect> plate_;
+  std::shared_ptr<Text> label_;
+  Color fill_;
+};
+
 struct PushButtonOptions {
   std::string label;
   double width = 150, height = 30;
@@ -85,17 +116,11 @@ struct PushButtonOptions {
 
 // The flat, lightly rounded push button of the debug panels: a grey-blue plate with a white label,
 // darker while pressed.
-class PushButton : public Button {
+class PushButton : public ShapeButton {
  public:
   static std::shared_ptr<PushButton> create(Engine& engine, const PushButtonOptions& options,
                                             Group* parent = nullptr);
-  PushButton(Engine& engine, ButtonListeners listeners) : Button(engine, std::move(listeners)) {}
-  const std::shared_ptr<Text>& label() const { return label_; }
-
- private:
-  void showPressed(bool pressed) override;
-  std::shared_ptr<Rect> plate_;
-  std::shared_ptr<Text> label_;
+  PushButton(Engine& engine, ButtonListeners listeners) : ShapeButton(engine, std::move(listeners)) {}
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Stage.h"
+#include "engine/particles/Particles.h"
 #include "game/TrunelLib/data/ArtData.h"
 
 namespace TrunelLib {
@@ -69,6 +70,22 @@ std::shared_ptr<engine::Rect> GraphicsHelper::newDimLayer(double alpha) const {
   layer->setFillColor(0, 0, 0);
   layer->alpha = alpha;
   return layer;
+}
+
+std::vector<double>& GraphicsHelper::byte2Float(std::vector<double>& colour) {
+  for (std::size_t i = 0; i < colour.size() && i < 3; ++i) colour[i] /= 255;
+  return colour;
+}
+
+std::array<double, 3> GraphicsHelper::unpackColor(const std::vector<double>& colour) {
+  std::array<double, 3> out{};
+  for (std::size_t i = 0; i < colour.size() && i < 3; ++i) out[i] = colour[i] / 255;
+  return out;
+}
+
+engine::Emitter* GraphicsHelper::newEmitter(engine::ParticleLibrary& Particles, const std::string& path,
+                                            double x, double y) {
+  return Particles.newEmitter(path, x, y);
 }
 
 }  // namespace TrunelLib

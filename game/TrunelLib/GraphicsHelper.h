@@ -1,6 +1,7 @@
 // Images at their design size and animated sprites built from the sprite-sheet data modules.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "game/TrunelLib/ScreenGeometry.h"
 
 namespace engine {
+class Emitter;
 class Log;
+class ParticleLibrary;
 class Stage;
 }  // namespace engine
 
@@ -41,6 +44,15 @@ class GraphicsHelper {
                                                      double time, int loopCount) const;
   // A black rectangle of the visible screen's size over the content centre, at the given alpha.
   std::shared_ptr<engine::Rect> newDimLayer(double alpha) const;
+
+  // Colours given in bytes: the first three entries divided by 255, in place (the list is returned), or
+  // as three values (a missing entry counts 0).
+  static std::vector<double>& byte2Float(std::vector<double>& colour);
+  static std::array<double, 3> unpackColor(const std::vector<double>& colour);
+  // An emitter of the particle library from the description file at path (engine::ParticleLibrary),
+  // placed at (x, y); null when the file describes none.
+  static engine::Emitter* newEmitter(engine::ParticleLibrary& Particles, const std::string& path,
+                                     double x = 0, double y = 0);
 
  private:
   std::shared_ptr<engine::ImageSheet> newImageSheet(const std::string& sheetModule,

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "game/TrunelLib/PngHelper.h"
 
 namespace TrunelLib {
 
@@ -68,6 +69,60 @@ int ScrollLayout::add(const engine::ObjectPtr& object) {
   view->setScrollWidth(std::max(view->width(), extent.xMax));
   view->setScrollHeight(std::max(view->height(), extent.yMax));
   return count;
+}
+
+namespace {
+// The listener's record: the button's own `action`, read when it acts.
+engine::ButtonListener widget_call(WidgetListener listener) {
+  return [listener = std::move(listener)](const engine::ButtonEvent& e) {
+    if (listener)
+      listener({{"action", e.target ? e.target->data.value("action", nlohmann::json()) : nlohmann::json()}});
+  };
+}
+}  // namespace
+
+std::shared_ptr<engine::TextField> WidgetHelper::newTextField(double x, double y, double width, double height,
+                                                              double fontSize) const {
+  const bool android = engine_.system().platform() == "android";
+  engine::TextFieldOptions o;
+  o.width = width;
+  o.height = android ? height + 10 : height;
+  o.font = "DejaVuSans-Bold.ttf";  // the bold system font
+  o.fontSize = android ? fontSize - 4 : fontSize;
+  auto field = engine::TextField::create(engine_, o);
+  field->x = x;
+  field->y = y;
+  return field;
+}
+
+std::shared_ptr<engine::ImageButton> WidgetHelper::newButton2Images(const std::string& defaultFile,
+                                                                    const std::string& overFile,
+                                                                    WidgetListener listener) const {
+  const auto size = PngHelper::getPngInfo(engine_.stage(), defaultFile);
+  engine::ImageButtonOptions o;
+  o.defaultFile = defaultFile;
+  o.overFile = overFile;
+  o.width = size.width;
+  o.height = size.height;
+  o.listeners.onRelease = widget_call(std::move(listener));
+  return engine::ImageButton::create(engine_, o);
+}
+
+std::shared_ptr<engine::ShapeButton> WidgetHelper::newRoundedRectButton(
+    double width, double height, double cornerRadius, engine::Color fillColor, engine::Color strokeColor,
+    double fontSize, engine::Color labelColor, const std::string& label, WidgetListener listener) const {
+  engine::ShapeButtonOptions o;
+  o.label = label;
+  o.width = width;
+  o.height = height;
+  o.cornerRadius = cornerRadius;
+  o.fill = fillColor;
+  o.stroke = strokeColor;
+  o.strokeWidth = 4;
+  o.fontSize = fontSize;
+  o.labelColor = labelColor;
+  o.listeners.onPress = widget_call(std::move(listener));
+  return engine::ShapeButton::create(engine_, o);
 }
 
 }  // namespace TrunelLib

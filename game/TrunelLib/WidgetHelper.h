@@ -4,12 +4,15 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/Display.h"
 #include "engine/Events.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/ScrollView.h"
+#include "engine/widgets/TextField.h"
 
 namespace engine {
 class Engine;
@@ -68,6 +71,9 @@ class ScrollLayout {
   engine::Engine& engine_;
 };
 
+// What the two widget buttons hand their listener: {action = the button's data "action"}.
+using WidgetListener = std::function<void(const nlohmann::json& event)>;
+
 // The widget factory the start-up publishes.
 class WidgetHelper {
  public:
@@ -76,6 +82,20 @@ class WidgetHelper {
                                                 ScrollLayoutOptions options = {}) const {
     return ScrollLayout::create(engine_, left, top, width, height, std::move(options));
   }
+
+  // A native one-line text field centred on (x, y) in the bold system font; on Android it is 10 units
+  // taller and its font 4 points smaller. (The original's fifth argument was never read.)
+  std::shared_ptr<engine::TextField> newTextField(double x, double y, double width, double height,
+                                                  double fontSize) const;
+  // A button of the default image's own pixel size that shows overFile while pressed; a touch that ends
+  // on it calls the listener.
+  std::shared_ptr<engine::ImageButton> newButton2Images(const std::string& defaultFile,
+                                                        const std::string& overFile,
+                                                        WidgetListener listener) const;
+  // A rounded-rectangle button with a stroke 4 units wide and the label; a press calls the listener.
+  std::shared_ptr<engine::ShapeButton> newRoundedRectButton(
+      double width, double height, double cornerRadius, engine::Color fillColor, engine::Color strokeColor,
+      double fontSize, engine::Color labelColor, const std::string& label, WidgetListener listener) const;
 
  private:
   engine::Engine& engine_;

@@ -120,6 +120,18 @@ class LibAdsV2 : public shell::AdsCore {
   bool check_can_serve(const std::string& unit);
   bool provider_ready(const std::string& provider) const;
   bool ad_unit_enabled(const std::string& unit) const;
+  // The rewarded video as far as the core answers it now: never ready, nothing shown, unless a member
+  // is stood in for.
+  bool is_video_ready(const std::string& hook_name = "") const;
+  void show_video(const std::string& hook_name = "");
+  // Members another module may stand in for (the simulated network's override mode); empty: the core's
+  // own answer.
+  struct StandIns {
+    std::function<bool(const std::string& hook_name)> is_video_ready;
+    std::function<bool(const std::string& unit)> ad_unit_enabled;
+    std::function<void(const std::string& hook_name)> show_video;
+  };
+  StandIns stand_ins;
 
   // Interstitials. The popups' one-argument requests are the full ones without force; a hook name that
   // is not a text is refused and `force` counts only when it is the boolean true. A false answer raises

@@ -118,6 +118,12 @@ class LibAdsZelmor {
   bool is_interstitial_loaded();
   void on_adsRequest(const nlohmann::json& event);
   void onSystemEvent(const nlohmann::json&) {}
+  // The readiness check: raises the failed "initialize" report when the module is not initialised;
+  // answers whether it is.
+  bool check_initialized();
+  // The debug test panel: Init, Load interstitial, Show interstitial and Interstitial ready over the
+  // store's test hook, in a group at (x, y).
+  std::shared_ptr<engine::Group> test(double x, double y);
 
   bool initialized() const { return initialized_; }
   const std::shared_ptr<HouseInterstitial>& interstitial() const { return interstitial_; }

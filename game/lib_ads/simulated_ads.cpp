@@ -250,11 +250,43 @@ void SimulatedAdView::finish(bool success) {
   if (destroyed()) return;
   auto keep = shared_from_this();
   auto& events = module_.game().engine.events();
-  if (ad_type == "rewarded_video")
+  const bool rewarded = ad_type == "rewarded_video";
+  if (rewarded && module_.loaded) {
+    events.dispatchEvent("rewarded_video_event", {{"action", "playback_ended"}, {"success", success}});
+    module_.preload("rewarded_video", true);
+  } else if (rewarded) {
     events.dispatchEvent("video_event", {{"action", "playback_ended"}, {"success", success}});
-  else
+  } else {
     events.dispatchEvent("interstitial_event", {{"action", "closed"}});
+    if (module_.loaded) {
+      events.dispatchEvent("interstitialClose");
+      module_.preload("interstitial", true);
+    }
+  }
   destroy();
+}
+
+bool SimulatedAds::load_simulated_ads(bool force, bool on) {
+  if (!shell::is_true(game_.zelmor_settings, "debug")) {
+    game_.engine.log().print("SIMULATED ADS NOT ALLOWED IN PRODUCTION MODE");
+    return false;
+  }
+  auto* core = dynamic_cast<LibAdsV2*>(game_.lib_ads.get());
+  if (!(allow_simulated_ads || force) || !core) return false;
+  if (on && !loaded) {
+    ready["rewarded_video"] = false;
+    ready["interstitial"] = false;
+    kept_ = core->stand_ins;
+    core->stand_ins.is_video_ready = [this](const std::string&) { return ready["rewarded_video"]; };
+    core->stand_ins.ad_unit_enabled = [](const std::string&) { return true; };
+    core->stand_ins.show_video = [this](const std::string&) { show("rewarded_video", ""); };
+    loaded = true;
+    preload("rewarded_video", true);
+  } else if (!on && loaded) {
+    core->stand_ins = kept_;
+    loaded = false;
+  }
+  return true;
 }
 
 void SimulatedAdView::on_destroy() {
@@ -266,9 +298,9 @@ void SimulatedAdView::on_destroy() {
 
 // ---------------------------------------------------------------------------------------------------
 
-void define_simulated_modules(game::Game& game) {
+std::shared_ptr<SimulatedAds> define_simulated_modules(game::Game& game) {
   const auto& s = game.zelmor_settings;
-  if (!(shell::is_true(s, "debug") && shell::is_true(s, "force_simulated_ads"))) return;
+  if (!(shell::is_true(s, "debug") && shell::is_true(s, "force_simulated_ads"))) return nullptr;
   auto network = std::make_shared<SimulatedAds>(game);
   std::set<std::string> providers;
   const json table = json::parse(enablement_text(), nullptr, false);
@@ -282,6 +314,7 @@ void define_simulated_modules(game::Game& game) {
       return network->get_lib_ads_simulated_plugin({{"provider", provider}});
     });
   }
+  return network;
 }
 
 }  // namespace lib_ads

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/lib_ads/Adapter.h"
+#include "game/lib_ads/lib_ads_v2.h"
 #include "game/shell/debug_log.h"
 #include "game/shell/lib_object.h"
 
@@ -53,6 +54,12 @@ class SimulatedAds {
   void preload(const std::string& kind, bool success, double delay_ms = kPreloadDelayMs,
                const nlohmann::json& extra = nlohmann::json::object());
   std::shared_ptr<SimulatedAdView> show(const std::string& ad_type, const std::string& provider);
+  // The override mode: with on, the core's rewarded-video readiness answers the fake readiness, every
+  // unit counts as enabled and a rewarded show opens a fake video, and a rewarded preload starts; off
+  // gives the core its members back. Only in debug builds, in the simulator unless forced, and once the
+  // core is loaded. Answers whether it acted.
+  bool load_simulated_ads(bool force = false, bool on = true);
+  bool loaded = false;  // the override mode is on
 
   bool is_simulator = false;
   bool allow_simulated_ads = false;
@@ -69,10 +76,12 @@ class SimulatedAds {
   game::Game& game_;
   shell::DebugLog debug_;
   std::shared_ptr<SimulatedAdView> open_;
+  LibAdsV2::StandIns kept_;  // the core's members while the override mode stands in for them
 };
 
 // In a debug run in the simulator (force_simulated_ads), every adapter module the enablement table
 // names but the house ads' is defined as a fake adapter of the simulated network.
-void define_simulated_modules(game::Game& game);
+// Answers the network, or null outside those runs.
+std::shared_ptr<SimulatedAds> define_simulated_modules(game::Game& game);
 
 }  // namespace lib_ads

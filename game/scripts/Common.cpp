@@ -143,6 +143,7 @@ void uiToFront(KitScene& scene) {
   if (scene.coinUi) scene.coinUi->toFront();
   for (const auto& bar : {scene.progress, scene.progress2})
     if (bar && bar->group) bar->group->toFront();
+  // An open popup stays above whatever was just raised: its dim must cover the play objects.
   if (scene.popup && scene.popup->group()) scene.popup->group()->toFront();
 }
 

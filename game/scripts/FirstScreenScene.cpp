@@ -5,18 +5,9 @@
 #include "game/services/lib_crosspromo_v3_panel.h"
 #include "game/services/privacy_page.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_languages.h"
 
 namespace scripts {
-
-namespace {
-
-// A text of the loaded string table, or the built-in one while none is loaded.
-std::string table_text(const nlohmann::json& table, const char* key, const char* fallback) {
-  if (const auto* entry = shell::field(table, key)) return shell::text_or(*entry, "text", fallback);
-  return fallback;
-}
-
-}  // namespace
 
 void FirstScreenScene::create(const engine::SceneEvent&) {
   auto& stage = engine().stage();
@@ -146,12 +137,17 @@ void FirstScreenScene::openPrivacyPage() {
 }
 
 void FirstScreenScene::onBackPressed() {
+  // One question at a time: a back press while it is open leaves it as it is.
+  if (exitQuestionOpen_) return;
+  using shell::table_text;
   auto& engine_ref = engine();
   const auto& table = game.curr_lang;
+  exitQuestionOpen_ = true;
   engine_ref.alerts().show(table_text(table, "native_confirm", "Confirmation"),
                            table_text(table, "native_do_exit", "Do you really want to exit?"),
                            {table_text(table, "native_yes", "Yes"), table_text(table, "native_no", "No")},
-                           [&engine_ref](int index) {
+                           [this, &engine_ref](int index) {
+                             exitQuestionOpen_ = false;
                              if (index == 1) engine_ref.requestExit();
                            });
 }

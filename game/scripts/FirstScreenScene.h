@@ -29,6 +29,7 @@ class FirstScreenScene : public KitScene {
   void showSoundButtons();
   void openPrivacyPage();
   std::shared_ptr<services::MoreGamesButton> moreGamesButton_;
+  bool exitQuestionOpen_ = false;  // the exit question is on screen
 };
 
 }  // namespace scripts

@@ -38,6 +38,7 @@ void Main::start() {
   if (!is_true(settings, "debug")) engine.log().setMuted(true);
   engine.audio().setSessionMixMode("ambient");
   game_.filter_effects.define(outline_text_effect());
+  game_.LocaleHelper = std::make_unique<TrunelLib::LocaleHelper>(engine);
 
   game_.font = {{"regular", "FredokaOne-Regular.ttf"}};
   game_.start_modules->publish_particles();

@@ -70,6 +70,13 @@ void Console::print(std::string_view text, std::optional<Colour> colour) {
   lines_.erase(gone, lines_.end());
 }
 
+void Console::info(const std::vector<engine::SystemInfoItem>& items) {
+  if (!enabled) return;
+  print("-- SYS INFO " + std::string(45, '-'));
+  for (const auto& [name, value] : items) print(name + ": " + value);
+  print(std::string(57, '-'));
+}
+
 double Console::line_height(const engine::Text& line) const {
   // A text the display has not measured yet still takes a row of the console.
   return line.height() > 0 ? line.height() : font_size * 1.25;

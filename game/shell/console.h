@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/System.h"
+
 namespace engine {
 class Clock;
 class Group;
@@ -36,6 +38,9 @@ class Console {
   void start(const Options& options = {});
   void stop();
   void print(std::string_view text, std::optional<Colour> colour = {});
+  // While enabled: a header, one line "name: value" per item of the platform's system information
+  // (engine::System::infoItems), and a closing line.
+  void info(const std::vector<engine::SystemInfoItem>& items);
 
   bool enabled = false;
   Colour font_color = {0, 1, 0};

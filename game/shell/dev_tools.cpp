@@ -12,6 +12,8 @@
 #include "engine/crypto/Base64.h"
 #include "engine/text/Utf8.h"
 #include "game/shell/fields.h"
+#include "game/shell/strings.h"
+#include "game/shell/utils.h"
 
 namespace shell {
 
@@ -183,12 +185,14 @@ void PerformanceOutput::frame(double dt_ms) {
 
 // --- the tools -------------------------------------------------------------------------------------
 
-DevTools::DevTools(engine::Engine& engine, const nlohmann::json& settings, const ScreenOrigin& origin)
-    : engine_(engine), settings_(settings), origin_(origin) {}
+DevTools::DevTools(engine::Engine& engine, const nlohmann::json& settings, const ScreenOrigin& origin,
+                   Utils& utils)
+    : engine_(engine), settings_(settings), origin_(origin), utils_(utils) {}
 
 DevTools::~DevTools() {
   monitorMem(true);
   displayMemUsage(true);
+  if (polygon_.listener) engine_.input().removeRuntimeTouchListener(polygon_.listener);
 }
 
 engine::Bounds DevTools::visible() const {
@@ -328,18 +332,25 @@ void DevTools::show_loading(bool show) {
   loading_img_ = engine_.stage().newText(&engine_.stage().systemLayer(), o);
 }
 
-std::shared_ptr<engine::Rect> DevTools::screenshotButton() {
+std::shared_ptr<engine::Rect> DevTools::screenshotButton(int mode) {
   auto& stage = engine_.stage();
   const auto area = visible();
   auto strip =
       stage.newRect(&stage.systemLayer(), (area.xMin + area.xMax) / 2, area.yMin + 25, area.width(), 50);
   strip->name = "screenshot_strip";
   strip->alpha = 0.01;
-  strip->addTouchListener([this](const engine::TouchEvent& e) {
+  strip->addTouchListener([this, mode](const engine::TouchEvent& e) {
     if (e.phase != engine::TouchPhase::Began) return true;
-    // The system names its shots ".jpg"; the renderer writes PNG, so the name says so.
-    const std::string name = "shots_android_" + std::to_string(screenshot_counter_) + ".png";
-    if (capture_) capture_(engine_.files().documentPath(name));
+    const std::string name = "shots_android_" + std::to_string(screenshot_counter_) + ".jpg";
+    // Mode 2 the current scene's view, 3 the whole stage, else the screen as drawn.
+    const engine::DisplayObject* object = nullptr;
+    if (mode == 2) {
+      const auto* scene = engine_.scenes().current();
+      object = scene ? scene->view.get() : nullptr;
+    } else if (mode == 3) {
+      object = &engine_.stage().root();
+    }
+    if (capture_ && (mode != 2 || object)) capture_(object, engine_.files().documentPath(name));
     ++screenshot_counter_;
     engine_.log().print("taking screenshot: " + name);
     return true;
@@ -347,10 +358,156 @@ std::shared_ptr<engine::Rect> DevTools::screenshotButton() {
   return strip;
 }
 
+void DevTools::loading_screen(bool on) { engine_.alerts().setActivityIndicator(on); }
+
+bool DevTools::show_coords(const std::shared_ptr<engine::DisplayObject>& object, double x_offset,
+                           double y_offset) {
+  if (!is_true(settings_, "debug") || !object) return false;
+  object->data["x_offset"] = x_offset;
+  object->data["y_offset"] = y_offset;
+  std::weak_ptr<engine::DisplayObject> weak = object;
+  auto grab = std::make_shared<engine::Point>();
+  object->addTouchListener([this, weak, grab](const engine::TouchEvent& e) {
+    auto obj = weak.lock();
+    if (!obj || !is_true(settings_, "debug")) return false;
+    const double dx = number_or(obj->data, "x_offset", 0), dy = number_or(obj->data, "y_offset", 0);
+    const auto readout = [&] {
+      auto& stage = engine_.stage();
+      for (auto* t : {&coord_name_, &coord_x_, &coord_y_})
+        if (*t) (*t)->removeSelf();
+      const std::string id = obj->data.contains("id") ? to_text(obj->data["id"]) : obj->name;
+      const auto text = [&](const std::string& s, double y) {
+        auto t = stage.newText(&stage.systemLayer(), {.text = s, .x = 300, .y = y, .fontSize = 8});
+        t->setFillColor(1, 0, 0);
+        return t;
+      };
+      coord_name_ = text("id: " + id, 50);
+      coord_x_ = text("x: " + to_text(obj->x + dx), 60);
+      coord_y_ = text("y: " + to_text(obj->y + dy), 70);
+    };
+    const engine::Group* parent = obj->parent();
+    const auto in_parent = [&] {
+      return parent ? parent->contentToLocal(e.x, e.y) : engine::Point{e.x, e.y};
+    };
+    switch (e.phase) {
+      case engine::TouchPhase::Began: {
+        engine_.input().setFocus(obj.get(), e.id);
+        const auto p = in_parent();
+        *grab = {p.x - obj->x, p.y - obj->y};
+        readout();
+        break;
+      }
+      case engine::TouchPhase::Moved: {
+        const auto p = in_parent();
+        obj->x = p.x - grab->x;
+        obj->y = p.y - grab->y;
+        if (coord_x_) coord_x_->setText("x: " + to_text(obj->x + dx));
+        if (coord_y_) coord_y_->setText("y: " + to_text(obj->y + dy));
+        break;
+      }
+      case engine::TouchPhase::Ended:
+      case engine::TouchPhase::Cancelled:
+        engine_.input().setFocus(nullptr, e.id);
+        engine_.log().print("coords: x = " + to_text(obj->x + dx) + ", y = " + to_text(obj->y + dy));
+        readout();
+        break;
+    }
+    return true;
+  });
+  return true;
+}
+
+void DevTools::create_polygon(PolygonOptions options) {
+  if (polygon_.listener) engine_.input().removeRuntimeTouchListener(polygon_.listener);
+  polygon_ = Polygon{std::move(options), {}, nullptr, 0};
+  polygon_.listener = engine_.input().addRuntimeTouchListener([this](const engine::TouchEvent& e) {
+    if (e.phase != engine::TouchPhase::Ended) return true;
+    auto& p = polygon_;
+    const auto point = p.options.group ? p.options.group->contentToLocal(e.x, e.y) : engine::Point{e.x, e.y};
+    p.points.push_back(point);
+    if (p.line) {
+      // Line points are relative to its first point.
+      p.line->append({point.x - p.points.front().x, point.y - p.points.front().y});
+    } else if (p.points.size() == 2) {
+      p.line = engine_.stage().newLine(p.options.group.get(), {p.points[0], p.points[1]});
+      p.line->strokeWidth = 1;
+      const auto& c = p.options.color;
+      p.line->setStrokeColor(c.r, c.g, c.b, c.a);
+    }
+    if (p.options.terminal) {
+      nlohmann::json list = nlohmann::json::array();
+      for (const auto& q : p.points) list.push_back({{"x", q.x}, {"y", q.y}});
+      utils_.print_r(list, "polygon");
+    }
+    if (!p.options.filename.empty())
+      utils_.saveTable(dev::polygon2outline(p.points), p.options.filename + ".json");
+    return true;
+  });
+}
+
+void DevTools::skeleton_export_animations(const std::string& skeleton, const std::string& output,
+                                          const std::string& prefix) {
+  if (skeleton.empty()) return;
+  auto& log = engine_.log();
+  const auto text = engine::Files::read(engine_.files().resourcePath(skeleton));
+  nlohmann::json data = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  if (!data.is_object()) {
+    log.print("skeleton_export_animations: can't read the skeleton " + skeleton);
+    return;
+  }
+  // Names come from the file: each must make a plain file name in the documents.
+  const auto save = [&](const nlohmann::json& table, const std::string& name) {
+    if (!engine::Files::isSingleName(name)) {
+      log.print("skeleton_export_animations: refused the file name \"" + name + "\"");
+      return;
+    }
+    utils_.saveTable(table, name);
+  };
+  const auto* animations = field(data, "animations");
+  if (animations && animations->is_object()) {
+    nlohmann::json names = nlohmann::json::array(), events = nlohmann::json::array();
+    for (const auto& [name, animation] : animations->items()) {
+      const std::string file = prefix + name + ".json";
+      log.print("EXPORTING ANIMATION: " + file);
+      save(animation, file);
+      names.push_back(name);
+      if (const auto* list = field(animation, "events"); list && list->is_array())
+        for (const auto& event : *list)
+          events.push_back({{"animation", name},
+                            {"event", event.is_object() ? event.value("name", nlohmann::json()) : event}});
+    }
+    save(names, "_" + prefix + "animation_list.json");
+    save(events, "_" + prefix + "animation_events.json");
+  }
+  if (!output.empty()) {
+    data["animations"] = nlohmann::json::object();
+    save(data, output);
+  }
+}
+
 void DevTools::print_timers() {
   if (!is_true(settings_, "debug")) return;
   engine_.log().print("-- TIMERS " + std::string(35, '-'));
   engine_.log().print("timer count: " + std::to_string(engine_.timers().activeCount()));
+}
+
+void DevTools::list_timers() {
+  auto& log = engine_.log();
+  const std::string rule(41, '-');
+  log.print(rule);
+  log.print("-- TIMER LIST " + std::string(27, '-'));
+  log.print(rule);
+  for (const auto& t : engine_.timers().list()) {
+    log.print(std::to_string(t.key) + "\ttimer");
+    log.print("\tdelay\t" + to_text(t.delay_ms));
+    log.print("\titerations\t" + std::to_string(t.iterations));
+    log.print("\tcount\t" + std::to_string(t.count));
+    log.print("\tremaining\t" + to_text(t.remaining_ms));
+    log.print(std::string("\tpaused\t") + (t.paused ? "true" : "false"));
+    log.print(std::string("\towned\t") + (t.owned ? "true" : "false"));
+    log.print(rule);
+  }
+  log.print(rule);
 }
 
 std::shared_ptr<engine::Line> DevTools::draw_outline(const std::vector<double>& flat) {
@@ -383,6 +540,53 @@ std::shared_ptr<engine::DisplayObject> DevTools::simulateAds(engine::TouchListen
 void DevTools::removeSimulateAds() {
   if (ad_) ad_->removeSelf();
   ad_.reset();
+}
+
+bool DevTools::init_gameanalytics(const std::string& scene_library) {
+  const std::string game_key = text_or(settings_, "gameanalytics_game_key", "");
+  const std::string secret_key = text_or(settings_, "gameanalytics_secret_key", "");
+  if (game_key.empty() || secret_key.empty()) return false;
+  gameanalytics_ = engine_.plugins().find(engine::plugin_names::kGameAnalytics);
+  if (!gameanalytics_) return false;
+  nlohmann::json options = {
+      {"debug", is_true(settings_, "debug")},
+      {"runInSimulator", true},
+      // Scene events for the scene library named, the older one for any other choice.
+      {"automaticSceneEvents", scene_library == "composer" ? "composer" : "storyboard"},
+      {"sendSystemInfo", true},
+      {"sendErrors", true},
+      {"gameKey", game_key},
+      {"secretKey", secret_key},
+      {"build", text_or(settings_, "app_version", "")},
+  };
+  if (text_or(settings_, "targetPlatform", "") == "itunes" &&
+      is_true(settings_, "ios_use_vendor_identifier_for_gameanalytics"))
+    options["useIdentifierForVendor"] = true;
+  gameanalytics_->call("init", nlohmann::json::array({options}));
+  return true;
+}
+
+bool DevTools::log(const nlohmann::json& event, const std::string& kind) {
+  if (!gameanalytics_ || !event.is_object() || !event.contains("event_id")) return false;
+  gameanalytics_->call("newEvent", nlohmann::json::array({kind, event}));
+  return true;
+}
+
+void DevTools::set_thumb_mask(engine::DisplayObject& object, const std::string& base_name,
+                              ThumbMaskOptions options) {
+  const double scale = options.scale.value_or(1);
+  double sx = options.scale_x.value_or(scale), sy = options.scale_y.value_or(scale);
+  const bool hd = engine_.screen().imageSuffix() == "-hd";
+  if (hd) {
+    sx *= 0.5;
+    sy *= 0.5;
+  }
+  object.data["original_scale"] = hd ? 0.5 : 1;
+  object.mask = engine_.stage().newMask(base_name + (hd ? "-hd.png" : ".png"));
+  object.maskScaleX = sx;
+  object.maskScaleY = sy;
+  object.maskX = options.offset_x;
+  object.maskY = options.offset_y;
 }
 
 PerformanceOutput& DevTools::fps() {

@@ -12,6 +12,8 @@
 
 #include "engine/Display.h"
 #include "engine/Events.h"
+#include "engine/plugins/Plugins.h"
+#include "game/TrunelLib/RecoUtils.h"
 #include "game/shell/lib_overlay.h"
 
 namespace engine {
@@ -50,14 +52,10 @@ std::optional<int> different_random(std::mt19937& random, int min, int max, std:
 inline std::optional<int> different_random(std::mt19937& random, int max, std::optional<int> excluded = {}) {
   return different_random(random, 1, max, excluded);
 }
-// In place: for i from the last position down to the second, swap with a uniform position from the first to
-// i.
+// The list shuffled in place, every order equally likely; returns it.
 template <class T>
 std::vector<T>& shuffle_array(std::mt19937& random, std::vector<T>& list) {
-  for (std::size_t i = list.size(); i >= 2; --i) {
-    std::uniform_int_distribution<std::size_t> pick(1, i);
-    std::swap(list[i - 1], list[pick(random) - 1]);
-  }
+  TrunelLib::RecoUtils::shuffle(list, random);
   return list;
 }
 double get_left_safe_offset(const engine::Screen& screen);
@@ -103,11 +101,26 @@ class PerformanceOutput {
   std::size_t next_ = 0;
 };
 
+class Utils;
+
+struct PolygonOptions {
+  engine::Color color{1, 0, 0, 1};
+  std::shared_ptr<engine::Group> group;  // the points in its coordinates, the line inside it
+  bool terminal = false;                 // dump the points after each one
+  std::string filename;                  // save the flat list as filename + ".json" after each one
+};
+
+struct ThumbMaskOptions {
+  std::optional<double> scale, scale_x, scale_y;
+  double offset_x = 0, offset_y = 0;
+};
+
 class DevTools {
  public:
-  // capture: saves the screen as an image file (the run's renderer); none where there is no renderer.
-  using Capture = std::function<bool(const std::filesystem::path&)>;
-  DevTools(engine::Engine& engine, const nlohmann::json& settings, const ScreenOrigin& origin);
+  // capture: saves the screen as drawn (object null) or one object by itself as an image file (PNG, or
+  // JPEG for ".jpg"), through the run's renderer; none where there is no renderer.
+  using Capture = std::function<bool(const engine::DisplayObject* object, const std::filesystem::path&)>;
+  DevTools(engine::Engine& engine, const nlohmann::json& settings, const ScreenOrigin& origin, Utils& utils);
   ~DevTools();
   DevTools(const DevTools&) = delete;
   DevTools& operator=(const DevTools&) = delete;
@@ -129,9 +142,35 @@ class DevTools {
   void displayMemUsage(bool stop = false);
   bool mem_running() const { return mem_running_; }
   void show_loading(bool show);
-  // A strip across the top of the visible area; each touch saves a screenshot into the documents.
-  std::shared_ptr<engine::Rect> screenshotButton();
+  // A strip across the top of the visible area; each touch saves a numbered ".jpg" into the documents:
+  // mode 1 the screen, 2 the current scene's view, 3 the whole stage.
+  std::shared_ptr<engine::Rect> screenshotButton(int mode = 1);
+  // The platform's activity indicator on or off.
+  void loading_screen(bool on);
+  // Debug builds only (false otherwise): the object follows the finger that holds it, with its
+  // coordinates (plus the offsets) shown and logged.
+  bool show_coords(const std::shared_ptr<engine::DisplayObject>& object, double x_offset = 0,
+                   double y_offset = 0);
+  // Takes every touch of the program from now on: where each ends is a point, joined to the last by a
+  // line.
+  void create_polygon(PolygonOptions options = {});
+  const std::vector<engine::Point>& polygon_points() const { return polygon_.points; }
+  // Saves each animation of a skeleton resource into the documents as prefix + name + ".json", their
+  // names as "_" + prefix + "animation_list.json" and their events as "_" + prefix +
+  // "animation_events.json"; with an output name, also the skeleton without its animations.
+  void skeleton_export_animations(const std::string& skeleton, const std::string& output = "",
+                                  const std::string& prefix = "anim_");
   void print_timers();
+  // Every running timer with its fields, between rules of hyphens.
+  void list_timers();
+  // The third analytics back end: started only when its game and secret keys are set; `log` sends one
+  // event (kind "design" by default) while it runs.
+  bool init_gameanalytics(const std::string& scene_library);
+  bool log(const nlohmann::json& event, const std::string& kind = "design");
+  // Masks the object with the image base_name + ".png" (+ "-hd.png" on dense screens, at half its
+  // scale); the object's data "original_scale" tells which.
+  void set_thumb_mask(engine::DisplayObject& object, const std::string& base_name,
+                      ThumbMaskOptions options = {});
   // A line through the points x1, y1, x2, y2, ...
   std::shared_ptr<engine::Line> draw_outline(const std::vector<double>& flat);
   // The placeholder banner, only while the settings keys `simulateAds` and `showAds` are both on.
@@ -150,6 +189,7 @@ class DevTools {
   engine::Engine& engine_;
   const nlohmann::json& settings_;
   const ScreenOrigin& origin_;
+  Utils& utils_;
   Capture capture_;
   std::function<double()> texture_bytes_;
   double script_mem_ = 0, texture_mem_ = 0, script_peak_ = 0, texture_peak_ = 0;
@@ -165,6 +205,15 @@ class DevTools {
   int screenshot_counter_ = 1;
   std::unique_ptr<PerformanceOutput> fps_;
   std::shared_ptr<engine::DisplayObject> ad_;
+  std::shared_ptr<engine::Text> coord_name_, coord_x_, coord_y_;
+  struct Polygon {
+    PolygonOptions options;
+    std::vector<engine::Point> points;
+    std::shared_ptr<engine::Line> line;
+    engine::ListenerId listener = 0;
+  };
+  Polygon polygon_;
+  std::shared_ptr<engine::NativePlugin> gameanalytics_;
 };
 
 }  // namespace shell

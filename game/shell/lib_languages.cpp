@@ -21,6 +21,25 @@ std::string lower(std::string s) {
 }
 }  // namespace
 
+const json* table_entry(const json& table, std::string_view key, std::string_view group) {
+  if (group.empty()) return field(table, key);
+  const json* g = field(table, group);
+  if (!g) return nullptr;
+  if (g->is_object()) return field(*g, key);
+  if (!g->is_array()) return nullptr;
+  const std::string k(key);
+  char* end = nullptr;
+  const long pos = std::strtol(k.c_str(), &end, 10);
+  if (k.empty() || *end != '\0' || pos < 1 || pos > static_cast<long>(g->size())) return nullptr;
+  return &(*g)[static_cast<std::size_t>(pos - 1)];
+}
+
+std::string table_text(const json& table, std::string_view key, std::string_view fallback,
+                       std::string_view group) {
+  const json* entry = table_entry(table, key, group);
+  return entry ? text_or(*entry, "text", std::string(fallback)) : std::string(fallback);
+}
+
 LibLanguages::LibLanguages(Utils& utils, const json& settings, json& session, json& curr_lang,
                            const engine::System& system, DebugLog debug, NotificationService* notifications)
     : utils_(utils),
@@ -118,24 +137,10 @@ void LibLanguages::set_language(const json& index) {
 
 LibLanguages::Text LibLanguages::get_text(std::string_view key, std::string_view group, json* args) {
   if (curr_lang_.is_null()) set_language();
-  const json* entry = nullptr;
-  if (group.empty()) {
-    entry = field(curr_lang_, key);
-  } else if (const json* g = field(curr_lang_, group)) {
-    if (g->is_object()) {
-      entry = field(*g, key);
-    } else if (g->is_array()) {
-      // A list group is looked up by the entry's 1-based position.
-      const std::string k(key);
-      char* end = nullptr;
-      const long pos = std::strtol(k.c_str(), &end, 10);
-      if (!k.empty() && *end == '\0' && pos >= 1 && pos <= static_cast<long>(g->size()))
-        entry = &(*g)[static_cast<std::size_t>(pos - 1)];
-    }
-  }
+  const json* entry = table_entry(curr_lang_, key, group);
   Text out;
   out.entry = entry;
-  const std::string text = entry ? text_or(*entry, "text", "") : "";
+  const std::string text = table_text(curr_lang_, key, "", group);
   if (text.empty() || !args || !args->is_array()) {
     out.text = text;
     return out;

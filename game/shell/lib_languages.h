@@ -14,6 +14,15 @@ namespace shell {
 class NotificationService;
 class Utils;
 
+// A string table's entry: the table's `key`, or `key` within `group` (a record by name, or a list by
+// 1-based position); null when the table has none.
+const nlohmann::json* table_entry(const nlohmann::json& table, std::string_view key,
+                                  std::string_view group = {});
+// The `text` of that entry ({"text": ...}), or the fallback when there is none: what every screen shows
+// of the loaded table `curr_lang`, which is null until a language is chosen.
+std::string table_text(const nlohmann::json& table, std::string_view key, std::string_view fallback,
+                       std::string_view group = {});
+
 // Localisation: chooses one of the enabled languages (the device's when the settings ask for it),
 // publishes its string table as `curr_lang` and looks texts up in it.
 class LibLanguages {

@@ -83,13 +83,20 @@ void Popup::sendTap(engine::DisplayObject& target) {
   target.dispatchTouch(e);
 }
 
-bool Popup::pressTouch(ToggleButton& toggle, const engine::TouchEvent& event, std::function<void()> action) {
+void Popup::followFocus(engine::DisplayObject& object, const engine::TouchEvent& event) {
+  if (event.id < 0) return;  // a tap sent by the popup itself: no finger, no focus
   auto& input = game_.engine.input();
+  if (event.phase == engine::TouchPhase::Began)
+    input.setFocus(&object, event.id);
+  else if (event.phase == engine::TouchPhase::Ended || event.phase == engine::TouchPhase::Cancelled)
+    input.setFocus(nullptr, event.id);
+}
+
+bool Popup::pressTouch(ToggleButton& toggle, const engine::TouchEvent& event, std::function<void()> action) {
   auto* image = toggle.image.get();
   switch (event.phase) {
     case engine::TouchPhase::Began:
       toggle.activate(true);
-      if (event.id >= 0) input.setFocus(image, event.id);
       break;
     case engine::TouchPhase::Moved: {
       const auto centre = image->localToContent(0, 0);
@@ -107,10 +114,10 @@ bool Popup::pressTouch(ToggleButton& toggle, const engine::TouchEvent& event, st
         lib().effects().bounce(toggle.image, std::move(p));
       }
       toggle.activate(false);
-      if (event.id >= 0) input.setFocus(nullptr, event.id);
       break;
     }
   }
+  followFocus(*image, event);
   return true;
 }
 
@@ -140,14 +147,19 @@ void ExitPopup::create() {
 
   std::weak_ptr<ManagedObject> weak = weak_from_this();
   auto self = [weak] { return std::static_pointer_cast<ExitPopup>(weak.lock()); };
-  dim->addTouchListener([self](const engine::TouchEvent& e) {
+  dim->addTouchListener([self, dim = dim.get()](const engine::TouchEvent& e) {
     auto popup = self();
     if (!popup || popup->is_touch) return true;
+    popup->followFocus(*dim, e);
     if (e.phase == engine::TouchPhase::Ended) popup->request_.callback(false);
     return true;
   });
-  // The frame swallows touches so that they never reach the dim behind it.
-  items["frame"].object->addTouchListener([](const engine::TouchEvent&) { return true; });
+  // The frame holds its touches, so that one that slides off it never reaches the dim.
+  items["frame"].object->addTouchListener(
+      [self, frame = items["frame"].object.get()](const engine::TouchEvent& e) {
+        if (auto popup = self()) popup->followFocus(*frame, e);
+        return true;
+      });
   const auto buttonListener = [self](bool confirm) {
     return [self, confirm](const engine::TouchEvent& e) {
       auto popup = self();

@@ -47,6 +47,9 @@ class Popup : public ManagedObject {
   // The shared press of a popup button: press on "began" with the focus, follow the finger while it
   // moves, act on "ended" when still pressed (sound and bounce first, then `action`).
   bool pressTouch(ToggleButton& toggle, const engine::TouchEvent& event, std::function<void()> action);
+  // The touched object holds a finger's touch from "began" to its end, so that a touch is answered only
+  // by what it began on.
+  void followFocus(engine::DisplayObject& object, const engine::TouchEvent& event);
   std::shared_ptr<engine::Rect> newDim(double alpha);
   ToggleButton newToggle(const std::string& name, double x, double y);
   std::shared_ptr<engine::Image> newImage(engine::Group* parent, const std::string& path, double w, double h,

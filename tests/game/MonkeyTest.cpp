@@ -56,6 +56,7 @@ class MonkeyGame {
 
   void boot(double epoch, std::uint64_t seed, const std::string& device) {
     engine::EngineConfig config;
+    config.environment = {};  // the machine's locale stays out of the tests
     config.device = device;
     config.headless = true;
     config.documents = documents_.path();

@@ -30,6 +30,10 @@ void EngineHarness::reset(EngineOptions options) {
   config.epoch = options.epoch;
   config.services = options.services;
   config.scale = options.scale;
+  config.environment = [env = options.environment](const std::string& name) -> std::optional<std::string> {
+    if (auto it = env.find(name); it != env.end()) return it->second;
+    return std::nullopt;
+  };
   engine_ = std::make_unique<engine::Engine>(config);
   renderer_ = engine::Renderer::offscreen(engine_->screen(), engine_->files(), engine_->log());
   engine_->stage().setTextMetrics(renderer_->textMetrics());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -24,6 +25,9 @@ struct EngineOptions {
   bool debug = false;
   std::string services;
   std::optional<std::filesystem::path> resources;  // default: the asset pack
+  // The desktop's environment the engine sees (its locale variables); none by default, whatever the
+  // machine running the tests uses.
+  std::map<std::string, std::string> environment;
 };
 
 // A fresh headless engine on the virtual clock, with a temporary documents directory, an offscreen

@@ -378,23 +378,46 @@ void workbench(cairo_t* cr, const Params& p, double w, double h) {
   fillOutline(cr, c.darker(0.85), lw);
 }
 
-// The tool cupboard: part "back" the open case with shelves, "door_l"/"door_r" with "open" set or not.
+// The tool cupboard: part "back" the open case with shelves over a drawer base ("body": the case's
+// height, the rest below it is the base), "door_l"/"door_r" with "open" set or not. A door is drawn in
+// its "door" box [x, y, w, h] of the image (default the whole image), so that doors placed off the
+// case's centre still meet in its middle and cover its front.
 void cupboard(cairo_t* cr, const Params& p, double w, double h) {
   const std::string part = p.str("part", "back");
-  double lw = lineOf(w, h);
   Rgba c = p.color("color", "#8d5a2f");
   if (part == "back") {
-    pathRoundRect(cr, lw, lw, w - 2 * lw, h - 2 * lw, 6);
+    const double body = std::min(h, p.num("body", h));
+    const double lw = lineOf(w, body);
+    if (body < h) {  // the base with a drawer and its knob
+      pathRoundRect(cr, lw, body - 2 * lw, w - 2 * lw, h - body + lw, 4);
+      fillOutline(cr, c.darker(0.9), lw * 1.5);
+      pathRoundRect(cr, w * 0.12, body + (h - body) * 0.18, w * 0.76, (h - body) * 0.56, 3);
+      fillOutline(cr, c.lighter(0.1), lw);
+      pathEllipse(cr, w / 2, body + (h - body) * 0.46, w * 0.05, w * 0.05);
+      fillOnly(cr, {0.95, 0.8, 0.3, 1});
+    }
+    pathRoundRect(cr, lw, lw, w - 2 * lw, body - 2 * lw, 6);
     fillOutline(cr, c, lw * 1.5);
-    pathRoundRect(cr, w * 0.06, h * 0.05, w * 0.88, h * 0.9, 4);
+    pathRoundRect(cr, w * 0.06, body * 0.05, w * 0.88, body * 0.9, 4);
     fillOnly(cr, c.lighter(0.35));
     return;
   }
+  const auto box = p.json().value("door", nlohmann::json::array());
+  if (box.is_array() && box.size() == 4) {
+    cairo_translate(cr, box[0].get<double>(), box[1].get<double>());
+    w = box[2].get<double>();
+    h = box[3].get<double>();
+  }
+  const double lw = lineOf(w, h);
   bool open = p.flag("open");
+  bool left = part == "door_l";
   if (open) {
-    pathPolygon(cr, {lw, h * 0.06, w - lw, lw, w - lw, h - lw, lw, h * 0.94});
+    // Seen edge-on: tall at its hinge, a little shorter at its free edge.
+    const double hinge = left ? lw : w - lw, edge = left ? w - lw : lw;
+    pathPolygon(cr, {hinge, lw, edge, h * 0.06, edge, h * 0.94, hinge, h - lw});
   } else {
-    pathRoundRect(cr, lw, lw, w - 2 * lw, h - 2 * lw, 4);
+    // Closed, the outline reaches the box's edges, so that two doors meet without a seam.
+    pathRoundRect(cr, lw / 2, lw / 2, w - lw, h - lw, 4);
   }
   fillOutline(cr, c.lighter(0.1), lw);
   pathRoundRect(cr, w * 0.2, h * 0.1, w * 0.6, h * 0.35, 3);
@@ -402,7 +425,6 @@ void cupboard(cairo_t* cr, const Params& p, double w, double h) {
   setColor(cr, c.darker(0.75));
   cairo_set_line_width(cr, lw);
   cairo_stroke(cr);
-  bool left = part == "door_l";
   pathEllipse(cr, left == open ? w * 0.85 : w * 0.15, h / 2, w * 0.05, w * 0.05);
   fillOnly(cr, {0.95, 0.8, 0.3, 1});
 }

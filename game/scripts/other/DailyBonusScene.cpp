@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/scripts/orchard/FOCommon.h"
+#include "game/shell/lib_languages.h"
 
 namespace scripts::other {
 
@@ -28,12 +29,6 @@ std::shared_ptr<engine::Text> shadowedText(game::Game& game, engine::Group* pare
   shell::Utils::set_max_width(shadow.get(), maxWidth);
   shell::Utils::set_max_width(front.get(), maxWidth);
   return front;
-}
-
-std::string tableText(const game::Game& game, const char* key, const char* fallback) {
-  if (game.curr_lang.is_object() && game.curr_lang.contains(key) && game.curr_lang[key].is_string())
-    return game.curr_lang[key];
-  return fallback;
 }
 
 }  // namespace
@@ -67,8 +62,8 @@ void DailyBonusScene::create(const engine::SceneEvent&) {
   popup->addTouchListener([](const engine::TouchEvent&) { return true; });
   popup->addTapListener(collectToday);
   if (tressolani)
-    shadowedText(game, popupGroup.get(), tableText(game, "daily_bonus", "DAILY BONUS"), popup->x,
-                 popup->y - 40, 30, 1, 240)
+    shadowedText(game, popupGroup.get(), shell::table_text(game.curr_lang, "daily_bonus", "DAILY BONUS"),
+                 popup->x, popup->y - 40, 30, 1, 240)
         ->name = "title";
 
   Common::createCoinUi(*this);
@@ -93,8 +88,10 @@ DailyBonusScene::DayButton DailyBonusScene::createButton(int day, int amount, do
     return true;
   });
   const double h = card->height();
-  shadowedText(game, b.group.get(), tableText(game, "day", "DAY") + " " + std::to_string(day), 0, -h * 0.3,
-               12, 0.7, 43);
+  // Inside the card's border: a longer word ("JOUR", "GIORNO") shrinks rather than touch it.
+  shadowedText(game, b.group.get(),
+               shell::table_text(game.curr_lang, "day", "DAY") + " " + std::to_string(day), 0, -h * 0.3, 12,
+               0.7, card->width() - 18);
   // The coin left of the centre and the amount right of it, apart even for the two digits of day 7.
   constexpr double coinX = -12, amountX = 9;
   auto shade = stage.newCircle(b.group.get(), coinX, h * 0.12, 8);

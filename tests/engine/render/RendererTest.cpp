@@ -375,3 +375,88 @@ TEST_F(RendererTest, BitmapFontTextsDrawTintedGlyphsFromTheAtlasAndMeasureByThei
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RendererTest, AMaskShowsItsObjectOnlyWhereTheMaskIsLight) {
+  make_png("mask.png", 40, 40, {255, 255, 255}, {0, 0, 0});
+  make_png("grey.png", 40, 40, {128, 128, 128}, {128, 128, 128});
+  auto group = stage.newGroup();
+  auto r = stage.newRect(group.get(), 100, 100, 100, 100);
+  r->setFillColor(1, 0, 0);
+  group->mask = stage.newMask("mask.png");
+  group->maskX = 100;
+  group->maskY = 100;
+  struct Case {
+    const char* what;
+    double scale, rotation;
+    std::string mask;
+    std::vector<std::pair<engine::Point, Rgb>> pixels;
+  };
+  const std::vector<Case> cases = {
+      {"white half shows, black half hides, nothing outside",
+       1,
+       0,
+       "mask.png",
+       {{{90, 100}, {255, 0, 0}}, {{110, 100}, {0, 0, 0}}, {{60, 100}, {0, 0, 0}}, {{90, 125}, {0, 0, 0}}}},
+      {"scaled about its centre", 2, 0, "mask.png", {{{65, 100}, {255, 0, 0}}, {{135, 100}, {0, 0, 0}}}},
+      {"turned half round", 1, 180, "mask.png", {{{90, 100}, {0, 0, 0}}, {{110, 100}, {255, 0, 0}}}},
+      {"grey lets half through", 1, 0, "grey.png", {{{90, 100}, {128, 0, 0}}, {{110, 100}, {128, 0, 0}}}},
+      {"a missing mask hides everything", 1, 0, "nowhere.png", {{{90, 100}, {0, 0, 0}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    group->mask = stage.newMask(c.mask);
+    group->maskScaleX = group->maskScaleY = c.scale;
+    group->maskRotation = c.rotation;
+    draw();
+    for (const auto& [at, expected] : c.pixels)
+      expect_near(pixel(static_cast<int>(at.x), static_cast<int>(at.y)), expected, 4);
+  }
+  // Unmasked objects beside it draw as ever.
+  group->mask = nullptr;
+  draw();
+  expect_near(pixel(60, 100), {255, 0, 0});
+}
+
+TEST_F(RendererTest, SavesOneObjectByItselfCroppedToItsBounds) {
+  auto group = stage.newGroup();
+  group->x = 200;
+  group->y = 150;
+  stage.newRect(group.get(), 0, 0, 30, 20)->setFillColor(0, 1, 0);
+  auto faint = stage.newRect(group.get(), 0, 20, 30, 20);
+  faint->setFillColor(0, 0, 1);
+  faint->alpha = 0.5;
+  stage.newRect(nullptr, 200, 150, 100, 100)->setFillColor(1, 0, 0);  // over it on screen, not in it
+  renderer->draw(stage);
+  for (const char* name : {"g.jpg", "g.png"}) {
+    SCOPED_TRACE(name);
+    const auto file = out.path() / name;
+    ASSERT_TRUE(renderer->saveObject(*group, file));
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    EXPECT_EQ(s->w, 30);
+    EXPECT_EQ(s->h, 40);
+    const auto at = [&](int x, int y) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b, &a);
+      return std::array<int, 4>{r, g, b, a};
+    };
+    const auto green = at(15, 5), faint_blue = at(15, 30);
+    EXPECT_LT(green[0], 20);
+    EXPECT_GT(green[1], 235);
+    if (std::string(name) == "g.png") {
+      EXPECT_NEAR(faint_blue[2], 255, 4);  // its own colour, half transparent
+      EXPECT_NEAR(faint_blue[3], 128, 4);
+    } else {
+      EXPECT_NEAR(faint_blue[2], 128, 12);  // over black
+    }
+    SDL_FreeSurface(s);
+  }
+  EXPECT_TRUE(renderer->saveFrame(out.path() / "frame.jpg"));
+  EXPECT_EQ(engine::Files::read(out.path() / "frame.jpg")->substr(0, 3), "\xFF\xD8\xFF");
+}
+
+}  // namespace

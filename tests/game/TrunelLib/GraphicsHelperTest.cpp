@@ -2,10 +2,13 @@
 // sequences of the sheet-data modules.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "ToolkitHarness.h"
 #include "engine/StageHarness.h"
+#include "engine/particles/Particles.h"
 #include "game/TrunelLib/GraphicsHelper.h"
 #include "game/TrunelLib/PngHelper.h"
 #include "game/TrunelLib/data/ArtData.h"
@@ -176,6 +179,42 @@ TEST_F(GraphicsHelperTest, DimLayerCoversTheVisibleScreen) {
   EXPECT_EQ(layer->height(), geometry.screenHeight);
   EXPECT_EQ(layer->alpha, 0.6);
   EXPECT_EQ(layer->fillColor(), (engine::Color{0, 0, 0, 1}));
+}
+
+TEST(GraphicsHelperColours, BytesBecomeFractionsOfTheFirstThreeEntries) {
+  std::vector<double> colour = {255, 51, 0, 128};
+  auto& same = GraphicsHelper::byte2Float(colour);
+  EXPECT_EQ(&same, &colour);
+  EXPECT_EQ(colour, (std::vector<double>{1, 0.2, 0, 128}));  // the alpha entry stays
+  EXPECT_EQ(GraphicsHelper::unpackColor({255, 102, 51, 7}), (std::array<double, 3>{1, 0.4, 0.2}));
+  EXPECT_EQ(GraphicsHelper::unpackColor({255}), (std::array<double, 3>{1, 0, 0}));
+  std::vector<double> empty;
+  EXPECT_TRUE(GraphicsHelper::byte2Float(empty).empty());
+}
+
+TEST(GraphicsHelperEmitter, AnEmitterFromItsDescriptionFileEmitsWhereItIsPlaced) {
+  testing::ToolkitHarness h;
+  engine::ParticleLibrary particles(h.engine);
+  std::ofstream(h.res.path() / "sparks.json")
+      << R"({"direction": 90, "types": [{"name": "spark", "rate": 60, "duration": 1000,
+            "properties": {"lifeTime": 500, "velocityStart": 10, "images": ["spark.png"], "colorStart": [1, 0.5, 0]}}]})";
+  std::ofstream(h.res.path() / "nothing.json") << R"({"types": []})";
+  auto* emitter = GraphicsHelper::newEmitter(particles, "sparks.json", 30, 40);
+  ASSERT_NE(emitter, nullptr);
+  EXPECT_TRUE(emitter->running());
+  EXPECT_EQ(emitter->node->x, 30);
+  EXPECT_EQ(emitter->node->y, 40);
+  EXPECT_EQ(emitter->direction, 90);
+  particles.advance(200);
+  EXPECT_GT(emitter->liveParticles(), 0u);
+  // A second emitter of the same file is its own; files describing nothing make none.
+  auto* second = GraphicsHelper::newEmitter(particles, "sparks.json");
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, emitter);
+  EXPECT_TRUE(emitter->running());
+  EXPECT_EQ(GraphicsHelper::newEmitter(particles, "nothing.json"), nullptr);
+  EXPECT_EQ(GraphicsHelper::newEmitter(particles, "missing.json"), nullptr);
+  EXPECT_EQ(h.printedCount("PARTICLES: no emitter described in"), 2);
 }
 
 }  // namespace

@@ -23,38 +23,46 @@ std::map<std::string, int> outcomes(const std::string& items, int runs, unsigned
   return seen;
 }
 
-TEST(Shuffle, ListsOfUpToTwoItemsStayAsTheyAre) {
-  for (const std::string items : {"", "A", "AB"}) {
-    const auto seen = outcomes(items, 200, 7);
+TEST(Shuffle, EmptyAndOneItemListsStayAsTheyAre) {
+  for (const std::string items : {"", "A"}) {
+    const auto seen = outcomes(items, 50, 7);
     ASSERT_EQ(seen.size(), 1u) << items;
     EXPECT_EQ(seen.begin()->first, items);
   }
 }
 
-TEST(Shuffle, ThreeItemsEndInOnlyThreeOrdersAboutEquallyOften) {
-  const auto seen = outcomes("ABC", 3000, 11);
-  const std::set<std::string> orders = [&] {
-    std::set<std::string> keys;
-    for (const auto& [order, count] : seen) keys.insert(order);
-    return keys;
-  }();
-  EXPECT_EQ(orders, (std::set<std::string>{"ABC", "CBA", "ACB"}));
-  for (const auto& [order, count] : seen) {
-    EXPECT_GT(count, 850) << order;
-    EXPECT_LT(count, 1150) << order;
+TEST(Shuffle, EveryOrderComesAboutEquallyOften) {
+  struct Case {
+    std::string items;
+    std::size_t orders;
+    int runs;
+  };
+  // 2, 6 and 24 orders; each expected runs / orders times, allowed 15 % either way.
+  for (const Case& c : {Case{"AB", 2, 2000}, Case{"ABC", 6, 6000}, Case{"ABCD", 24, 24000}}) {
+    SCOPED_TRACE(c.items);
+    const auto seen = outcomes(c.items, c.runs, 11);
+    EXPECT_EQ(seen.size(), c.orders);
+    const double expected = static_cast<double>(c.runs) / static_cast<double>(c.orders);
+    for (const auto& [order, count] : seen) {
+      EXPECT_GT(count, expected * 0.85) << order;
+      EXPECT_LT(count, expected * 1.15) << order;
+    }
   }
 }
 
-TEST(Shuffle, FirstTwoPlacesAreNeverSwappedInALastStep) {
-  // With four items the draws for positions 4 and 3 decide everything: 4 x 3 orders of the 24.
-  const auto seen = outcomes("ABCD", 4000, 3);
-  EXPECT_EQ(seen.size(), 12u);
-  EXPECT_EQ(seen.count("BACD"), 0u);
-  // Five items: 5 x 4 x 3 of the 120 orders.
-  EXPECT_EQ(outcomes("ABCDE", 20000, 5).size(), 60u);
+TEST(Shuffle, EveryItemReachesTheFirstTwoPlaces) {
+  // What the customers order: places 2 and 5 of their lists; every item must be able to get there.
+  std::mt19937 random(3);
+  std::set<std::pair<int, std::size_t>> placed;  // (item, place)
+  for (int i = 0; i < 2000; ++i) {
+    std::vector<int> list{0, 1, 2, 3, 4};
+    shuffle(list, random);
+    for (std::size_t p = 0; p < list.size(); ++p) placed.insert({list[p], p});
+  }
+  EXPECT_EQ(placed.size(), 25u);
 }
 
-TEST(Shuffle, SameSeedGivesTheSameOrder) {
+TEST(Shuffle, SameSeedGivesTheSameOrderAndKeepsTheItems) {
   EXPECT_EQ(outcomes("ABCDEFGH", 20, 42), outcomes("ABCDEFGH", 20, 42));
   std::mt19937 random(1);
   std::vector<int> list{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};

@@ -1,5 +1,6 @@
 // The scroll layout: where each added object goes in the grid, horizontal and vertical layouts, the scroll
 // area growing with the content, and the view scrolling under a finger and bouncing back from its ends.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -174,6 +175,57 @@ TEST_F(WidgetHelperTest, ATouchOnAnItemCanBeHandedToTheView) {
   h_.move(50, 30);
   EXPECT_DOUBLE_EQ(menu->content->y, -30);
   h_.release(50, 30);
+}
+
+TEST_F(WidgetHelperTest, TheTwoWidgetButtonsReportTheirActionWhenTheyAct) {
+  WidgetHelper widgets(h_.engine);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_EQ(IMG_SavePNG(s, (h_.res.path() / "up.png").c_str()), 0);
+  ASSERT_EQ(IMG_SavePNG(s, (h_.res.path() / "down.png").c_str()), 0);
+  SDL_FreeSurface(s);
+  std::vector<nlohmann::json> heard;
+  auto images =
+      widgets.newButton2Images("up.png", "down.png", [&](const nlohmann::json& e) { heard.push_back(e); });
+  images->data["action"] = "play";
+  images->x = 100;
+  images->y = 100;
+  EXPECT_EQ(images->defaultImage()->width(), 40);
+  EXPECT_EQ(images->defaultImage()->height(), 20);
+  h_.touch(100, 100);
+  EXPECT_TRUE(images->overImage()->isVisible);
+  EXPECT_TRUE(heard.empty());  // it acts when the touch ends
+  h_.release(100, 100);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0]["action"], "play");
+
+  heard.clear();
+  auto rounded = widgets.newRoundedRectButton(120, 40, 8, {0, 0.5, 1, 1}, {0, 0, 0, 1}, 16, {1, 1, 1, 1},
+                                              "Go", [&](const nlohmann::json& e) { heard.push_back(e); });
+  rounded->data["action"] = "go";
+  rounded->x = 300;
+  rounded->y = 200;
+  EXPECT_EQ(rounded->plate()->strokeWidth, 4);
+  EXPECT_EQ(rounded->label()->text(), "Go");
+  h_.touch(300, 200);  // it acts when pressed
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0]["action"], "go");
+  h_.release(300, 200);
+  EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST(WidgetHelperTextField, IsCentredAndTallerWithASmallerFontOnAndroid) {
+  for (const std::string device : {"ios", "android"}) {
+    SCOPED_TRACE(device);
+    testing_support::TempDir docs;
+    engine::EngineConfig config{.headless = true, .documents = docs.path(), .device = device};
+    engine::Engine engine(config);
+    auto field = WidgetHelper(engine).newTextField(200, 100, 150, 30, 18);
+    const bool android = device == "android";
+    EXPECT_EQ(field->x, 200);
+    EXPECT_EQ(field->y, 100);
+    EXPECT_EQ(field->height(), android ? 40 : 30);
+    EXPECT_EQ(static_cast<engine::Text&>(*field->find("text")).fontSize(), android ? 14 : 18);
+  }
 }
 
 }  // namespace

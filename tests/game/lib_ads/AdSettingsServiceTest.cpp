@@ -21,6 +21,7 @@ class AdSettingsService : public ::testing::Test {
  protected:
   void start(StandinServer& server) {
     engine::EngineConfig config;
+    config.environment = {};  // the machine's locale stays out of the tests
     config.headless = true;
     config.documents = docs_.path();
     config.device = "android";

@@ -56,6 +56,7 @@ class AdsFixture : public ::testing::Test {
     engine_.reset();
     docs_ = std::make_unique<testing_support::TempDir>();
     engine::EngineConfig config;
+    config.environment = {};  // the machine's locale stays out of the tests
     config.headless = true;
     config.documents = docs_->path();
     config.device = device;

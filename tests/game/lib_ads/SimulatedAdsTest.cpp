@@ -106,3 +106,60 @@ TEST_F(SimulatedAdsTest, OneBannerAtATimeAndSharedReadiness) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SimulatedAdsTest, TheOverrideModeStandsInForTheCoresRewardedVideoAndComesOff) {
+  auto& network = *lib_ads::define_simulated_modules(*game);
+  EXPECT_FALSE(network.load_simulated_ads());  // the core is not loaded yet
+  auto& core = game->load_lib_ads();
+  auto& live = *game->simulated_ads;
+  EXPECT_FALSE(core.is_video_ready());
+  EXPECT_FALSE(core.ad_unit_enabled("banner"));
+
+  ASSERT_TRUE(live.load_simulated_ads());
+  EXPECT_TRUE(live.loaded);
+  EXPECT_TRUE(core.ad_unit_enabled("banner"));
+  EXPECT_FALSE(core.is_video_ready());
+  harness.wait(2100);
+  EXPECT_TRUE(core.is_video_ready());
+  core.show_video();
+  EXPECT_TRUE(game->KEY_EVENT_BLOCKED);
+  EXPECT_FALSE(core.is_video_ready());
+  harness.wait(3100);
+  ASSERT_EQ(count("rewarded_video_event", "playback_ended"), 1);
+  EXPECT_EQ(count("video_event", "playback_ended"), 0);
+  harness.wait(2100);  // a new fake video was asked for
+  EXPECT_TRUE(core.is_video_ready());
+
+  // A fake interstitial closed in this mode raises the core's close itself too.
+  int closes = 0;
+  harness.engine().events().addEventListener("interstitialClose", [&](const json&) { ++closes; });
+  const auto closeOne = [&] {
+    const int before = closes;
+    fake("ironsource")->show_interstitial({});
+    harness.tap(460, 20);
+    return closes - before;
+  };
+  const int inOverride = closeOne();
+  ASSERT_TRUE(live.load_simulated_ads(false, false));
+  EXPECT_EQ(closeOne(), inOverride - 1);
+  ASSERT_TRUE(live.load_simulated_ads());
+
+  ASSERT_TRUE(live.load_simulated_ads(false, false));
+  EXPECT_FALSE(live.loaded);
+  EXPECT_FALSE(core.is_video_ready());
+  EXPECT_FALSE(core.ad_unit_enabled("banner"));
+}
+
+TEST_F(SimulatedAdsTest, TheOverrideModeIsRefusedOutsideDebugBuilds) {
+  game->load_lib_ads();
+  game->zelmor_settings["debug"] = false;
+  std::vector<std::string> printed;
+  harness.engine().log().setMuted(false);
+  harness.engine().log().setTap([&](std::string_view line) { printed.emplace_back(line); });
+  EXPECT_FALSE(game->simulated_ads->load_simulated_ads(true));
+  EXPECT_EQ(printed, std::vector<std::string>{"SIMULATED ADS NOT ALLOWED IN PRODUCTION MODE"});
+}
+
+}  // namespace

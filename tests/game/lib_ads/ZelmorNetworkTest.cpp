@@ -5,6 +5,7 @@
 #include "ZelmorHarness.h"
 #include "engine/Engine.h"
 #include "engine/crypto/Aes.h"
+#include "engine/widgets/Button.h"
 
 namespace {
 
@@ -357,6 +358,48 @@ TEST(ZelmorNetwork, ScreenshotOfTheCreative) {
   tall.harness.wait(200);
   ASSERT_TRUE(
       tall.harness.screenshot(std::filesystem::path(PLANTIVO_BINARY_DIR) / "zelmor_creative_portrait.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZelmorNetwork, TheTestPanelDrivesTheModuleAndTheReadinessCheckReports) {
+  StandinServer server;
+  ZelmorRun run(&server);
+  EXPECT_FALSE(run.zelmor->check_initialized());
+  const auto* refused = run.last("lib_ads_event", "action", "initialize");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ((*refused)["info"], "Not initialized");
+  EXPECT_EQ((*refused)["success"], false);
+
+  auto panel = run.zelmor->test(0, 0);
+  std::vector<std::pair<double, std::string>> buttons;
+  for (const auto& child : panel->children())
+    buttons.emplace_back(child->y, static_cast<engine::PushButton&>(*child).label()->text());
+  EXPECT_EQ(
+      buttons,
+      (std::vector<std::pair<double, std::string>>{
+          {15, "Init"}, {65, "Load interstitial"}, {90, "Show interstitial"}, {115, "Interstitial ready"}}));
+  const auto press = [&](double y) {
+    run.harness.tap(75, y);
+    run.harness.wait(20);
+  };
+  press(15);
+  EXPECT_TRUE(run.zelmor->initialized());
+  EXPECT_TRUE(run.zelmor->check_initialized());
+  press(115);
+  EXPECT_EQ((*run.last("interstitial_event", "action", "is_loaded"))["success"], false);
+  press(65);
+  ASSERT_TRUE(run.run_until([&] { return run.settled(); }));
+  EXPECT_EQ(query_value(matching(server, "GET /zelmor_xp.php?o=").front(), "a"), "zelmor_test_play");
+  press(115);
+  EXPECT_EQ((*run.last("interstitial_event", "action", "is_loaded"))["success"], true);
+  EXPECT_TRUE(std::any_of(run.lines.begin(), run.lines.end(), [](const std::string& l) {
+    return l.find("interstitial ready: true") != std::string::npos;
+  }));
+  press(90);
+  EXPECT_TRUE(run.zelmor->interstitial()->view);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The garden shed played headless: the level's invariants over many visits, snapping only onto a tool's
 // own slot (edges included), the cupboard closing, and the tenth tool leading to the finished popup.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,6 +9,7 @@
 #include "engine/Engine.h"
 #include "game/scripts/green-house/GHCommon.h"
 #include "game/scripts/other/GardenShedScene.h"
+#include "game/shell/lib_ui.h"
 
 namespace {
 
@@ -114,6 +116,89 @@ TEST(GardenShed, AToolSnapsOnlyOntoItsOwnSilhouette) {
   run.move(tool.group->x + 50, tool.group->y + 50);
   run.release(tool.group->x + 50, tool.group->y + 50);
   EXPECT_NEAR(tool.group->x, own.x, 1e-6);
+}
+
+// Whether the object is part of the open popup.
+bool inPopup(const GardenShedScene& shed, const engine::DisplayObject* object) {
+  for (auto* o = object; o; o = o->parent())
+    if (o == shed.popup->group().get()) return true;
+  return false;
+}
+
+TEST(GardenShed, AnExitPopupOpenedDuringADragStaysAboveEverything) {
+  for (const bool ontoItsSlot : {true, false}) {
+    SCOPED_TRACE(ontoItsSlot ? "dropped onto its slot" : "dropped elsewhere");
+    ShedRun run(4);
+    auto& tool = *run.loose()[0];
+    const auto& slot = run.shed->layout().slots[tool.index - 1];
+    run.touch(tool.group->x, tool.group->y);
+    run.move(tool.group->x + 5, tool.group->y - 30);
+    ASSERT_TRUE(run.key("back"));
+    ASSERT_TRUE(run.shed->popup);
+    const double x = ontoItsSlot ? slot.x : 240, y = ontoItsSlot ? slot.y + 20 : 200;
+    run.move(x, y);
+    run.release(x, y);
+    run.wait(100);
+    EXPECT_EQ(run.shed->view->children().back(), run.shed->popup->group());
+    // Whatever lies under a tool, the mouse or a button, the popup is hit first.
+    std::vector<engine::DisplayObject*> objects = {run.shed->homeButton.get(), run.shed->mouse.get()};
+    for (auto* t : run.loose()) objects.push_back(t->group.get());
+    const auto& g = run.toolkit().geometry;
+    for (auto* object : objects) {
+      const auto c = object->localToContent(0, 0);
+      if (c.x < g.left || c.x > g.right) continue;  // the mouse off the screen
+      const auto hits = run.engine().input().hits(c.x, c.y);
+      ASSERT_FALSE(hits.empty());
+      EXPECT_TRUE(inPopup(*run.shed, hits.front())) << object->name << " at " << c.x << ", " << c.y;
+    }
+  }
+}
+
+// The opaque part of an image of the view, in content coordinates.
+engine::Bounds opaqueBounds(const engine::Image& image) {
+  SDL_Surface* loaded = IMG_Load(image.resolved.c_str());
+  EXPECT_NE(loaded, nullptr) << image.resolved;
+  if (!loaded) return {};
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      if ((static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] >> 24) > 128) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+        y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+      }
+  const double kx = image.width() / s->w, ky = image.height() / s->h;
+  SDL_FreeSurface(s);
+  const auto b = image.contentBounds();
+  return {b.xMin + x0 * kx, b.yMin + y0 * ky, b.xMin + x1 * kx, b.yMin + y1 * ky};
+}
+
+TEST(GardenShed, TheClosedDoorsMeetAndCoverTheCupboardsTools) {
+  std::set<int> seen;
+  for (std::uint64_t seed = 1; seen.size() < 3 && seed < 20; ++seed) {
+    ShedRun run(seed);
+    if (!seen.insert(run.shed->layoutIndex).second) continue;
+    SCOPED_TRACE("layout " + std::to_string(run.shed->layoutIndex + 1));
+    const auto image = [&](const char* name) {
+      return opaqueBounds(static_cast<engine::Image&>(*run.shed->view->find(name)));
+    };
+    const auto left = image("cupboard_door_r_c"), right = image("cupboard_door_l_c");
+    const auto cupboard = image("cupboard_bg");
+    EXPECT_NEAR(left.xMax, right.xMin, 1);  // no gap between them
+    EXPECT_NEAR(left.yMin, right.yMin, 1);
+    EXPECT_NEAR(left.yMax, right.yMax, 1);
+    EXPECT_NEAR(left.xMin, cupboard.xMin, 1);  // flush with the cupboard's sides and top
+    EXPECT_NEAR(right.xMax, cupboard.xMax, 1);
+    EXPECT_NEAR(left.yMin, cupboard.yMin, 1);
+    EXPECT_LT(left.yMax, cupboard.yMax);  // the drawer base shows below them
+    for (int n : run.shed->layout().cupboardList) {
+      const auto& slot = run.shed->layout().slots[n - 1];
+      EXPECT_TRUE(slot.x > left.xMin && slot.x < right.xMax && slot.y > left.yMin && slot.y < left.yMax)
+          << "tool " << n;
+    }
+  }
+  EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST(GardenShed, TheCupboardClosesWithItsLastLooseToolAndTenPlacedFinish) {

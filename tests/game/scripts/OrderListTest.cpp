@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 #include "game/scripts/TakeAnOrderScene.h"
 
@@ -68,6 +69,21 @@ TEST(OrderLists, TheRakeReachesCustomerOneOnTheFourthBuildAtTheLatest) {
       EXPECT_EQ(list[9], "rake");
     }
   }
+}
+
+TEST(OrderLists, EveryProductIsOrderedSoonerOrLater) {
+  // Customer 1 orders list item 2 and customer 2 item 5.
+  std::mt19937 random(17);
+  OrderLists lists(true, true);
+  int cursor = 1;
+  std::set<std::string> ordered;
+  for (int build = 0; build < 400; ++build) {
+    const auto list = lists.makeItemList(cursor, random);
+    ordered.insert(list[1]);
+    ordered.insert(list[4]);
+  }
+  for (const auto& group : OrderLists::kProductGroups)
+    for (const auto& product : group) EXPECT_TRUE(ordered.count(product)) << product;
 }
 
 TEST(OrderLists, FirstLaunchListAndGroupsSwitchedOff) {

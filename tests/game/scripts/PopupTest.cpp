@@ -199,6 +199,32 @@ TEST(ExitPopup, DraggingOffTheButtonBeforeLiftingDoesNotAct) {
   EXPECT_EQ(p.callbacks, 0);
 }
 
+TEST(ExitPopup, ATouchIsAnsweredOnlyByWhatItBeganOn) {
+  struct Case {
+    const char* what;
+    double x1, y1, x2, y2;
+    std::optional<bool> answer;
+  };
+  // The frame spans 110..370 x 69..251; the cancel button sits at (205, 213).
+  const std::vector<Case> cases = {
+      {"frame, slid off onto the dim", 140, 160, 20, 20, std::nullopt},
+      {"frame, slid onto the cancel button", 140, 160, 205, 213, std::nullopt},
+      {"dim, slid onto the frame", 20, 20, 140, 160, false},
+      {"dim, lifted where it began", 20, 20, 22, 21, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PopupRun p;
+    p.open("exit");
+    p.run.touch(c.x1, c.y1);
+    p.run.move(c.x2, c.y2);
+    p.run.release(c.x2, c.y2);
+    p.run.wait(600);
+    EXPECT_EQ(p.answer, c.answer);
+    EXPECT_EQ(p.callbacks, c.answer ? 1 : 0);
+  }
+}
+
 TEST(ExitPopup, ShowsThePictureOfTheOrder) {
   PopupRun p;
   p.open("exit");

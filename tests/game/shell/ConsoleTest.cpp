@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ShellTestRun.h"
 
 using shell_test::RunOptions;
@@ -43,4 +45,28 @@ TEST(Console, ALongLineWrapsAsOneLine) {
   EXPECT_GT(wrapped->wrapWidth(), 0);
   EXPECT_NEAR(console.lines()[1]->y, wrapped->y + wrapped->height(), 0.01);
   EXPECT_TRUE(run.printed("> (1700000000): next"));
+}
+
+TEST(Console, InfoListsTheSystemInformationBetweenItsRules) {
+  ShellRun run(RunOptions{.debug = true, .device = "android"});
+  auto& console = run.game->console;
+  const auto items = run.engine().system().infoItems(run.engine().screen());
+  console.info(items);  // stopped: nothing
+  console.start({.height = 2000, .font_size = 4});
+  console.info(items);
+  const auto& lines = console.lines();
+  ASSERT_EQ(lines.size(), 28u);
+  EXPECT_EQ(lines.front()->text(), "> -- SYS INFO " + std::string(45, '-'));
+  EXPECT_EQ(lines.back()->text(), "> " + std::string(57, '-'));
+  std::map<std::string, std::string> shown;
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    const std::string t = lines[i]->text().substr(2);
+    shown[t.substr(0, t.find(": "))] = t.substr(t.find(": ") + 2);
+  }
+  EXPECT_EQ(shown.size(), 26u);
+  EXPECT_EQ(shown["platformName"], "android");
+  EXPECT_EQ(shown["androidAppVersionCode"], "136");
+  EXPECT_EQ(shown["androidDisplayApproximateDpi"], "420");
+  EXPECT_EQ(shown["environment"], "device");
+  EXPECT_EQ(shown["iosIdentifierForVendor"], "");
 }

@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "engine/crypto/Base64.h"
 #include "game/shell/dev_tools.h"
+#include "support/FakePlugin.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ class DevTools : public shell_test::ShellFixture {
   void SetUp() override {
     boot("ios", true, 2520, 1080);
     origin = {-112, 0};
-    tools = std::make_unique<shell::DevTools>(*engine, game->zelmor_settings, origin);
+    tools = std::make_unique<shell::DevTools>(*engine, game->zelmor_settings, origin, game->utils);
   }
   void TearDown() override {
     tools.reset();
@@ -191,20 +192,146 @@ TEST_F(DevTools, MemoryFiguresComeFromTheProcessAndKeepTheirPeaks) {
   EXPECT_FALSE(logged("| MEM: "));
 }
 
-TEST_F(DevTools, EachTouchOnTheStripSavesANumberedScreenshot) {
-  std::vector<std::filesystem::path> saved;
-  tools->set_capture([&](const std::filesystem::path& p) {
-    saved.push_back(p);
-    return true;
-  });
-  tools->screenshotButton();
-  engine->input().touch(engine::TouchPhase::Began, 240, 10);
-  engine->input().touch(engine::TouchPhase::Ended, 240, 10);
-  engine->input().touch(engine::TouchPhase::Began, 0, 20);
-  ASSERT_EQ(saved.size(), 2u);
-  EXPECT_EQ(saved[0], docs.path() / "shots_android_1.png");
-  EXPECT_EQ(saved[1], docs.path() / "shots_android_2.png");
-  EXPECT_TRUE(logged("taking screenshot: shots_android_2.png"));
+TEST_F(DevTools, EachTouchOnTheStripSavesANumberedScreenshotOfItsMode) {
+  struct Case {
+    int mode;
+    const engine::DisplayObject* object;
+  };
+  auto& scenes = engine->scenes();
+  scenes.add("test.Scene", std::make_unique<engine::Scene>());
+  scenes.gotoScene("test.Scene");
+  for (const Case& c :
+       {Case{1, nullptr}, Case{2, scenes.current()->view.get()}, Case{3, &engine->stage().root()}}) {
+    SCOPED_TRACE(c.mode);
+    std::vector<std::pair<const engine::DisplayObject*, std::filesystem::path>> saved;
+    tools = std::make_unique<shell::DevTools>(*engine, game->zelmor_settings, origin, game->utils);
+    tools->set_capture([&](const engine::DisplayObject* object, const std::filesystem::path& p) {
+      saved.emplace_back(object, p);
+      return true;
+    });
+    auto strip = tools->screenshotButton(c.mode);
+    engine->input().touch(engine::TouchPhase::Began, 240, 10);
+    engine->input().touch(engine::TouchPhase::Ended, 240, 10);
+    engine->input().touch(engine::TouchPhase::Began, 0, 20);
+    engine->input().touch(engine::TouchPhase::Ended, 0, 20);
+    strip->removeSelf();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].first, c.object);
+    EXPECT_EQ(saved[0].second, docs.path() / "shots_android_1.jpg");
+    EXPECT_EQ(saved[1].second, docs.path() / "shots_android_2.jpg");
+    EXPECT_TRUE(logged("taking screenshot: shots_android_2.jpg"));
+  }
+}
+
+TEST_F(DevTools, ShowCoordsDragsTheObjectAndReadsItsPlaceOnlyInDebugBuilds) {
+  auto box = engine->stage().newRect(nullptr, 100, 100, 40, 40);
+  box->data["id"] = "box";
+  game->zelmor_settings["debug"] = false;
+  EXPECT_FALSE(tools->show_coords(box, 5, -5));
+  game->zelmor_settings["debug"] = true;
+  ASSERT_TRUE(tools->show_coords(box, 5, -5));
+  engine->input().touch(engine::TouchPhase::Began, 110, 100);
+  engine->input().touch(engine::TouchPhase::Moved, 140, 130);  // faster than the box: it keeps the focus
+  engine->input().touch(engine::TouchPhase::Moved, 200, 160);
+  engine->input().touch(engine::TouchPhase::Ended, 200, 160);
+  EXPECT_EQ(box->x, 190);
+  EXPECT_EQ(box->y, 160);
+  EXPECT_TRUE(logged("coords: x = 195, y = 155"));
+  std::vector<std::string> readout;
+  for (const auto& child : engine->stage().systemLayer().children())
+    if (child->kind() == engine::DisplayObject::Kind::Text)
+      readout.push_back(static_cast<engine::Text&>(*child).text());
+  EXPECT_EQ(readout, (std::vector<std::string>{"id: box", "x: 195", "y: 155"}));
+}
+
+TEST_F(DevTools, CreatePolygonJoinsTheEndsOfTouchesAndSavesThem) {
+  auto group = engine->stage().newGroup();
+  group->x = 10;
+  tools->create_polygon({.group = group, .filename = "poly"});
+  for (auto [x, y] : {std::pair{50.0, 50.0}, {150.0, 60.0}, {100.0, 150.0}}) {
+    engine->input().touch(engine::TouchPhase::Began, x, y);
+    engine->input().touch(engine::TouchPhase::Ended, x, y);
+  }
+  ASSERT_EQ(tools->polygon_points().size(), 3u);
+  EXPECT_EQ(tools->polygon_points()[1].x, 140);  // in the group's coordinates
+  ASSERT_EQ(group->numChildren(), 1u);
+  EXPECT_EQ(static_cast<engine::Line&>(*group->child(0)).points().size(), 3u);
+  EXPECT_EQ(game->utils.loadTable("poly.json"), nlohmann::json({40, 50, 140, 60, 90, 150}));
+}
+
+TEST_F(DevTools, SkeletonAnimationsAreExportedOneFileEach) {
+  tools->skeleton_export_animations("images/animations/boy.json", "boy_bare.json", "boy_");
+  const auto list = game->utils.loadTable("_boy_animation_list.json");
+  ASSERT_TRUE(list && list->is_array() && !list->empty());
+  for (const auto& name : *list) {
+    const std::string file = "boy_" + name.get<std::string>() + ".json";
+    EXPECT_TRUE(game->utils.loadTable(file)) << file;
+    EXPECT_TRUE(logged("EXPORTING ANIMATION: " + file));
+  }
+  EXPECT_EQ(game->utils.loadTable("_boy_animation_events.json"), nlohmann::json::array());
+  const auto bare = game->utils.loadTable("boy_bare.json");
+  ASSERT_TRUE(bare);
+  EXPECT_EQ((*bare)["animations"], nlohmann::json::object());
+  EXPECT_TRUE(bare->contains("bones"));
+  // A missing skeleton and names that are no plain file names write nothing.
+  lines.clear();
+  tools->skeleton_export_animations("images/animations/nobody.json");
+  EXPECT_TRUE(logged("can't read the skeleton"));
+  tools->skeleton_export_animations("images/animations/boy.json", "../out.json", "x/");
+  EXPECT_TRUE(logged("refused the file name"));
+  EXPECT_FALSE(std::filesystem::exists(docs.path().parent_path() / "out.json"));
+}
+
+TEST_F(DevTools, TheThirdAnalyticsBackEndStartsOnlyWithBothKeys) {
+  auto plugin = std::make_shared<testing_support::FakePlugin>(std::vector<std::string>{"init", "newEvent"});
+  engine->plugins().install(std::string(engine::plugin_names::kGameAnalytics), plugin);
+  EXPECT_FALSE(tools->init_gameanalytics("composer"));
+  EXPECT_FALSE(tools->log({{"event_id", "a:b"}}));
+  game->zelmor_settings["gameanalytics_game_key"] = "game";
+  game->zelmor_settings["gameanalytics_secret_key"] = "secret";
+  ASSERT_TRUE(tools->init_gameanalytics("something else"));
+  ASSERT_EQ(plugin->calls_of("init").size(), 1u);
+  const auto options = plugin->calls_of("init")[0].args[0];
+  EXPECT_EQ(options["automaticSceneEvents"], "storyboard");
+  EXPECT_EQ(options["gameKey"], "game");
+  EXPECT_EQ(options["build"], "1.36");
+  EXPECT_FALSE(tools->log({{"no_id", 1}}));
+  EXPECT_TRUE(tools->log({{"event_id", "level:done"}}));
+  ASSERT_EQ(plugin->calls_of("newEvent").size(), 1u);
+  EXPECT_EQ(plugin->calls_of("newEvent")[0].args[0], "design");
+}
+
+TEST_F(DevTools, ThumbMasksTakeTheHdFileAtHalfScaleOnDenseScreens) {
+  auto thumb = engine->stage().newRect(nullptr, 100, 100, 60, 60);
+  tools->set_thumb_mask(*thumb, "images/UI/mask", {.scale = 2, .offset_x = 3, .offset_y = 4});
+  ASSERT_TRUE(thumb->mask);
+  EXPECT_EQ(thumb->mask->path, "images/UI/mask-hd.png");
+  EXPECT_EQ(thumb->maskScaleX, 1);
+  EXPECT_EQ(thumb->maskScaleY, 1);
+  EXPECT_EQ(thumb->maskX, 3);
+  EXPECT_EQ(thumb->maskY, 4);
+  EXPECT_EQ(thumb->data["original_scale"], 0.5);
+  engine->screen().setPixelSize(480, 320);  // content scale 1: the base file
+  tools->set_thumb_mask(*thumb, "images/UI/mask", {.scale_x = 3});
+  EXPECT_EQ(thumb->mask->path, "images/UI/mask.png");
+  EXPECT_EQ(thumb->maskScaleX, 3);
+  EXPECT_EQ(thumb->maskScaleY, 1);
+  EXPECT_EQ(thumb->data["original_scale"], 1);
+}
+
+TEST_F(DevTools, TheActivityIndicatorTakesTouchesWhileItShows) {
+  int heard = 0;
+  auto under = engine->stage().newRect(nullptr, 240, 160, 480, 320);
+  under->addTouchListener([&](const engine::TouchEvent&) { return ++heard, true; });
+  tools->loading_screen(true);
+  EXPECT_TRUE(engine->alerts().activityIndicator());
+  engine->input().touch(engine::TouchPhase::Began, 240, 160);
+  engine->input().touch(engine::TouchPhase::Ended, 240, 160);
+  EXPECT_EQ(heard, 0);
+  tools->loading_screen(false);
+  EXPECT_FALSE(engine->alerts().activityIndicator());
+  engine->input().touch(engine::TouchPhase::Began, 240, 160);
+  EXPECT_EQ(heard, 1);
 }
 
 TEST_F(DevTools, LoadingTextAndTimerCount) {
@@ -221,6 +348,13 @@ TEST_F(DevTools, LoadingTextAndTimerCount) {
   tools->print_timers();
   EXPECT_TRUE(logged("-- TIMERS -----------------------------------"));
   EXPECT_TRUE(logged("timer count: 1"));
+  lines.clear();
+  tools->list_timers();
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[1], "-- TIMER LIST " + std::string(27, '-'));
+  EXPECT_TRUE(logged("\tdelay\t1000"));
+  EXPECT_TRUE(logged("\titerations\t1"));
+  EXPECT_EQ(lines.back(), std::string(41, '-'));
 }
 
 }  // namespace
@@ -279,7 +413,7 @@ TEST_F(TrimText, ATextThatFitsIsLeftAloneAndAtMost101CharactersGo) {
 
 TEST_F(TrimText, TheLineAndThePlaceholderBanner) {
   shell::ScreenOrigin origin{-50, -10};
-  shell::DevTools tools(*engine, game->zelmor_settings, origin);
+  shell::DevTools tools(*engine, game->zelmor_settings, origin, game->utils);
   auto line = tools.draw_outline({10, 20, 30, 40, 50, 20});
   EXPECT_EQ(line->points().size(), 3u);
   EXPECT_EQ(line->x, 10);

@@ -19,6 +19,7 @@ TEST(Game, ReleaseRunsAreMuted) {
   testing_support::TempDir dir;
   for (bool debug : {false, true}) {
     engine::EngineConfig config;
+    config.environment = {};  // the machine's locale stays out of the tests
     config.documents = dir.path();
     config.debug = debug;
     engine::Engine engine(config);

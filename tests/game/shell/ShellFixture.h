@@ -21,6 +21,7 @@ class ShellFixture : public ::testing::Test {
     game.reset();
     engine.reset();
     engine::EngineConfig config;
+    config.environment = {};  // the machine's locale stays out of the tests
     config.headless = true;
     config.documents = docs.path();
     config.resources = testing_support::pack_dir();

@@ -57,6 +57,7 @@ class ShellRun {
  private:
   static engine::EngineConfig config(const RunOptions& o, const std::filesystem::path& documents) {
     engine::EngineConfig c;
+    c.environment = {};  // the machine's locale stays out of the tests
     c.headless = true;
     c.documents = documents;
     c.device = o.device;

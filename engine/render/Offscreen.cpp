@@ -1,0 +1,210 @@
+// The renderer's offscreen passes: masked objects, objects saved by themselves, and the image files.
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kJpegQuality = 90;
+
+// The pixel box (whole pixels, outwards) of a local box under m.
+SDL_Rect pixel_box(const Affine& m, const Bounds& box) {
+  const Point p[4] = {m.apply({box.xMin, box.yMin}), m.apply({box.xMax, box.yMin}),
+                      m.apply({box.xMax, box.yMax}), m.apply({box.xMin, box.yMax})};
+  double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (const auto& q : p) {
+    x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
+    y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+  }
+  const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+  return {left, top, static_cast<int>(std::ceil(x1)) - left, static_cast<int>(std::ceil(y1)) - top};
+}
+
+// Mask pixels -> the object's local coordinates: the mask's centre at (maskX, maskY), scaled and turned
+// about it.
+Affine mask_transform(const DisplayObject& obj, const Mask& mask) {
+  const double r = obj.maskRotation * std::numbers::pi / 180, c = std::cos(r), s = std::sin(r);
+  const Affine place{c * obj.maskScaleX, s * obj.maskScaleX, -s * obj.maskScaleY,
+                     c * obj.maskScaleY, obj.maskX,          obj.maskY};
+  return place * Affine{1, 0, 0, 1, -mask.width / 2, -mask.height / 2};
+}
+
+// A premultiplied ARGB pixel with straight colour (an offscreen target holds premultiplied colour).
+Uint32 straight(Uint32 p) {
+  const Uint32 a = p >> 24;
+  if (a == 0) return 0;
+  const auto channel = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+  return (a << 24) | (channel((p >> 16) & 0xff) << 16) | (channel((p >> 8) & 0xff) << 8) | channel(p & 0xff);
+}
+
+}  // namespace
+
+GraphicsInfo Renderer::graphicsInfo() const {
+  GraphicsInfo out;
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
+    // A software renderer sets no limit: its textures are as large as memory allows.
+    out.maxTextureSize = std::max(info.max_texture_width, info.max_texture_height);
+    out.maxTextureUnits = 1;
+  }
+  return out;
+}
+
+bool Renderer::is_jpeg_name(const std::filesystem::path& file) {
+  std::string ext = file.extension().string();
+  for (auto& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return ext == ".jpg" || ext == ".jpeg";
+}
+
+bool Renderer::write_image(SDL_Surface* surface, const std::filesystem::path& file, bool jpeg) const {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  const int result =
+      jpeg ? IMG_SaveJPG(surface, file.c_str(), kJpegQuality) : IMG_SavePNG(surface, file.c_str());
+  if (result != 0) {
+    log_.print("RENDER: can't write " + file.string() + ": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool Renderer::render_offscreen(const SDL_Rect& region, const std::function<void()>& draw,
+                                std::vector<Uint32>& pixels) {
+  SDL_Renderer* r = renderer_.get();
+  if (offscreen_level_ >= targets_.size()) targets_.resize(offscreen_level_ + 1);
+  auto& target = targets_[offscreen_level_];
+  int tw = 0, th = 0;
+  if (target) SDL_QueryTexture(target.get(), nullptr, nullptr, &tw, &th);
+  if (!target || tw != full_.w || th != full_.h) {
+    target.reset(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, full_.w, full_.h));
+    if (!target) {
+      log_.printOnce("offscreen target", std::string("RENDER: no offscreen target: ") + SDL_GetError());
+      return false;
+    }
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(r);
+  const SDL_Rect saved = clip_;
+  SDL_SetRenderTarget(r, target.get());
+  clip_ = region;
+  SDL_RenderSetClipRect(r, &clip_);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+  SDL_RenderFillRect(r, &region);
+  ++offscreen_level_;
+  draw();
+  --offscreen_level_;
+  pixels.assign(static_cast<std::size_t>(region.w) * static_cast<std::size_t>(region.h), 0);
+  const bool read =
+      SDL_RenderReadPixels(r, &region, SDL_PIXELFORMAT_ARGB8888, pixels.data(), region.w * 4) == 0;
+  SDL_SetRenderTarget(r, previous);
+  clip_ = saved;
+  SDL_RenderSetClipRect(r, SDL_RectEquals(&clip_, &full_) ? nullptr : &clip_);
+  return read;
+}
+
+const Renderer::MaskPixels* Renderer::mask_pixels(const Mask& mask) {
+  if (mask.resolved.empty()) return nullptr;
+  if (auto it = mask_pixels_.find(mask.resolved); it != mask_pixels_.end()) return &it->second;
+  MaskPixels out;
+  sdl::Surface loaded(IMG_Load(mask.resolved.c_str()));
+  sdl::Surface argb(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
+  if (argb && SDL_LockSurface(argb.get()) == 0) {
+    out.w = argb->w;
+    out.h = argb->h;
+    out.luminance.resize(static_cast<std::size_t>(out.w) * static_cast<std::size_t>(out.h));
+    for (int y = 0; y < out.h; ++y) {
+      const auto* row =
+          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+      for (int x = 0; x < out.w; ++x) {
+        const Uint32 p = row[x];
+        const double lum = 0.299 * ((p >> 16) & 0xff) + 0.587 * ((p >> 8) & 0xff) + 0.114 * (p & 0xff);
+        // A transparent part of the mask hides like black.
+        out.luminance[static_cast<std::size_t>(y * out.w + x)] =
+            static_cast<std::uint8_t>(std::lround(lum * ((p >> 24) & 0xff) / 255));
+      }
+    }
+    SDL_UnlockSurface(argb.get());
+  } else {
+    log_.printOnce("mask " + mask.resolved, "RENDER: can't read the mask " + mask.resolved);
+  }
+  return &mask_pixels_.emplace(mask.resolved, std::move(out)).first->second;
+}
+
+void Renderer::draw_masked(const DisplayObject& obj, const Affine& parent, double parent_alpha) {
+  const MaskPixels* pixels = mask_pixels(*obj.mask);
+  if (!pixels || pixels->w == 0) return;  // a mask that can't be read hides everything
+  const Affine mask_to_frame = parent * obj.localTransform() * mask_transform(obj, *obj.mask);
+  const SDL_Rect box = pixel_box(mask_to_frame, {0, 0, obj.mask->width, obj.mask->height});
+  SDL_Rect region;
+  if (!SDL_IntersectRect(&clip_, &box, &region)) return;
+
+  std::vector<Uint32> drawn;
+  const DisplayObject* outer = masking_;
+  masking_ = &obj;
+  const bool ok = render_offscreen(
+      region, [&] { draw_object(obj, parent, parent_alpha); }, drawn);
+  masking_ = outer;
+  if (!ok) return;
+
+  // Each pixel's centre in mask pixels.
+  const Affine to_mask = mask_to_frame.inverse();
+  for (int y = 0; y < region.h; ++y) {
+    for (int x = 0; x < region.w; ++x) {
+      Uint32& p = drawn[static_cast<std::size_t>(y * region.w + x)];
+      const Uint32 a = p >> 24;
+      if (a == 0) continue;
+      const Point m = to_mask.apply({region.x + x + 0.5, region.y + y + 0.5});
+      const int mx = static_cast<int>(std::floor(m.x)), my = static_cast<int>(std::floor(m.y));
+      const Uint32 lum = mx < 0 || my < 0 || mx >= pixels->w || my >= pixels->h
+                             ? 0
+                             : pixels->luminance[static_cast<std::size_t>(my * pixels->w + mx)];
+      p = (((a * lum + 127) / 255) << 24) | (straight(p) & 0xffffff);
+    }
+  }
+  sdl::Texture layer(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       region.w, region.h));
+  if (!layer) return;
+  SDL_UpdateTexture(layer.get(), nullptr, drawn.data(), region.w * 4);
+  SDL_SetTextureBlendMode(layer.get(), SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_.get(), layer.get(), nullptr, &region);
+  ++objects_;
+}
+
+bool Renderer::saveObject(const DisplayObject& obj, const std::filesystem::path& file) {
+  if (!renderer_) return false;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+  full_ = clip_ = SDL_Rect{0, 0, w, h};
+  const double s = screen_.contentScale();
+  const Affine device{s, 0, 0, s, -screen_.screenOriginX() * s, -screen_.screenOriginY() * s};
+  const Affine parent = obj.parent() ? device * obj.parent()->contentTransform() : device;
+  const SDL_Rect box = pixel_box(parent * obj.localTransform(), obj.localBounds());
+  SDL_Rect region;
+  if (!SDL_IntersectRect(&full_, &box, &region)) {
+    log_.print("RENDER: nothing of the object to save in " + file.string());
+    return false;
+  }
+  std::vector<Uint32> drawn;
+  if (!render_offscreen(
+          region, [&] { draw_object(obj, parent, 1); }, drawn))
+    return false;
+  const bool jpeg = is_jpeg_name(file);
+  // A JPEG has no alpha: the premultiplied pixels are the object over black. A PNG keeps the alpha.
+  if (!jpeg)
+    for (auto& p : drawn) p = straight(p);
+  sdl::Surface surface(
+      SDL_CreateRGBSurfaceWithFormatFrom(drawn.data(), region.w, region.h, 32, region.w * 4,
+                                         jpeg ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888));
+  return surface && write_image(surface.get(), file, jpeg);
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "game/TrunelLib/LocaleHelper.h"
+
+#include <cctype>
+
+#include "engine/Engine.h"
+#include "game/shell/fields.h"
+
+namespace TrunelLib {
+
+LocaleHelper::LocaleHelper(engine::Engine& engine) : engine_(engine) {
+  const auto& preferred = engine.system().info().preferredLanguages;
+  const std::string ui_language = preferred.empty() ? "" : preferred.front();
+  engine.log().print("device ui language: " + ui_language);
+  // Only the code is worked out: the game speaks English here whatever the device says.
+  std::string code = ui_language.substr(0, 2);
+  for (auto& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (code == "ZH") code = "CN";
+  engine.log().print("locale is: " + code);
+  locale = getLocale();
+}
+
+std::string LocaleHelper::getLocale() const { return locale == "EN" || locale == "CN" ? locale : "EN"; }
+
+void LocaleHelper::queryCountryCode(std::function<void(const nlohmann::json&)> callback) {
+  auto& log = engine_.log();
+  engine_.http().get(
+      std::string(kCountryService) + "/json?fields=countryCode,status",
+      [callback = std::move(callback), &log](const engine::HttpResponse& r) {
+        if (r.isError) {
+          log.print("Network error: " + r.errorText);
+          return callback({{"isError", true}});
+        }
+        const auto answer = nlohmann::json::parse(r.body, nullptr, false);
+        if (shell::text_or(answer, "status", "") != "success") return callback({{"isError", true}});
+        log.print(answer.dump());
+        callback({{"isError", false}, {"countryCode", shell::text_or(answer, "countryCode", "")}});
+      });
+}
+
+}  // namespace TrunelLib
