@@ -120,10 +120,6 @@ class LibAdsV2 : public shell::AdsCore {
   bool check_can_serve(const std::string& unit);
   bool provider_ready(const std::string& provider) const;
   bool ad_unit_enabled(const std::string& unit) const;
-  // The rewarded video as far as the core answers it now: never ready, nothing shown, unless a member
-  // is stood in for.
-  bool is_video_ready(const std::string& hook_name = "") const;
-  void show_video(const std::string& hook_name = "");
   // Members another module may stand in for (the simulated network's override mode); empty: the core's
   // own answer.
   struct StandIns {

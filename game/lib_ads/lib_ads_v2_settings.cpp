@@ -473,12 +473,4 @@ bool LibAdsV2::ad_unit_enabled(const std::string& unit) const {
   return it != road_map.end() && it->contains("hooks") && !(*it)["hooks"].empty();
 }
 
-bool LibAdsV2::is_video_ready(const std::string& hook_name) const {
-  return stand_ins.is_video_ready && stand_ins.is_video_ready(hook_name);
-}
-
-void LibAdsV2::show_video(const std::string& hook_name) {
-  if (stand_ins.show_video) stand_ins.show_video(hook_name);
-}
-
 }  // namespace lib_ads

@@ -104,6 +104,10 @@ bool LibAdsV2::preload_video() {
 
 void LibAdsV2::show_video(const json& hook_name) {
   debug_("show_video()");
+  if (stand_ins.show_video) {
+    stand_ins.show_video(hook_name.is_string() ? hook_name.get<std::string>() : "");
+    return;
+  }
   if (rewarded_videos_disabled) {
     debug_("show_video - rewarded videos disabled");
     return;
@@ -146,6 +150,8 @@ void LibAdsV2::show_video(const json& hook_name) {
 }
 
 LibAdsV2::VideoReadiness LibAdsV2::is_video_ready(const json& hook_name, bool check_only) {
+  if (stand_ins.is_video_ready)
+    return {stand_ins.is_video_ready(hook_name.is_string() ? hook_name.get<std::string>() : ""), "stood_in"};
   if (rewarded_videos_disabled) return {false, "rewarded_videos_disabled"};
   const std::string preliminary = !initialized_    ? "not_initialized"
                                   : !show_rewarded ? "videos_disabled"

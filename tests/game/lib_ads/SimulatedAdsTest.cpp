@@ -114,23 +114,23 @@ TEST_F(SimulatedAdsTest, TheOverrideModeStandsInForTheCoresRewardedVideoAndComes
   EXPECT_FALSE(network.load_simulated_ads());  // the core is not loaded yet
   auto& core = game->load_lib_ads();
   auto& live = *game->simulated_ads;
-  EXPECT_FALSE(core.is_video_ready());
+  EXPECT_FALSE(core.is_video_ready().ready);
   EXPECT_FALSE(core.ad_unit_enabled("banner"));
 
   ASSERT_TRUE(live.load_simulated_ads());
   EXPECT_TRUE(live.loaded);
   EXPECT_TRUE(core.ad_unit_enabled("banner"));
-  EXPECT_FALSE(core.is_video_ready());
+  EXPECT_FALSE(core.is_video_ready().ready);
   harness.wait(2100);
-  EXPECT_TRUE(core.is_video_ready());
+  EXPECT_TRUE(core.is_video_ready().ready);
   core.show_video();
   EXPECT_TRUE(game->KEY_EVENT_BLOCKED);
-  EXPECT_FALSE(core.is_video_ready());
+  EXPECT_FALSE(core.is_video_ready().ready);
   harness.wait(3100);
   ASSERT_EQ(count("rewarded_video_event", "playback_ended"), 1);
   EXPECT_EQ(count("video_event", "playback_ended"), 0);
   harness.wait(2100);  // a new fake video was asked for
-  EXPECT_TRUE(core.is_video_ready());
+  EXPECT_TRUE(core.is_video_ready().ready);
 
   // A fake interstitial closed in this mode raises the core's close itself too.
   int closes = 0;
@@ -148,7 +148,7 @@ TEST_F(SimulatedAdsTest, TheOverrideModeStandsInForTheCoresRewardedVideoAndComes
 
   ASSERT_TRUE(live.load_simulated_ads(false, false));
   EXPECT_FALSE(live.loaded);
-  EXPECT_FALSE(core.is_video_ready());
+  EXPECT_FALSE(core.is_video_ready().ready);
   EXPECT_FALSE(core.ad_unit_enabled("banner"));
 }
 
