@@ -331,10 +331,7 @@ void GardenShedScene::itemsToFront() {
   if (mouse) mouse->toFront();
   for (const auto& t : items)
     if (!t->placed) t->group->toFront();
-  Common::uiToFront(*this);
-  if (progress) {
-    progress->group->toFront();
-  }
+  Common::uiToFront(*this);  // the bars and an open popup over the tools
 }
 
 void GardenShedScene::createMouse() {
