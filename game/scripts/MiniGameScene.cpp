@@ -1,6 +1,7 @@
 #include "game/scripts/MiniGameScene.h"
 
 #include <algorithm>
+#include <random>
 
 #include "engine/Engine.h"
 #include "game/Game.h"
@@ -178,6 +179,10 @@ engine::Timer MiniGameScene::timerOn(const engine::WeakObject& owner, double ms,
 
 engine::Timer MiniGameScene::timer(double ms, std::function<void()> fn, int iterations) {
   return timerOn(view, ms, std::move(fn), iterations);
+}
+
+int MiniGameScene::random(int lo, int hi) {
+  return std::uniform_int_distribution<int>(lo, hi)(engine().random());
 }
 
 void MiniGameScene::playSound(const std::string& name, int channel, int loops) {

@@ -110,6 +110,8 @@ class MiniGameScene : public KitScene {
                         int iterations = 1);
   // The same for the scene itself (its view).
   engine::Timer timer(double ms, std::function<void()> fn, int iterations = 1);
+  // A whole number from lo to hi, both included, from the engine's random generator.
+  int random(int lo, int hi);
   // A sound of the game (through soundPath), on a channel when given.
   void playSound(const std::string& name, int channel = 0, int loops = 0);
   const TrunelLib::ScreenGeometry& geometry() const;

@@ -40,10 +40,6 @@ FlowerShopScene::FlowerShopScene(game::Game& game)
 
 FlowerShopScene::~FlowerShopScene() = default;
 
-int FlowerShopScene::random(int lo, int hi) {
-  return std::uniform_int_distribution<int>(lo, hi)(engine().random());
-}
-
 void FlowerShopScene::buildBackground() {
   const auto& g = geometry();
   auto picture = engine().stage().newImageRect(view.get(), "images/scene_4_1/bg.png", game.BackgroundWidth,

@@ -75,7 +75,6 @@ class FlowerShopScene : public MiniGameScene {
   // Removes the pots, the baskets, the picked flowers and the butterflies.
   void clearMiniGame() override;
 
-  int random(int lo, int hi);
 
   PutSeedsView& putSeedsView() { return *putSeedsView_; }
   WaterFlowerView& waterFlowerView() { return *waterFlowerView_; }

@@ -36,10 +36,6 @@ PlantScene02::PlantScene02(game::Game& game)
 
 PlantScene02::~PlantScene02() = default;
 
-int PlantScene02::random(int lo, int hi) {
-  return std::uniform_int_distribution<int>(lo, hi)(engine().random());
-}
-
 // --- create ---------------------------------------------------------------------------------------------
 
 void PlantScene02::buildBackground() {

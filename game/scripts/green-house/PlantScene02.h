@@ -43,7 +43,6 @@ class PlantScene02 : public MiniGameScene {
   void onHarvestReady();
   void onFirstVegeCollected() {}
   void vegeGrow();
-  int random(int lo, int hi);
 
   // --- the greenhouse ---
   std::vector<GHHole> holes;

@@ -81,10 +81,6 @@ OrchardScene::OrchardScene(game::Game& game)
 
 OrchardScene::~OrchardScene() = default;
 
-int OrchardScene::random(int lo, int hi) {
-  return std::uniform_int_distribution<int>(lo, hi)(engine().random());
-}
-
 // --- the view -------------------------------------------------------------------------------------
 
 void OrchardScene::buildBackground() {

@@ -131,7 +131,6 @@ class OrchardScene : public MiniGameScene {
   std::vector<std::vector<std::shared_ptr<engine::Image>>> dirt;
   std::vector<std::shared_ptr<engine::Image>> tufts;
 
-  int random(int lo, int hi);
 
  protected:
   void buildBackground() override;

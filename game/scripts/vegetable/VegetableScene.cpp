@@ -33,10 +33,6 @@ VegetableScene::VegetableScene(game::Game& game) : MiniGameScene(game, gardenCon
 
 VegetableScene::~VegetableScene() = default;
 
-int VegetableScene::random(int lo, int hi) {
-  return std::uniform_int_distribution<int>(lo, hi)(engine().random());
-}
-
 void VegetableScene::buildBackground() {
   bgGroup = createBackground();
   bg = bgGroup;

@@ -104,7 +104,6 @@ class VegetableScene : public MiniGameScene {
   std::vector<Crow> crows;
   bool showSuccess = false;
 
-  int random(int lo, int hi);
 
   // --- the scarecrow view ---
   // Opens the in-scene view (not a scene of the scene manager); `path` names its module.
