@@ -5,7 +5,6 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/scripts/FirstScreenScene.h"
-#include "game/scripts/StandInScenes.h"
 #include "game/scripts/TakeAnOrderScene.h"
 #include "game/scripts/UseNowScene.h"
 #include "game/scripts/WinLoseScene.h"
@@ -13,6 +12,7 @@
 #include "game/scripts/green-house/NewIrrigationScene.h"
 #include "game/scripts/green-house/PlantScene02.h"
 #include "game/scripts/orchard/OrchardScene.h"
+#include "game/scripts/orchard/SortingScene.h"
 #include "game/scripts/other/DailyBonusScene.h"
 #include "game/scripts/other/FarmPuzzleScene.h"
 #include "game/scripts/other/GardenShedScene.h"
@@ -43,7 +43,7 @@ void register_scenes(game::Game& game) {
   add<green_house::PlantScene02>(game, green_house::PlantScene02::kName);
   add<green_house::NewIrrigationScene>(game, green_house::NewIrrigationScene::kName);
   add<orchard::OrchardScene>(game, orchard::OrchardScene::kName);
-  add<StandInMiniGame>(game, orchard::OrchardScene::kSorting);
+  add<orchard::SortingScene>(game, orchard::SortingScene::kName);
   add<other::FarmPuzzleScene>(game, other::FarmPuzzleScene::kName);
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "GameHarness.h"
+#include "orchard/SortingHarness.h"
 #include "support/StandinServer.h"
 #include "support/TestPaths.h"
 
@@ -66,9 +67,10 @@ expect-scene scripts.orchard.OrchardScene
                                 R"(
 wait 1000
 expect-scene scripts.orchard.SortingScene
-wait 1000
 )");
   ASSERT_FALSE(error) << *error;
+  sorting_test::Sorter(run).sortUntil(scripts::orchard::SortingScene::kGoal);
+  run.wait(2000);
   // The popup asked at its start; the show came 1000 ms later and put up the creative.
   ASSERT_TRUE(
       pump_until([&] { return !find_node(run.dump()["root"], "name", "zelmor_creative").is_null(); }, 300));

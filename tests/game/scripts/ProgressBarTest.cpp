@@ -125,5 +125,26 @@ TEST_F(ProgressBarTest, ARemovedBarsValueTweenEnds) {
   EXPECT_NEAR(p->bar->xScale, x, 1e-6);
 }
 
+// Every step hides and shows the bar, often before the last slide has ended: it always slides toward
+// the same two places and never drifts down the screen.
+TEST_F(ProgressBarTest, SlidesCutShortStillEndAtTheTwoFixedPlaces) {
+  auto p = restingBar();
+  for (int round = 0; round < 12; ++round) {
+    p->set(0.5);
+    h.wait(100 + 20 * (round % 4));
+    p->init(ProgressBar::kEmpty);
+    h.wait(150);
+    p->hide();
+    h.wait(50);
+  }
+  h.wait(600);
+  EXPECT_NEAR(p->group->y, ProgressBar::kHeight, 1e-9);
+  EXPECT_NEAR(p->group->alpha, 0, 1e-9);
+  p->set(0.3);
+  h.wait(600);
+  EXPECT_NEAR(p->group->y, 0, 1e-9);
+  EXPECT_NEAR(p->group->alpha, 1, 1e-9);
+}
+
 }  // namespace
 }  // namespace scripts

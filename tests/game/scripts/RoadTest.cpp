@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "GameHarness.h"
+#include "orchard/SortingHarness.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -35,8 +36,14 @@ TEST(OrderRoad, DriverScriptPlaysOneOrderFromTheTitleToAPaidCoin) {
       std::regex_replace(script, std::regex("\\$\\{ORCHARD\\}"), testing_support::orchard_steps_script());
   run.boot();
   EXPECT_EQ(run.game->global.score, 5);
-  const auto error = run.script(script);
+  // The conveyor's part of the road is played from what the test sees between the script's two halves.
+  const auto sorting = script.find("${SORTING}");
+  ASSERT_NE(sorting, std::string::npos);
+  const auto error = run.script(script.substr(0, sorting));
   ASSERT_FALSE(error) << *error;
+  sorting_test::Sorter(run).sortUntil(scripts::orchard::SortingScene::kGoal);
+  const auto rest = run.script(script.substr(sorting + std::string("${SORTING}").size()));
+  ASSERT_FALSE(rest) << *rest;
 
   // The title's music started on channel 1.
   EXPECT_TRUE(run.engine().audio().isChannelPlaying(1));

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "OrchardHarness.h"
+#include "SortingHarness.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -17,15 +18,28 @@ std::vector<engine::ObjectPtr> ripeFruits(OrchardScene& o) {
   return o.liveTree ? o.liveTree->trees.back().fruits : std::vector<engine::ObjectPtr>{};
 }
 
-TEST(OrchardSteps, TheDriverScriptPlaysEveryFruitToTheSortingConveyor) {
+TEST(OrchardSteps, TheDriverScriptPlaysEveryFruitThroughTheSortingConveyorToItsCoin) {
   for (const char* fruit : {"apple", "orange", "plum", "lemon", "pear"}) {
     SCOPED_TRACE(fruit);
     OrchardRun run(fruit);
     const auto error = run.script(testing_support::orchard_steps_script());
     ASSERT_FALSE(error) << *error;
     run.wait(1000);
-    EXPECT_EQ(run.scene(), OrchardScene::kSorting);
+    ASSERT_EQ(run.scene(), OrchardScene::kSorting);
     EXPECT_EQ(run.game->global.score, 5);  // the orchard itself pays nothing
+    // The conveyor, fruit after fruit into its crate, written down as the driver script it plays.
+    sorting_test::Sorter sorter(run);
+    sorter.sortUntil(scripts::orchard::SortingScene::kGoal);
+    ASSERT_EQ(sorter.s().score, scripts::orchard::SortingScene::kGoal);
+    run.wait(1000 + 1 + 1500 + 500 + 100);
+    ASSERT_TRUE(sorter.s().popup);
+    EXPECT_EQ(run.game->global.score, 6);
+    // Written down, the whole order is one driver script: on a fresh run it plays to the same 20 points.
+    OrchardRun again(fruit);
+    const auto replay =
+        again.script(testing_support::orchard_steps_script() + "wait 1000\n" + sorter.recorded);
+    ASSERT_FALSE(replay) << *replay;
+    EXPECT_EQ(sorting_test::Sorter(again).s().score, scripts::orchard::SortingScene::kGoal);
   }
 }
 
