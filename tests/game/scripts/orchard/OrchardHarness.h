@@ -27,38 +27,23 @@ inline engine::Point anchorPoint(const engine::DisplayObject& obj) {
   return {b.xMin + obj.width() * obj.anchorX, b.yMin + obj.height() * obj.anchorY};
 }
 
-class OrchardRun : public scripts_test::GameHarness {
+// The orchard of whatever run it is given, played as a child would; every command of the finger is also
+// written down as a line of a driver script.
+class OrchardPlayer {
  public:
-  explicit OrchardRun(const std::string& item = "lemon", std::uint64_t seed = 1)
-      : GameHarness(options(seed)) {
-    boot();
-    enter(item);
+  explicit OrchardPlayer(testing_support::EngineHarness& run) : run_(run) {}
+  OrchardScene& o() {
+    return *dynamic_cast<OrchardScene*>(run_.engine().scenes().getScene(OrchardScene::kName));
   }
-  static scripts_test::GameOptions options(std::uint64_t seed) {
-    scripts_test::GameOptions o;
-    o.engine.seed = seed;
-    return o;
-  }
-  // Into the orchard as the hub goes there: the order written, a 250 ms cross-fade.
-  void enter(const std::string& item) {
-    if (item.empty())
-      game->global.vegeName.reset();
-    else
-      game->global.vegeName = item;
-    engine().scenes().gotoScene(OrchardScene::kName, {.effect = "crossFade", .time = 250});
-    orchard = dynamic_cast<OrchardScene*>(engine().scenes().getScene(OrchardScene::kName));
-    wait(300);
-  }
-  OrchardScene& o() { return *orchard; }
 
   // The finger's commands, each also written down as a line of a driver script.
-  void touch(double x, double y) { note("touch", x, y), GameHarness::touch(x, y); }
-  void move(double x, double y) { note("move", x, y), GameHarness::move(x, y); }
-  void release(double x, double y) { note("release", x, y), GameHarness::release(x, y); }
-  void tap(double x, double y) { note("tap", x, y), GameHarness::tap(x, y); }
+  void touch(double x, double y) { note("touch", x, y), run_.touch(x, y); }
+  void move(double x, double y) { note("move", x, y), run_.move(x, y); }
+  void release(double x, double y) { note("release", x, y), run_.release(x, y); }
+  void tap(double x, double y) { note("tap", x, y), run_.tap(x, y); }
   void wait(double ms) {
     recorded += "wait " + std::to_string(static_cast<long>(ms)) + "\n";
-    GameHarness::wait(ms);
+    run_.wait(ms);
   }
   std::string recorded;
 
@@ -151,15 +136,42 @@ class OrchardRun : public scripts_test::GameHarness {
     wait(1500 + 1000 + 100);
   }
 
-  OrchardScene* orchard = nullptr;
-
  private:
   void note(const char* command, double x, double y) {
     char line[64];
     std::snprintf(line, sizeof line, "%s %.1f %.1f\n", command, x, y);
     recorded += line;
   }
+  testing_support::EngineHarness& run_;
   engine::Point finger_;
+};
+
+class OrchardRun : public scripts_test::GameHarness, public OrchardPlayer {
+ public:
+  explicit OrchardRun(const std::string& item = "lemon", std::uint64_t seed = 1)
+      : GameHarness(options(seed)), OrchardPlayer(static_cast<testing_support::EngineHarness&>(*this)) {
+    boot();
+    enter(item);
+  }
+  static scripts_test::GameOptions options(std::uint64_t seed) {
+    scripts_test::GameOptions o;
+    o.engine.seed = seed;
+    return o;
+  }
+  // Into the orchard as the hub goes there: the order written, a 250 ms cross-fade.
+  void enter(const std::string& item) {
+    if (item.empty())
+      game->global.vegeName.reset();
+    else
+      game->global.vegeName = item;
+    engine().scenes().gotoScene(OrchardScene::kName, {.effect = "crossFade", .time = 250});
+    wait(300);
+  }
+  using OrchardPlayer::move;
+  using OrchardPlayer::release;
+  using OrchardPlayer::tap;
+  using OrchardPlayer::touch;
+  using OrchardPlayer::wait;
 };
 
 }  // namespace orchard_test
