@@ -43,6 +43,9 @@ json SimulatedPlugin::invoke(std::string_view op, const json& args, Listener) {
     case Does::HideBanner:
       if (banner_) banner_->isVisible = o.does == Does::ShowBanner;
       return nullptr;
+    case Does::EnableImpressions:
+      impressions_ = !args.empty() && args[0] == true;
+      return nullptr;
     case Does::DestroyBanner:
       if (banner_) banner_->removeSelf();
       banner_.reset();
@@ -125,6 +128,11 @@ void SimulatedPlugin::show(const std::string& kind) {
   });
   game_.KEY_EVENT_BLOCKED = true;
   report(kind, words.opened);
+  if (impressions_ && !spec_.impression_event.empty()) {
+    const json impression = {
+        {"adNetwork", spec_.title}, {"adUnit", words.type}, {"instanceName", kind}, {"revenue", 0.01}};
+    raise(spec_.impression_event, {{"impressionData", impression.dump()}});
+  }
   if (!words.video) return;
   seconds_left_ = static_cast<int>(kVideoSeconds);
   label(view_.get(), std::to_string(seconds_left_), 20, 0, 40)->name = "ad_countdown";

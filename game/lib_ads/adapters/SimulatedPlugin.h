@@ -31,7 +31,17 @@ struct SimulatedKind {
 
 // What one plugin operation of a simulated network does.
 struct SimulatedOp {
-  enum class Does { Accept, Load, IsLoaded, Show, LoadBanner, ShowBanner, HideBanner, DestroyBanner };
+  enum class Does {
+    Accept,
+    Load,
+    IsLoaded,
+    Show,
+    LoadBanner,
+    ShowBanner,
+    HideBanner,
+    DestroyBanner,
+    EnableImpressions
+  };
   Does does = Does::Accept;
   std::string kind;                 // the ad kind it works on (a key of SimulatedSpec::kinds)
   nlohmann::json answer = nullptr;  // what an Accept answers
@@ -45,6 +55,8 @@ struct SimulatedSpec {
   std::string title;  // shown on its ads
   std::map<std::string, SimulatedOp, std::less<>> ops;
   std::map<std::string, SimulatedKind> kinds;
+  // The event that reports each shown ad's impression (revenue and network), once enabled; empty: none.
+  std::string impression_event;
   double load_delay_ms = 1000;
   float red = 0.3f, green = 0.6f, blue = 0.9f;  // its ads' colour
 };
@@ -91,6 +103,7 @@ class SimulatedPlugin : public engine::NativePlugin, public std::enable_shared_f
   int seconds_left_ = 0;
   std::shared_ptr<engine::Group> banner_;
   std::string banner_kind_;
+  bool impressions_ = false;
 };
 
 // In a debug run on a phone profile, installs the simulated plugin of every network that has one and

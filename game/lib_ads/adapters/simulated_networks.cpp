@@ -42,9 +42,11 @@ SimulatedSpec ironsource() {
   SimulatedSpec s{"ironsource", "IronsourceEvent", "ironSource"};
   s.red = 0.85f, s.green = 0.35f, s.blue = 0.2f;
   accept(s, {"SetDebugMode", "init", "set_rv_manual_mode", "set_level_play_listeners", "set_banners_enabled",
-             "enable_impression_listener", "set_auto_banner_sticker", "show_banner_sticker",
-             "check_integration", "enable_test_suite", "launch_test_suite"});
+             "set_auto_banner_sticker", "show_banner_sticker", "check_integration", "enable_test_suite",
+             "launch_test_suite"});
   accept(s, {"get_auto_banner_sticker"}, true);
+  s.impression_event = "IronsourceImpressionEvent";
+  s.ops["enable_impression_listener"] = {Does::EnableImpressions};
   s.kinds["interstitial"] = {"interstitial"};
   s.kinds["rewarded"] = rewarded_video("opened", "closed");
   ad_ops(s, "interstitial", "load_interstitial", "is_interstitial_loaded", "show_interstitial");

@@ -2,6 +2,7 @@
 
 #include "AdapterHarness.h"
 #include "game/lib_ads/adapters/SimulatedPlugin.h"
+#include "game/lib_ads/adapters/lib_ads_ironsource.h"
 
 namespace adapters_test {
 namespace {
@@ -116,6 +117,27 @@ TEST(SimulatedPlugin, BannerShowsAtTheAskedEdgeAndGoesOnDestroy) {
   s.plugin->call("destroy_banner");
   EXPECT_FALSE(s.plugin->banner());
   EXPECT_EQ(s.events, std::vector<std::string>{"banner loaded"});
+}
+
+// The ironSource simulation reports each shown ad's impression once the adapter enables the listener;
+// the adapter turns it into the analytics event "ad_impression".
+TEST(SimulatedPlugin, IronsourceImpressionsReachAnalyticsThroughTheAdapter) {
+  SimulatedRun s("ironsource");
+  s.run.settings()["ironsource_impressions_log_firebase"] = true;
+  auto adapter = std::make_shared<lib_ads::adapters::LibAdsIronsource>(*s.run.game);
+  ASSERT_EQ(adapter->plugin(), s.plugin);
+  auto module = adapter->module();
+  module->init({{"pid", "app"}});
+  const json hook = {{"sid", "DefaultInterstitial"}};
+  module->load_interstitial(hook);
+  s.wait(1100);
+  module->show_interstitial(hook);
+  std::vector<json> impressions;
+  for (const auto& e : s.run.analytics)
+    if (e["log_name"] == "ad_impression") impressions.push_back(e["log_params"]);
+  ASSERT_EQ(impressions.size(), 1u);
+  EXPECT_EQ(impressions[0]["ad_format"]["value"], "interstitial");
+  EXPECT_EQ(impressions[0]["value"], (json{{"value", 0.01}, {"kind", "double"}}));
 }
 
 }  // namespace
