@@ -19,6 +19,10 @@ constexpr const char* kWebAnalyticsId = "UA-4817263-05";
 // The Fyber debug panel's start-up ids (a test app).
 constexpr const char* kFyberTestAppId = "40917";
 constexpr const char* kFyberTestSecurityToken = "5d0e8b3f27a94c61b8e2f0a7c3d91e46";
+// The InMobi account every edition's ads run under.
+constexpr const char* kInmobiAccountId = "c6e91f04a2d87b53e0c4f6a19d2b7e85";
+// The StartApp debug panel's app id.
+constexpr const char* kStartappTestAppId = "571395328";
 
 constexpr const char* kSku = "com.zelmor.verdigo";
 constexpr const char* kAppName = "Plantivo";
@@ -103,6 +107,8 @@ json build_settings(const SettingsContext& c) {
   s["ads_test_mode"] = false;
   s["fyber_test_app_id"] = kFyberTestAppId;
   s["fyber_test_security_token"] = kFyberTestSecurityToken;
+  s["inmobi_account_id"] = kInmobiAccountId;
+  s["startapp_test_app_id"] = kStartappTestAppId;
   s["debug_osd"] = false;
   s["simulateAds"] = false;
   s["orientation"] = "landscape";

@@ -115,6 +115,37 @@ json NetworkAdapter::call(std::string_view op, json args, engine::NativePlugin::
   return plugin_->call(op, args, std::move(listener));
 }
 
+void NetworkAdapter::call_or_note(std::string_view op, json args) const {
+  if (offers(op))
+    call(op, std::move(args));
+  else
+    debug(std::string(op) + " not implemented");
+}
+
+bool NetworkAdapter::ready_answer(bool ready) const {
+  debug(std::string("is_rewarded_video_ready: ") + yes_no(ready));
+  return ready;
+}
+
+void NetworkAdapter::relay(std::string_view member, const std::string& action, std::string_view op,
+                           json args) const {
+  debug(member);
+  if (!action.empty()) log(action);
+  call(op, std::move(args));
+}
+
+json NetworkAdapter::hook_ids(const json& hook, std::initializer_list<std::string_view> keys,
+                              const std::string& action) const {
+  json ids = json::array();
+  for (auto key : keys) {
+    json id = hook_field(hook, key);
+    if (id.is_null()) return nullptr;
+    ids.push_back(std::move(id));
+  }
+  log(action);
+  return ids;
+}
+
 void NetworkAdapter::log(const std::string& action) const {
   game_.lib_ads_utils.log({{"category", "ads_" + traits_.provider}, {"action", action}});
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -131,6 +132,17 @@ class NetworkAdapter : public std::enable_shared_from_this<NetworkAdapter> {
   nlohmann::json call(std::string_view op, nlohmann::json args = nlohmann::json::array(),
                       engine::NativePlugin::Listener listener = {}) const;
   bool offers(std::string_view op) const { return plugin_ && plugin_->offers(op); }
+  // Calls op like call(), or prints "<op> not implemented" where the plugin lacks it.
+  void call_or_note(std::string_view op, nlohmann::json args = nlohmann::json::array()) const;
+  // Prints a rewarded readiness answer the way every network does, and hands it back.
+  bool ready_answer(bool ready) const;
+  // A member as most networks write it: prints its name, logs its action (none when empty), calls op.
+  void relay(std::string_view member, const std::string& action, std::string_view op,
+             nlohmann::json args = nlohmann::json::array()) const;
+  // The plugin arguments of a call that needs ids of the hook: their values in order, once the action is
+  // logged; null, with nothing logged, for a hook that lacks one.
+  nlohmann::json hook_ids(const nlohmann::json& hook, std::initializer_list<std::string_view> keys,
+                          const std::string& action) const;
   // A plugin answer read as a boolean: only true counts.
   static bool is_yes(const nlohmann::json& answer) { return answer.is_boolean() && answer.get<bool>(); }
 

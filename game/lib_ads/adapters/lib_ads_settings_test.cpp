@@ -5,6 +5,38 @@ namespace lib_ads::adapters {
 nlohmann::json lib_ads_settings_test() {
   return nlohmann::json::parse(R"json({
   "play": {
+    "unityads": {
+      "video_params": {"pid": "test-unity-game", "sid": "video"},
+      "rewarded_video_params": {"pid": "test-unity-game", "sid": "rewardedVideo"}
+    },
+    "superawesome": {
+      "interstitial_params": {"pid": "30473"},
+      "video_params": {"pid": "30479"},
+      "rewarded_video_params": {"pid": "30479"}
+    },
+    "kidoz": {
+      "init_params": {"pid": "test-kidoz-publisher", "sid": "test-kidoz-token"}
+    },
+    "applovin": {
+      "interstitial_params": {"sid": "test-applovin-interstitial"},
+      "rewarded_video_params": {"sid": "test-applovin-rewarded"}
+    },
+    "inmobi": {
+      "interstitial_params": {"pid": "test-inmobi-interstitial"},
+      "rewarded_video_params": {"pid": "test-inmobi-rewarded"},
+      "interstitial_params_2": {"pid": "test-inmobi-interstitial-2"}
+    },
+    "mytarget": {
+      "banner_params": {"sid": "test-mytarget-banner", "yAlign": "bottom"},
+      "interstitial_params": {"sid": "test-mytarget-interstitial"},
+      "rewarded_video_params": {"sid": "test-mytarget-rewarded"}
+    },
+    "smaato": {
+      "banner_params": {"pid": "test-smaato-publisher", "sid": "test-smaato-banner"},
+      "interstitial_params": {"pid": "test-smaato-publisher", "sid": "test-smaato-interstitial"},
+      "video_params": {"pid": "test-smaato-publisher", "sid": "test-smaato-video"},
+      "rewarded_video_params": {"pid": "test-smaato-publisher", "sid": "test-smaato-rewarded"}
+    },
     "ironsource": {
       "interstitial_params": {"pid": "test-is-app", "sid": "DefaultInterstitial"},
       "rewarded_video_params": {"pid": "test-is-app", "sid": "DefaultRewardedVideo"},
@@ -22,6 +54,32 @@ nlohmann::json lib_ads_settings_test() {
     }
   },
   "itunes": {
+    "unityads": {
+      "video_params": {"pid": "test-unity-game", "sid": "video"},
+      "rewarded_video_params": {"pid": "test-unity-game", "sid": "rewardedVideo"}
+    },
+    "superawesome": {
+      "interstitial_params": {"pid": "30473"},
+      "video_params": {"pid": "30479"},
+      "rewarded_video_params": {"pid": "30479"}
+    },
+    "kidoz": {
+      "init_params": {"pid": "test-kidoz-publisher", "sid": "test-kidoz-token"}
+    },
+    "applovin": {
+      "interstitial_params": {"sid": "test-applovin-interstitial"},
+      "rewarded_video_params": {"sid": "test-applovin-rewarded"}
+    },
+    "inmobi": {
+      "interstitial_params": {"pid": "test-inmobi-interstitial"},
+      "rewarded_video_params": {"pid": "test-inmobi-rewarded"},
+      "interstitial_params_2": {"pid": "test-inmobi-interstitial-2"}
+    },
+    "mytarget": {
+      "banner_params": {"sid": "test-mytarget-banner", "yAlign": "bottom"},
+      "interstitial_params": {"sid": "test-mytarget-interstitial"},
+      "rewarded_video_params": {"sid": "test-mytarget-rewarded"}
+    },
     "ironsource": {
       "interstitial_params": {"pid": "test-is-app", "sid": "DefaultInterstitial"},
       "rewarded_video_params": {"pid": "test-is-app", "sid": "DefaultRewardedVideo"},

@@ -99,10 +99,132 @@ SimulatedSpec fyber() {
   return s;
 }
 
+SimulatedSpec unityads() {
+  SimulatedSpec s{"unityads", "UnityAdsEvent", "Unity Ads"};
+  s.red = 0.2f, s.green = 0.2f, s.blue = 0.25f;
+  accept(s, {"SetDebugMode", "init"});
+  // The skippable video reports as an interstitial that is "finished" when closed.
+  SimulatedKind skippable{"interstitial"};
+  skippable.opened = "displayed";
+  skippable.closed = "finished";
+  s.kinds["skippable"] = skippable;
+  s.kinds["rewarded"] = rewarded_video("show_video_started", "");
+  ad_ops(s, "skippable", "load_skippable_video", "is_skippable_video_loaded", "show_skippable_video");
+  ad_ops(s, "rewarded", "load_video", "is_video_loaded", "show_video");
+  return s;
+}
+
+SimulatedSpec superawesome() {
+  SimulatedSpec s{"superawesome", "SuperawesomeEvent", "SuperAwesome"};
+  s.red = 0.95f, s.green = 0.55f, s.blue = 0.15f;
+  accept(s, {"SetDebugMode", "init", "set_test_mode", "set_parental_gate_mode", "check_webview",
+             "set_webview_check"});
+  SimulatedKind interstitial{"interstitial"};
+  interstitial.opened = "displayed";
+  s.kinds["interstitial"] = interstitial;
+  s.kinds["skippable"] = interstitial;
+  auto rewarded = rewarded_video("show_video_started", "closed");
+  rewarded.aborted.clear();
+  rewarded.show_error = "show_video_error";
+  s.kinds["rewarded"] = rewarded;
+  ad_ops(s, "interstitial", "load_interstitial", "is_interstitial_loaded", "show_interstitial");
+  ad_ops(s, "skippable", "load_skippable_video", "is_skippable_video_loaded", "show_skippable_video");
+  ad_ops(s, "rewarded", "load_video", "is_video_loaded", "show_video");
+  return s;
+}
+
+SimulatedSpec kidoz() {
+  SimulatedSpec s{"kidoz", "KidozEvent", "Kidoz"};
+  s.red = 0.35f, s.green = 0.75f, s.blue = 0.85f;
+  accept(s, {"SetDebugMode", "init"});
+  SimulatedKind interstitial{"interstitial"};
+  interstitial.noads = "failed";
+  interstitial.opened = "displayed";
+  interstitial.clicked.clear();
+  s.kinds["interstitial"] = interstitial;
+  auto rewarded = rewarded_video("displayed", "closed");
+  rewarded.noads = "failed";
+  rewarded.finished = "reward";
+  rewarded.aborted.clear();
+  rewarded.clicked.clear();
+  s.kinds["rewarded"] = rewarded;
+  ad_ops(s, "interstitial", "load_interstitial", "is_interstitial_loaded", "show_interstitial");
+  ad_ops(s, "rewarded", "load_video", "is_video_loaded", "show_video");
+  return s;
+}
+
+SimulatedSpec applovin() {
+  SimulatedSpec s{"applovin", "ApplovinEvent", "AppLovin"};
+  s.red = 0.15f, s.green = 0.45f, s.blue = 0.75f;
+  accept(s, {"SetDebugMode", "init", "set_test_mode", "show_mediation_debugger"});
+  SimulatedKind interstitial{"interstitial"};
+  interstitial.opened = "displayed";
+  s.kinds["interstitial"] = interstitial;
+  auto rewarded = rewarded_video("show_video_started", "");
+  rewarded.aborted = "show_video_cancelled";
+  s.kinds["rewarded"] = rewarded;
+  ad_ops(s, "interstitial", "load_interstitial", "is_interstitial_loaded", "show_interstitial");
+  ad_ops(s, "rewarded", "load_video", "is_video_loaded", "show_video");
+  return s;
+}
+
+// A network of the usual status words with interstitials, banners and rewarded videos.
+SimulatedSpec usual_network(std::string provider, std::string event_name, std::string title,
+                            const char* is_interstitial_loaded, const char* is_video_loaded,
+                            int position_arg) {
+  SimulatedSpec s{std::move(provider), std::move(event_name), std::move(title)};
+  accept(s, {"SetDebugMode", "init"});
+  s.kinds["interstitial"] = {"interstitial"};
+  s.kinds["rewarded"] = rewarded_video("show_video_started", "");
+  ad_ops(s, "interstitial", "load_interstitial", is_interstitial_loaded, "show_interstitial");
+  ad_ops(s, "rewarded", "load_video", is_video_loaded, "show_video");
+  banner_ops(s, position_arg);
+  return s;
+}
+
+SimulatedSpec inmobi() {
+  auto s = usual_network("inmobi", "InMobiEvent", "InMobi", "is_interstitial_loaded", "is_video_loaded", 1);
+  s.red = 0.9f, s.green = 0.3f, s.blue = 0.45f;
+  return s;
+}
+
+SimulatedSpec mytarget() {
+  auto s = usual_network("mytarget", "MyTargetEvent", "myTarget", nullptr, nullptr, 1);
+  s.red = 0.95f, s.green = 0.3f, s.blue = 0.3f;
+  return s;
+}
+
+SimulatedSpec avocarrot() {
+  auto s =
+      usual_network("avocarrot", "AvocarrotEvent", "Avocarrot", "is_interstitial_ready", "is_video_ready", 1);
+  s.red = 0.95f, s.green = 0.45f, s.blue = 0.2f;
+  accept(s, {"set_test_devices", "list_test_devices"});
+  s.kinds["interstitial"].opened = "displayed";
+  s.kinds["rewarded"].show_error.clear();
+  return s;
+}
+
+SimulatedSpec smaato() {
+  auto s = usual_network("smaato", "SmaatoEvent", "Smaato", nullptr, nullptr, 2);
+  s.red = 0.2f, s.green = 0.65f, s.blue = 0.6f;
+  // The skippable video reports as an interstitial.
+  s.kinds["skippable"] = {"interstitial"};
+  ad_ops(s, "skippable", "load_skippable_video", nullptr, "show_skippable_video");
+  return s;
+}
+
+SimulatedSpec startapp() {
+  auto s =
+      usual_network("startapp", "StartAppEvent", "StartApp", "is_interstitial_loaded", "is_video_loaded", 0);
+  s.red = 0.3f, s.green = 0.5f, s.blue = 0.95f;
+  return s;
+}
+
 }  // namespace
 
 std::vector<SimulatedSpec> simulated_network_specs() {
-  return {ironsource(), admob(), chartboost(), fyber()};
+  return {ironsource(), admob(),  chartboost(), fyber(),     unityads(), superawesome(), kidoz(),
+          applovin(),   inmobi(), mytarget(),   avocarrot(), smaato(),   startapp()};
 }
 
 }  // namespace lib_ads::adapters

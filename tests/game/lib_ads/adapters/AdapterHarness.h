@@ -32,7 +32,8 @@ class AdapterRun {
       lines.push_back(l);
     });
     game = std::make_unique<game::Game>(engine(), o.edition);
-    for (const char* name : {"interstitial_event", "video_event", "banner_event", "native_ad_event"})
+    for (const char* name :
+         {"interstitial_event", "video_event", "banner_event", "panel_event", "native_ad_event"})
       engine().events().addEventListener(name, [this](const json& e) { raised.push_back(e); });
     engine().events().addEventListener("analytics_event", [this](const json& e) { analytics.push_back(e); });
   }

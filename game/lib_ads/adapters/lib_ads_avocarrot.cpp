@@ -1,0 +1,128 @@
+#include "game/lib_ads/adapters/lib_ads_avocarrot.h"
+
+#include "engine/Engine.h"
+#include "game/Game.h"
+#include "game/shell/fields.h"
+
+namespace lib_ads::adapters {
+
+using nlohmann::json;
+
+namespace {
+
+// An interstitial is shown as "displayed"; a rewarded video fails only by being aborted.
+Translations avocarrot_translations() {
+  return Translations::standard()
+      .drop("interstitial", "opened")
+      .drop("rewardedVideo", "show_video_error")
+      .set({"interstitial", "displayed", "interstitial_displayed", "interstitial_event", "displayed"});
+}
+
+// The debug panel's own placements.
+const json kTestBanner = {
+    {"pid", "6b2e9f41-7c05-4d8a-93e1-b5f0a2c76d18"}, {"yAlign", "top"}, {"size", "small"}};
+const json kTestInterstitial = {{"pid", "0f8d3a62-e4b7-49c1-a85d-2c7e15e8a043"}};
+const json kTestRewarded = {{"pid", "d5a17c93-2e6f-4b08-8c4d-91f3e05b7a26"}};
+
+}  // namespace
+
+LibAdsAvocarrot::LibAdsAvocarrot(game::Game& game)
+    : NetworkAdapter(game, {kProvider, "AvocarrotEvent", "AVOCARROT ADS EVENT:", false, true},
+                     avocarrot_translations()),
+      test_devices(game.lib_ads_utils.get_test_devices()) {
+  choose_plugin();
+  set_debug_mode();
+}
+
+std::shared_ptr<Adapter> LibAdsAvocarrot::module() {
+  return bind_contract(std::static_pointer_cast<LibAdsAvocarrot>(shared_from_this()));
+}
+
+void LibAdsAvocarrot::init(const json&) {
+  debug("init");
+  if (initialized) return;
+  log("init");
+  initialized = true;
+  call("init", json::array({shell::is_true(settings(), "ads_test_mode")}));
+  listen();
+}
+
+void LibAdsAvocarrot::load_interstitial(const json& hook) {
+  debug("load_interstitial");
+  if (json args = hook_ids(hook, {"pid"}, "interstitial_load"); !args.is_null())
+    call("load_interstitial", args);
+}
+
+void LibAdsAvocarrot::show_interstitial(const json&) {
+  debug("show_interstitial");
+  log("interstitial_show");
+  if (is_yes(call("is_interstitial_ready"))) call("show_interstitial");
+}
+
+void LibAdsAvocarrot::load_banner(const json& hook) {
+  debug("load_banner");
+  json args = hook_ids(hook, {"pid"}, "banner_load");
+  if (args.is_null()) return;
+  args.push_back(hook_text(hook, "yAlign", "top"));
+  args.push_back(hook_text(hook, "size", "small"));
+  call("load_banner", args);
+}
+
+void LibAdsAvocarrot::hide_banner(const json&) { relay("hide_banner", "", "hide_banner"); }
+
+void LibAdsAvocarrot::show_banner(const json&) { relay("show_banner", "", "show_banner"); }
+
+void LibAdsAvocarrot::load_rewarded_video(const json& hook) {
+  debug("load_rewarded_video");
+  if (json args = hook_ids(hook, {"pid"}, "rewarded_load"); !args.is_null()) call("load_video", args);
+}
+
+void LibAdsAvocarrot::show_rewarded_video(const json& hook) {
+  debug("show_rewarded_video");
+  log("rewarded_show");
+  if (is_rewarded_video_ready(hook)) call("show_video");
+}
+
+bool LibAdsAvocarrot::is_rewarded_video_ready(const json&) {
+  return ready_answer(is_yes(call("is_video_ready")));
+}
+
+void LibAdsAvocarrot::is_rewarded_video_ready_check_async(const json&) {
+  debug("is_rewarded_video_ready_check_async");
+  std::weak_ptr<LibAdsAvocarrot> weak = std::static_pointer_cast<LibAdsAvocarrot>(shared_from_this());
+  call("is_video_loaded", json::array(), [weak](const json& answer) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->rewarded_video_preloaded = is_yes(answer);
+    self->debug(std::string("is_rewarded_video_ready_check_native: ") +
+                yes_no(self->rewarded_video_preloaded));
+  });
+}
+
+std::shared_ptr<engine::Group> LibAdsAvocarrot::test(double x, double y) {
+  auto built = test_panel(x, y);
+  if (!built) return nullptr;
+  auto& panel = *built;
+  panel.add("Init", [this](auto&) { init(kTestInterstitial); });
+  panel.gap();
+  panel.add("Show banner", [this](auto&) { load_banner(kTestBanner); });
+  panel.add("Hide banner", [this](auto&) { hide_banner(); });
+  panel.gap();
+  panel.add("Load interstitial", [this](auto&) { load_interstitial(kTestInterstitial); });
+  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
+  panel.gap();
+  panel.add("Load Rewarded", [this](auto&) { load_rewarded_video(kTestRewarded); });
+  panel.add("Show Rewarded", [this](auto&) { show_rewarded_video(kTestRewarded); });
+  panel.add("Rewarded Ready", [this](auto&) {
+    debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready(kTestRewarded)));
+  });
+  panel.gap();
+  panel.add("Set Test Devices", [this](auto&) {
+    call("set_test_devices", json::array({test_devices ? json(*test_devices) : json::array()}));
+  });
+  panel.add("List Test Devices", [this](auto&) { call("list_test_devices"); });
+  panel.add("Clear Test Devices", [this](auto&) { call("set_test_devices", json::array({json::array()})); });
+  return panel.group();
+}
+
+}  // namespace lib_ads::adapters

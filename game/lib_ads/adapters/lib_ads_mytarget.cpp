@@ -1,0 +1,95 @@
+#include "game/lib_ads/adapters/lib_ads_mytarget.h"
+
+#include "engine/Engine.h"
+#include "game/Game.h"
+#include "game/shell/fields.h"
+
+namespace lib_ads::adapters {
+
+using nlohmann::json;
+
+LibAdsMytarget::LibAdsMytarget(game::Game& game)
+    : NetworkAdapter(game, {kProvider, "MyTargetEvent", "MYTARGET ADS EVENT:"}, Translations::standard()) {
+  choose_plugin();
+  set_debug_mode();
+}
+
+std::shared_ptr<Adapter> LibAdsMytarget::module() {
+  return bind_contract(std::static_pointer_cast<LibAdsMytarget>(shared_from_this()));
+}
+
+void LibAdsMytarget::init(const json&) {
+  debug("init");
+  if (initialized) return;
+  log("init");
+  initialized = true;
+  call("init", json::array({game_.lib_ads_utils.gdpr_consent, game_.lib_ads_utils.gdpr_request}));
+  listen();
+}
+
+void LibAdsMytarget::load_interstitial(const json& hook) {
+  debug("load_interstitial");
+  if (json args = hook_ids(hook, {"sid"}, "interstitial_load"); !args.is_null())
+    call("load_interstitial", args);
+}
+
+void LibAdsMytarget::show_interstitial(const json&) {
+  relay("show_interstitial", "interstitial_show", "show_interstitial");
+}
+
+void LibAdsMytarget::load_banner(const json& hook) {
+  debug("load_banner");
+  json args = hook_ids(hook, {"sid"}, "banner_load");
+  if (args.is_null()) return;
+  args.push_back(hook_text(hook, "yAlign", "top"));
+  call_or_note("load_banner", args);
+}
+
+void LibAdsMytarget::hide_banner(const json&) {
+  debug("hide_banner");
+  call_or_note("hide_banner");
+}
+
+void LibAdsMytarget::show_banner(const json&) {
+  debug("show_banner");
+  call_or_note("show_banner");
+}
+
+void LibAdsMytarget::load_rewarded_video(const json& hook) {
+  debug("load_rewarded_video");
+  if (json args = hook_ids(hook, {"sid"}, "rewarded_load"); !args.is_null()) call("load_video", args);
+}
+
+void LibAdsMytarget::show_rewarded_video(const json& hook) {
+  debug("show_rewarded_video");
+  log("rewarded_show");
+  if (!is_rewarded_video_ready(hook)) return;
+  rewarded_video_preloaded = false;
+  call("show_video");
+}
+
+bool LibAdsMytarget::is_rewarded_video_ready(const json&) { return ready_answer(rewarded_video_preloaded); }
+
+std::shared_ptr<engine::Group> LibAdsMytarget::test(double x, double y) {
+  auto built = test_panel(x, y);
+  if (!built) return nullptr;
+  auto& panel = *built;
+  const json banner = test_params("banner_params"), interstitial = test_params("interstitial_params"),
+             rewarded = test_params("rewarded_video_params");
+  panel.add("Init", [this](auto&) { init(); });
+  panel.gap();
+  panel.add("Show banner", [this, banner](auto&) { load_banner(banner); });
+  panel.add("Hide banner", [this](auto&) { hide_banner(); });
+  panel.gap();
+  panel.add("Load interstitial", [this, interstitial](auto&) { load_interstitial(interstitial); });
+  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
+  panel.gap();
+  panel.add("Load Rewarded", [this, rewarded](auto&) { load_rewarded_video(rewarded); });
+  panel.add("Show Rewarded", [this, rewarded](auto&) { show_rewarded_video(rewarded); });
+  panel.add("Rewarded Ready", [this, rewarded](auto&) {
+    debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready(rewarded)));
+  });
+  return panel.group();
+}
+
+}  // namespace lib_ads::adapters

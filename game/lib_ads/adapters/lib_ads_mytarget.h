@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "game/lib_ads/adapters/AdapterFrame.h"
+
+namespace lib_ads::adapters {
+
+// The myTarget network: interstitials, banners and rewarded videos loaded by the hook's slot `sid` and
+// shown without one. Its rewarded readiness is its own record of the last rewarded load, whatever slot.
+class LibAdsMytarget : public NetworkAdapter {
+ public:
+  static constexpr const char* kProvider = "mytarget";
+
+  explicit LibAdsMytarget(game::Game& game);
+  std::shared_ptr<Adapter> module() override;
+
+  void init(const nlohmann::json& init_params = nullptr);
+  void load_interstitial(const nlohmann::json& hook = nullptr);
+  void show_interstitial(const nlohmann::json& hook = nullptr);
+  void load_banner(const nlohmann::json& hook = nullptr);
+  void hide_banner(const nlohmann::json& hook = nullptr);
+  void show_banner(const nlohmann::json& hook = nullptr);
+  void load_rewarded_video(const nlohmann::json& hook = nullptr);
+  void show_rewarded_video(const nlohmann::json& hook = nullptr);
+  bool is_rewarded_video_ready(const nlohmann::json& hook = nullptr);
+  // The debug test panel; debug runs only.
+  std::shared_ptr<engine::Group> test(double x = 0, double y = 0);
+};
+
+}  // namespace lib_ads::adapters

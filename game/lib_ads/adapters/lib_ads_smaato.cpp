@@ -1,0 +1,112 @@
+#include "game/lib_ads/adapters/lib_ads_smaato.h"
+
+#include "engine/Engine.h"
+#include "game/Game.h"
+#include "game/shell/fields.h"
+
+namespace lib_ads::adapters {
+
+using nlohmann::json;
+
+LibAdsSmaato::LibAdsSmaato(game::Game& game)
+    : NetworkAdapter(game, {kProvider, "SmaatoEvent", "SMAATO ADS EVENT:", false, true},
+                     Translations::standard()) {
+  choose_plugin();
+  set_debug_mode();
+}
+
+std::shared_ptr<Adapter> LibAdsSmaato::module() {
+  return bind_contract(std::static_pointer_cast<LibAdsSmaato>(shared_from_this()));
+}
+
+void LibAdsSmaato::init(const json& init_params) {
+  debug("init");
+  if (initialized) return;
+  log("init");
+  // Without an id the module stays unstarted: a later start-up record may bring one.
+  const json pid = hook_field(init_params, "pid");
+  if (pid.is_null()) return;
+  initialized = true;
+  call("init", json::array({pid}));
+  listen();
+}
+
+void LibAdsSmaato::load_interstitial(const json& hook) {
+  debug("load_interstitial");
+  if (json args = ids(hook, "interstitial_load"); !args.is_null()) call("load_interstitial", args);
+}
+
+void LibAdsSmaato::show_interstitial(const json&) {
+  relay("show_interstitial", "interstitial_show", "show_interstitial");
+}
+
+void LibAdsSmaato::load_banner(const json& hook) {
+  debug("load_banner");
+  json args = ids(hook, "banner_load");
+  if (args.is_null()) return;
+  args.push_back(hook_text(hook, "yAlign", "top"));
+  args.push_back(hook_text(hook, "size", "small"));
+  call("load_banner", args);
+}
+
+void LibAdsSmaato::hide_banner(const json&) { relay("hide_banner", "", "hide_banner"); }
+
+void LibAdsSmaato::show_banner(const json&) { relay("show_banner", "", "show_banner"); }
+
+void LibAdsSmaato::load_video(const json& hook) {
+  debug("load_video");
+  if (json args = ids(hook, "video_load"); !args.is_null()) call("load_skippable_video", args);
+}
+
+bool LibAdsSmaato::show_video(const json&) {
+  relay("show_video", "video_show", "show_skippable_video");
+  return plugin() != nullptr;
+}
+
+void LibAdsSmaato::load_rewarded_video(const json& hook) {
+  debug("load_rewarded_video");
+  if (json args = ids(hook, "rewarded_load"); !args.is_null()) call("load_video", args);
+}
+
+void LibAdsSmaato::show_rewarded_video(const json& hook) {
+  debug("show_rewarded_video");
+  log("rewarded_show");
+  if (!is_rewarded_video_ready(hook)) return;
+  rewarded_video_preloaded = false;
+  call("show_video");
+}
+
+bool LibAdsSmaato::is_rewarded_video_ready(const json&) { return ready_answer(rewarded_video_preloaded); }
+
+std::shared_ptr<engine::Group> LibAdsSmaato::test(double x, double y) {
+  const json banner = test_params("banner_params"), interstitial = test_params("interstitial_params"),
+             video = test_params("video_params"), rewarded = test_params("rewarded_video_params");
+  if (debug_build())
+    game_.utils.print_r({{"banner_params", banner},
+                         {"interstitial_params", interstitial},
+                         {"video_params", video},
+                         {"rewarded_video_params", rewarded}},
+                        "SMAATO TEST PARAMS:");
+  auto built = test_panel(x, y);
+  if (!built) return nullptr;
+  auto& panel = *built;
+  panel.add("Init", [this, interstitial](auto&) { init(interstitial); });
+  panel.gap();
+  panel.add("Show banner", [this, banner](auto&) { load_banner(banner); });
+  panel.add("Hide banner", [this](auto&) { hide_banner(); });
+  panel.gap();
+  panel.add("Load interstitial", [this, interstitial](auto&) { load_interstitial(interstitial); });
+  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
+  panel.gap();
+  panel.add("Load video", [this, video](auto&) { load_video(video); });
+  panel.add("Show video", [this](auto&) { show_video(); });
+  panel.gap();
+  panel.add("Load Rewarded", [this, rewarded](auto&) { load_rewarded_video(rewarded); });
+  panel.add("Show Rewarded", [this, rewarded](auto&) { show_rewarded_video(rewarded); });
+  panel.add("Rewarded Ready", [this, rewarded](auto&) {
+    debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready(rewarded)));
+  });
+  return panel.group();
+}
+
+}  // namespace lib_ads::adapters

@@ -1,0 +1,86 @@
+#include "game/lib_ads/adapters/lib_ads_startapp.h"
+
+#include "engine/Engine.h"
+#include "game/Game.h"
+#include "game/shell/fields.h"
+
+namespace lib_ads::adapters {
+
+using nlohmann::json;
+
+LibAdsStartapp::LibAdsStartapp(game::Game& game)
+    : NetworkAdapter(game, {kProvider, "StartAppEvent", "STARTAPP ADS EVENT:", false, true},
+                     Translations::standard()) {
+  choose_plugin();
+  set_debug_mode();
+}
+
+std::shared_ptr<Adapter> LibAdsStartapp::module() {
+  return bind_contract(std::static_pointer_cast<LibAdsStartapp>(shared_from_this()));
+}
+
+void LibAdsStartapp::init(const json& init_params) {
+  debug("init");
+  if (initialized) return;
+  log("init");
+  initialized = true;
+  // A first start-up record without an app id leaves the SDK unstarted for the run.
+  if (const json app_id = hook_field(init_params, "pid"); !app_id.is_null())
+    call("init", json::array({app_id}));
+  listen();
+}
+
+void LibAdsStartapp::load_interstitial(const json&) {
+  relay("load_interstitial", "interstitial_load", "load_interstitial");
+}
+
+void LibAdsStartapp::show_interstitial(const json&) {
+  relay("show_interstitial", "interstitial_show", "show_interstitial");
+}
+
+void LibAdsStartapp::load_banner(const json& hook) {
+  relay("load_banner", "banner_load", "load_banner", json::array({hook_text(hook, "yAlign", "top")}));
+}
+
+void LibAdsStartapp::hide_banner(const json&) { relay("hide_banner", "", "hide_banner"); }
+
+void LibAdsStartapp::show_banner(const json&) { relay("show_banner", "", "show_banner"); }
+
+void LibAdsStartapp::load_rewarded_video(const json&) {
+  relay("load_rewarded_video", "rewarded_load", "load_video");
+}
+
+void LibAdsStartapp::show_rewarded_video(const json& hook) {
+  debug("show_rewarded_video");
+  log("rewarded_show");
+  if (is_rewarded_video_ready(hook)) call("show_video");
+}
+
+bool LibAdsStartapp::is_rewarded_video_ready(const json&) {
+  return ready_answer(is_yes(call("is_video_loaded")));
+}
+
+std::shared_ptr<engine::Group> LibAdsStartapp::test(double x, double y) {
+  auto built = test_panel(x, y);
+  if (!built) return nullptr;
+  auto& panel = *built;
+  const json params = {{"pid", hook_field(settings(), "startapp_test_app_id")}};
+  panel.add("Init", [this, params](auto&) { init(params); });
+  panel.gap();
+  panel.add("Show banner", [this](auto&) { load_banner(); });
+  panel.add("Hide banner", [this](auto&) { hide_banner(); });
+  panel.gap();
+  panel.add("Load interstitial", [this](auto&) { load_interstitial(); });
+  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
+  panel.add("Interstitial ready", [this](auto&) {
+    debug(std::string("interstitial ready: ") + yes_no(is_yes(call("is_interstitial_loaded"))));
+  });
+  panel.gap();
+  panel.add("Load Rewarded", [this](auto&) { load_rewarded_video(); });
+  panel.add("Show Rewarded", [this](auto&) { show_rewarded_video(); });
+  panel.add("Rewarded Ready",
+            [this](auto&) { debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready())); });
+  return panel.group();
+}
+
+}  // namespace lib_ads::adapters
