@@ -254,6 +254,16 @@ class LibAdsV2 : public shell::AdsCore {
   nlohmann::json* interstitial_unit();
   nlohmann::json* hook_at_counter(nlohmann::json& unit);
   double cap_of(const nlohmann::json& hook, const std::string& unit) const;
+  // The end of one pass over a unit's waterfall: the next skipped hook to try (the unit turns to its
+  // "skipped" mode), or nothing when none is left and the caller waits to retry.
+  std::optional<int> end_pass(nlohmann::json& unit, int position);
+  // Moves the unit's counter one position on, wrapping to the first; false, with the pass's start mark
+  // cleared, when that position is where the pass began.
+  bool advance_counter(nlohmann::json& unit, int& counter, int count, const std::string& what);
+  // A unit's numeric position field (0 when absent) and a hook's display count.
+  static int position_of(const nlohmann::json& unit, const char* key);
+  static double displayed_of(const nlohmann::json& hook);
+  bool any_hook_capped(const nlohmann::json& hooks, const std::string& unit) const;
   bool holds_loaded_ad(const nlohmann::json& unit, const nlohmann::json& hook) const;
   bool is_valid_hook_name(const nlohmann::json& name) const;
   bool should_show_interstitial(const nlohmann::json& hook, bool check_only);

@@ -13,11 +13,6 @@ using nlohmann::json;
 
 namespace {
 
-int position_of(const json& unit, const char* key) {
-  const auto* v = shell::field(unit, key);
-  return v && v->is_number() ? v->get<int>() : 0;
-}
-
 constexpr double kBannerFrameWidth = 570, kBannerFrameHeight = 60;
 
 }  // namespace
@@ -57,17 +52,9 @@ bool LibAdsV2::show_banner(bool next, bool internal) {
     int counter = position_of(unit, "counter");
     if (counter == 0) next = true;
     if (next) {
-      int position = counter + 1 > count ? 1 : counter + 1;
-      if (unit.contains("starting_id") && position_of(unit, "starting_id") == position) {
-        debug_("stop show banner loop at counter: " + std::to_string(position));
-        unit.erase("starting_id");
+      if (!advance_counter(unit, counter, count, "show banner")) {
         set_preload_timer("banner", constants.LOOP_RETRY_TIME);
         return false;
-      }
-      unit["counter"] = counter = position;
-      if (!unit.contains("starting_id")) {
-        unit["starting_id"] = position;
-        debug_("set show banner counter: " + std::to_string(position));
       }
     }
     json& hook = hooks[static_cast<std::size_t>(counter - 1)];

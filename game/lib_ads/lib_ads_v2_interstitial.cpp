@@ -11,17 +11,6 @@ namespace lib_ads {
 
 using nlohmann::json;
 
-namespace {
-
-int position_of(const json& unit, const char* key) {
-  const auto* v = shell::field(unit, key);
-  return v && v->is_number() ? v->get<int>() : 0;
-}
-
-double displayed_of(const json& hook) { return to_number(hook.value("displayed", json(0))).value_or(0); }
-
-}  // namespace
-
 json* LibAdsV2::interstitial_unit() {
   auto it = road_map.find("interstitial");
   if (it == road_map.end() || !it->contains("hooks") || !(*it)["hooks"].is_array() || (*it)["hooks"].empty())
@@ -132,23 +121,10 @@ bool LibAdsV2::preload_step() {
 
   const bool at_start = unit.contains("starting_id") && position_of(unit, "starting_id") == candidate;
   if (at_start || shell::text_or(unit, "mode", "") == "skipped") {
-    debug_("stop preload loop at counter: " + std::to_string(candidate) +
-           " - mode: " + shell::text_or(unit, "mode", ""));
-    unit.erase("starting_id");
-    auto skipped = unit.find("skipped");
-    if (skipped != unit.end() && skipped->is_array() && !skipped->empty()) {
-      unit["mode"] = "skipped";
-      unit.erase("last_provider_shown");
-      candidate = unit["skipped"].front().get<int>();
-      unit["skipped"].erase(unit["skipped"].begin());
-      debug_("Trying skipped hook: " + std::to_string(candidate));
+    if (const auto skipped = end_pass(unit, candidate)) {
+      candidate = *skipped;
     } else {
-      bool capped = false;
-      for (const auto& hook : hooks)
-        if (displayed_of(hook) >= cap_of(hook, "interstitial")) {
-          capped = true;
-          break;
-        }
+      const bool capped = any_hook_capped(hooks, "interstitial");
       const double delay = capped ? constants.PRELOAD_DELAY.at("interstitial") : constants.LOOP_RETRY_TIME;
       if (!capped && !xp_backfill_mode) {
         debug_("WARNING: enabling xp backfill mode");
@@ -415,6 +391,50 @@ void LibAdsV2::on_interstitial_event(const json& event) {
   }
   if (shell::is_true(zelmor_settings(), "debug") && on_interstitial_event_test)
     on_interstitial_event_test(event);
+}
+
+int LibAdsV2::position_of(const json& unit, const char* key) {
+  const auto* v = shell::field(unit, key);
+  return v && v->is_number() ? v->get<int>() : 0;
+}
+
+double LibAdsV2::displayed_of(const json& hook) {
+  return to_number(hook.value("displayed", json(0))).value_or(0);
+}
+
+bool LibAdsV2::advance_counter(json& unit, int& counter, int count, const std::string& what) {
+  const int position = counter + 1 > count ? 1 : counter + 1;
+  if (unit.contains("starting_id") && position_of(unit, "starting_id") == position) {
+    debug_("stop " + what + " loop at counter: " + std::to_string(position));
+    unit.erase("starting_id");
+    return false;
+  }
+  unit["counter"] = counter = position;
+  if (!unit.contains("starting_id")) {
+    unit["starting_id"] = position;
+    debug_("set " + what + " counter: " + std::to_string(position));
+  }
+  return true;
+}
+
+std::optional<int> LibAdsV2::end_pass(json& unit, int position) {
+  debug_("stop preload loop at counter: " + std::to_string(position) +
+         " - mode: " + shell::text_or(unit, "mode", ""));
+  unit.erase("starting_id");
+  auto skipped = unit.find("skipped");
+  if (skipped == unit.end() || !skipped->is_array() || skipped->empty()) return std::nullopt;
+  unit["mode"] = "skipped";
+  unit.erase("last_provider_shown");
+  const int next = skipped->front().get<int>();
+  skipped->erase(skipped->begin());
+  debug_("Trying skipped hook: " + std::to_string(next));
+  return next;
+}
+
+bool LibAdsV2::any_hook_capped(const json& hooks, const std::string& unit) const {
+  for (const auto& hook : hooks)
+    if (displayed_of(hook) >= cap_of(hook, unit)) return true;
+  return false;
 }
 
 bool LibAdsV2::in_first_open_delay(const char* unit, const char* setting) const {

@@ -13,13 +13,6 @@ using nlohmann::json;
 
 namespace {
 
-int position_of(const json& unit, const char* key) {
-  const auto* v = shell::field(unit, key);
-  return v && v->is_number() ? v->get<int>() : 0;
-}
-
-double displayed_of(const json& hook) { return to_number(hook.value("displayed", json(0))).value_or(0); }
-
 constexpr double kDaySeconds = 86400, kHourSeconds = 3600;
 
 }  // namespace
@@ -49,20 +42,10 @@ bool LibAdsV2::preload_video() {
     }
     const bool at_start = unit.contains("starting_id") && position_of(unit, "starting_id") == position;
     if (at_start || shell::text_or(unit, "mode", "") == "skipped") {
-      debug_("stop preload loop at counter: " + std::to_string(position) +
-             " - mode: " + shell::text_or(unit, "mode", ""));
-      unit.erase("starting_id");
-      auto skipped = unit.find("skipped");
-      if (skipped != unit.end() && skipped->is_array() && !skipped->empty()) {
-        unit["mode"] = "skipped";
-        unit.erase("last_provider_shown");
-        position = unit["skipped"].front().get<int>();
-        unit["skipped"].erase(unit["skipped"].begin());
-        debug_("Trying skipped hook: " + std::to_string(position));
+      if (const auto skipped = end_pass(unit, position)) {
+        position = *skipped;
       } else {
-        bool capped = false;
-        for (const auto& hook : hooks)
-          if (displayed_of(hook) >= cap_of(hook, "video")) capped = true;
+        const bool capped = any_hook_capped(hooks, "video");
         const double retry = capped ? constants.PRELOAD_DELAY.at("video") : constants.LOOP_RETRY_TIME;
         reset_road_map("video");
         set_preload_timer("video", retry);
@@ -298,17 +281,7 @@ bool LibAdsV2::preload_panel(bool next) {
     int counter = position_of(unit, "counter");
     if (counter == 0) next = true;
     if (next) {
-      const int position = counter + 1 > static_cast<int>(hooks.size()) ? 1 : counter + 1;
-      if (unit.contains("starting_id") && position_of(unit, "starting_id") == position) {
-        debug_("stop load panel loop at counter: " + std::to_string(position));
-        unit.erase("starting_id");
-        return false;
-      }
-      unit["counter"] = counter = position;
-      if (!unit.contains("starting_id")) {
-        unit["starting_id"] = position;
-        debug_("set show panel counter: " + std::to_string(position));
-      }
+      if (!advance_counter(unit, counter, static_cast<int>(hooks.size()), "show panel")) return false;
     }
     json& hook = hooks[static_cast<std::size_t>(counter - 1)];
     const std::string p = shell::text_or(hook, "p", "");
