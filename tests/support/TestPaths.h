@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 namespace testing_support {
@@ -25,6 +26,10 @@ inline std::filesystem::path binary_dir() { return PLANTIVO_BINARY_DIR; }
 inline std::string fixture_text(const std::filesystem::path& relative) {
   std::ifstream in(fixtures_dir() / relative);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+// A fixture's driver script with ${OUT} standing for the directory its screenshots and dumps go to.
+inline std::string fixture_script(const std::filesystem::path& relative, const std::filesystem::path& out) {
+  return std::regex_replace(fixture_text(relative), std::regex("\\$\\{OUT\\}"), out.string());
 }
 // The driver script of the orchard's seven steps, from the scene's show to its Next button.
 inline std::string orchard_steps_script() { return fixture_text("orchard/orchard_steps.script"); }

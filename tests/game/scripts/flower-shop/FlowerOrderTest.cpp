@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 
 #include "FlowerHarness.h"
 #include "support/TestPaths.h"
@@ -19,15 +18,12 @@ nlohmann::json read_json(const std::filesystem::path& file) {
 }
 
 TEST(FlowerOrder, DriverScriptPlaysEveryFlowerFromSowingToTheBouquetsDone) {
-  std::ifstream in(std::string(PLANTIVO_FIXTURES_DIR) + "/flower/flower_order.script");
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
   for (const char* item : {"rose", "violet", "orchid", "daisy", "tulips"}) {
     SCOPED_TRACE(item);
     FlowerRun run(item);
     testing_support::TempDir out;
-    const std::string script = std::regex_replace(text, std::regex("\\$\\{OUT\\}"), out.path().string());
     ASSERT_EQ(run.game->global.score, 5);
-    const auto error = run.script(script);
+    const auto error = run.script(testing_support::fixture_script("flower/flower_order.script", out.path()));
     ASSERT_FALSE(error) << *error;
 
     // The sold paper decoration sat on the bouquet of the order.
