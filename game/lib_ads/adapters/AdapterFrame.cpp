@@ -177,8 +177,12 @@ void NetworkAdapter::on_adsRequest(const json& event) {
   if (shell::text_or(event, "name", "") != traits_.plugin_event ||
       shell::text_or(event, "provider", "") != traits_.provider)
     return;
+  translate(event, shell::text_or(event, "status", ""));
+}
+
+void NetworkAdapter::translate(const json& event, const std::string& status) {
   const std::string type = shell::text_or(event, "type", "");
-  const EventRow* row = translations_.find(type, shell::text_or(event, "status", ""));
+  const EventRow* row = translations_.find(type, status);
   if (row && type == "rewardedVideo" && row->action == "preload")
     rewarded_video_preloaded = row->success.value_or(false);
   on_translated(row, event);
@@ -187,8 +191,11 @@ void NetworkAdapter::on_adsRequest(const json& event) {
   if (row->event.empty()) return;
   json fields = {{"action", row->action}, {"_event", event}};
   if (row->success) fields["success"] = *row->success;
-  if (row->copy_info)
-    if (const auto* info = shell::field(event, "info"); info && !info->is_null()) fields["info"] = *info;
+  auto copy = [&](const char* key) {
+    if (const auto* value = shell::field(event, key); value && !value->is_null()) fields[key] = *value;
+  };
+  if (row->copy_info) copy("info");
+  if (row->copy_data) copy("data");
   raise(row->event, std::move(fields));
 }
 
@@ -196,11 +203,16 @@ void NetworkAdapter::on_translated(const EventRow*, const json&) {}
 
 void NetworkAdapter::onSystemEvent(const json& event) { debug(shell::text_or(event, "type", "")); }
 
-json NetworkAdapter::test_params(std::string_view key) const {
+json NetworkAdapter::test_entry() const {
   const json all = lib_ads_settings_test();
   const auto* store = shell::field(all, shell::text_or(settings(), "targetPlatform", ""));
   const auto* network = store ? shell::field(*store, traits_.provider) : nullptr;
-  const auto* params = network ? shell::field(*network, key) : nullptr;
+  return network && network->is_object() ? *network : json::object();
+}
+
+json NetworkAdapter::test_params(std::string_view key) const {
+  const json network = test_entry();
+  const auto* params = shell::field(network, key);
   return params && (params->is_object() || params->is_array()) ? *params : json::object();
 }
 
@@ -210,6 +222,45 @@ std::optional<TestPanel> NetworkAdapter::test_panel(double x, double y, double f
   if (!debug_build()) return std::nullopt;
   debug("Generate test buttons");
   return TestPanel(game_, weak_from_this(), x, y, first_row);
+}
+
+void NetworkAdapter::add_banner_position_toggle(TestPanel& panel, std::string& position) {
+  panel.add("Banner pos: " + position, [this, &position](engine::PushButton& b) {
+    position = position == "top" ? "bottom" : "top";
+    b.label()->setText("Banner pos: " + position);
+    debug("set banner pos: " + position);
+  });
+}
+
+void NetworkAdapter::add_banner_sticker_toggle(TestPanel& panel) {
+  auto sticker_label = [this] {
+    return std::string("Banner sticker: ") + (auto_banner_sticker ? "ON" : "OFF");
+  };
+  panel.add(sticker_label(), [this, sticker_label](engine::PushButton& b) {
+    auto_banner_sticker = !auto_banner_sticker;
+    if (offers("set_auto_banner_sticker")) {
+      call("set_auto_banner_sticker", json::array({auto_banner_sticker, banner_sticker_image}));
+      debug("get_auto_banner_sticker: " + call("get_auto_banner_sticker").dump());
+      call("show_banner_sticker", json::array({auto_banner_sticker}));
+    }
+    b.label()->setText(sticker_label());
+  });
+}
+
+void NetworkAdapter::add_banner_reload(TestPanel& panel, const std::string& label,
+                                       const std::string& position, json hook, std::function<void()> destroy,
+                                       std::function<void(const json&)> load) {
+  auto group = panel.group();
+  panel.add(label, [this, &position, group, hook = std::move(hook), destroy = std::move(destroy),
+                    load = std::move(load)](auto&) {
+    destroy();
+    json at = hook;
+    at["yAlign"] = position;
+    std::weak_ptr<NetworkAdapter> weak = weak_from_this();
+    game_.engine.timers().performWithDelay(group, 100, [weak, load, at] {
+      if (!weak.expired()) load(at);
+    });
+  });
 }
 
 TestPanel::TestPanel(game::Game& game, std::weak_ptr<const void> alive, double x, double y, double first_row)

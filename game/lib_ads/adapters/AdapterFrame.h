@@ -34,6 +34,7 @@ struct EventRow {
   std::string action;
   std::optional<bool> success;
   bool copy_info = false;  // the plugin's `info` goes along
+  bool copy_data = false;  // so does its `data` (a reward)
 };
 
 // A network's whole translation table: the usual one, with the rows where the network differs set or
@@ -158,13 +159,26 @@ class NetworkAdapter : public std::enable_shared_from_this<NetworkAdapter> {
   // Runs after a plugin event is accepted and before its translation is raised (row null when the
   // table has none).
   virtual void on_translated(const EventRow* row, const nlohmann::json& event);
+  // Looks an accepted plugin event up by its `type` and the given status word, logs the row's action and
+  // raises its ad event.
+  void translate(const nlohmann::json& event, const std::string& status);
 
   // The debug test panel's column at (x, y), its buttons acting only while the adapter lives; none
   // outside debug runs.
   std::optional<TestPanel> test_panel(double x, double y, double first_row = 15);
+  // The test panel's banner rows shared by the networks with banners: the position toggle ("top" or
+  // "bottom", kept in position), the banner sticker switch, and a row that destroys the banner and loads
+  // the hook at the position 100 ms later.
+  void add_banner_position_toggle(TestPanel& panel, std::string& position);
+  void add_banner_sticker_toggle(TestPanel& panel);
+  void add_banner_reload(TestPanel& panel, const std::string& label, const std::string& position,
+                         nlohmann::json hook, std::function<void()> destroy,
+                         std::function<void(const nlohmann::json&)> load);
   // A placement (or list of them) of the debug test panel for this network on this store; an empty
   // record when there is none.
   nlohmann::json test_params(std::string_view key) const;
+  // The whole test entry of this network on this store; an empty record when there is none.
+  nlohmann::json test_entry() const;
   const nlohmann::json& settings() const;
   game::Game& game_;
 
