@@ -23,6 +23,9 @@ constexpr const char* kFyberTestSecurityToken = "5d0e8b3f27a94c61b8e2f0a7c3d91e4
 constexpr const char* kInmobiAccountId = "c6e91f04a2d87b53e0c4f6a19d2b7e85";
 // The StartApp debug panel's app id.
 constexpr const char* kStartappTestAppId = "571395328";
+// The app key the Mintegral and Mobvista plugins start with, and the Appodeal debug panel's test app key.
+constexpr const char* kMintegralAppKey = "9a4e6c12b8f05d37a1c9e26f40b8d513";
+constexpr const char* kAppodealTestAppKey = "3c8f1a6e0b9d4727e5a2c1f08d6b39e4a7051c2f9e8d3b60";
 
 constexpr const char* kSku = "com.zelmor.verdigo";
 constexpr const char* kAppName = "Plantivo";
@@ -109,6 +112,9 @@ json build_settings(const SettingsContext& c) {
   s["fyber_test_security_token"] = kFyberTestSecurityToken;
   s["inmobi_account_id"] = kInmobiAccountId;
   s["startapp_test_app_id"] = kStartappTestAppId;
+  s["mintegral_app_key"] = kMintegralAppKey;
+  s["mobvista_app_key"] = kMintegralAppKey;
+  s["appodeal_test_app_key"] = kAppodealTestAppKey;
   s["debug_osd"] = false;
   s["simulateAds"] = false;
   s["orientation"] = "landscape";

@@ -37,6 +37,36 @@ nlohmann::json lib_ads_settings_test() {
       "video_params": {"pid": "test-smaato-publisher", "sid": "test-smaato-video"},
       "rewarded_video_params": {"pid": "test-smaato-publisher", "sid": "test-smaato-rewarded"}
     },
+    "adcolony": {
+      "init_params": {"pid": "test-adc-app", "sid": ["test-adc-zone-i", "test-adc-zone-v"]},
+      "interstitial_params": {"pid": "test-adc-app", "sid": "test-adc-zone-i"},
+      "rewarded_video_params": {"pid": "test-adc-app", "sid": "test-adc-zone-v"}
+    },
+    "vungle": {
+      "init_params": {"pid": "test-vungle-app", "sid": ["TEST_INTERSTITIAL", "TEST_REWARDED"]},
+      "interstitial_params": {"pid": "test-vungle-app", "sid": "TEST_INTERSTITIAL"},
+      "rewarded_video_params": {"pid": "test-vungle-app", "sid": "TEST_REWARDED"}
+    },
+    "mobvista": {
+      "interstitial_params": {"pid": "test-mv-app", "sid": "test-mv-interstitial"},
+      "video_params": {"pid": "test-mv-app", "sid": "test-mv-video"},
+      "rewarded_video_params": {"pid": "test-mv-app", "sid": "test-mv-rewarded", "tid": "test-mv-reward"}
+    },
+    "huawei": {
+      "interstitial_params_i": {"pid": "test-hw-image"},
+      "interstitial_params_v": {"pid": "test-hw-video"},
+      "rewarded_video_params": {"pid": "test-hw-rewarded"},
+      "banner_params": {"pid": "test-hw-banner"}
+    },
+    "mintegral": {
+      "interstitial_params": {"pid": "test-mtg-app", "sid": "test-mtg-placement-i", "tid": "test-mtg-unit-i"},
+      "rewarded_video_params": {"pid": "test-mtg-app", "sid": "test-mtg-placement-v", "tid": "test-mtg-unit-v"},
+      "banner_params": {"pid": "test-mtg-app", "sid": "test-mtg-placement-b", "tid": "test-mtg-unit-b"}
+    },
+    "onemobile": {
+      "interstitial_params": {"pid": "test-om-site", "sid": "test-om-interstitial"},
+      "banner_params": {"pid": "test-om-site", "sid": "test-om-banner"}
+    },
     "ironsource": {
       "interstitial_params": {"pid": "test-is-app", "sid": "DefaultInterstitial"},
       "rewarded_video_params": {"pid": "test-is-app", "sid": "DefaultRewardedVideo"},
@@ -79,6 +109,21 @@ nlohmann::json lib_ads_settings_test() {
       "banner_params": {"sid": "test-mytarget-banner", "yAlign": "bottom"},
       "interstitial_params": {"sid": "test-mytarget-interstitial"},
       "rewarded_video_params": {"sid": "test-mytarget-rewarded"}
+    },
+    "adcolony": {
+      "init_params": {"pid": "test-adc-app", "sid": ["test-adc-zone-i", "test-adc-zone-v"]},
+      "interstitial_params": {"pid": "test-adc-app", "sid": "test-adc-zone-i"},
+      "rewarded_video_params": {"pid": "test-adc-app", "sid": "test-adc-zone-v"}
+    },
+    "vungle": {
+      "init_params": {"pid": "test-vungle-app", "sid": ["TEST_INTERSTITIAL", "TEST_REWARDED"]},
+      "interstitial_params": {"pid": "test-vungle-app", "sid": "TEST_INTERSTITIAL"},
+      "rewarded_video_params": {"pid": "test-vungle-app", "sid": "TEST_REWARDED"}
+    },
+    "mobvista": {
+      "interstitial_params": {"pid": "test-mv-app", "sid": "test-mv-interstitial"},
+      "video_params": {"pid": "test-mv-app", "sid": "test-mv-video"},
+      "rewarded_video_params": {"pid": "test-mv-app", "sid": "test-mv-rewarded", "tid": "test-mv-reward"}
     },
     "ironsource": {
       "interstitial_params": {"pid": "test-is-app", "sid": "DefaultInterstitial"},

@@ -220,11 +220,77 @@ SimulatedSpec startapp() {
   return s;
 }
 
+// The networks whose plugins take the usual interstitial and rewarded calls.
+SimulatedSpec full_screen(SimulatedSpec s, std::initializer_list<const char*> accepted) {
+  accept(s, accepted);
+  s.kinds["interstitial"] = {"interstitial"};
+  s.kinds["rewarded"] = rewarded_video("show_video_started", "");
+  ad_ops(s, "interstitial", "load_interstitial", "is_interstitial_loaded", "show_interstitial");
+  ad_ops(s, "rewarded", "load_video", "is_video_loaded", "show_video");
+  return s;
+}
+
+SimulatedSpec adcolony() {
+  SimulatedSpec s{"adcolony", "AdColonyEvent", "AdColony"};
+  s.red = 0.2f, s.green = 0.3f, s.blue = 0.45f;
+  return full_screen(s, {"SetDebugMode", "init", "set_test_mode"});
+}
+
+SimulatedSpec vungle() {
+  SimulatedSpec s{"vungle", "VungleEvent", "Vungle"};
+  s.red = 0.15f, s.green = 0.6f, s.blue = 0.6f;
+  s = full_screen(s, {"SetDebugMode", "init", "SetSDKLogging", "set_gdpr_status"});
+  accept(s, {"get_gdpr_status"}, 1);
+  return s;
+}
+
+SimulatedSpec huawei() {
+  SimulatedSpec s{"huawei", "HuaweiAdsEvent", "Huawei Ads"};
+  s.red = 0.8f, s.green = 0.15f, s.blue = 0.2f;
+  s = full_screen(
+      s, {"SetDebugMode", "init", "set_auto_banner_sticker", "show_banner_sticker", "set_content_rating"});
+  accept(s, {"get_auto_banner_sticker"}, true);
+  s.kinds["interstitial"].opened = "displayed";
+  s.kinds["rewarded"].aborted = "show_video_cancelled";
+  banner_ops(s, 1);
+  return s;
+}
+
+SimulatedSpec mintegral() {
+  SimulatedSpec s{"mintegral", "MintegralEvent", "Mintegral"};
+  s.red = 0.35f, s.green = 0.3f, s.blue = 0.75f;
+  s = full_screen(s, {"set_debug_mode", "init", "set_auto_banner_sticker", "show_banner_sticker"});
+  accept(s, {"get_auto_banner_sticker"}, true);
+  banner_ops(s, 2);
+  return s;
+}
+
+SimulatedSpec mobvista() {
+  SimulatedSpec s{"mobvista", "MobvistaEvent", "Mobvista"};
+  s.red = 0.9f, s.green = 0.55f, s.blue = 0.15f;
+  s = full_screen(s, {"SetDebugMode", "init"});
+  // The skippable video reports as an interstitial.
+  s.kinds["video"] = {"interstitial"};
+  ad_ops(s, "video", "load_skippable_video", "is_skippable_video_loaded", "show_skippable_video");
+  return s;
+}
+
+SimulatedSpec onemobile() {
+  SimulatedSpec s{"onemobile", "OnemobileEvent", "OneMobile"};
+  s.red = 0.45f, s.green = 0.45f, s.blue = 0.5f;
+  accept(s, {"SetDebugMode", "init"});
+  s.kinds["interstitial"] = {"interstitial"};
+  ad_ops(s, "interstitial", "load_interstitial", nullptr, "show_interstitial");
+  banner_ops(s, 2);
+  return s;
+}
+
 }  // namespace
 
 std::vector<SimulatedSpec> simulated_network_specs() {
   return {ironsource(), admob(),  chartboost(), fyber(),     unityads(), superawesome(), kidoz(),
-          applovin(),   inmobi(), mytarget(),   avocarrot(), smaato(),   startapp()};
+          applovin(),   inmobi(), mytarget(),   avocarrot(), smaato(),   startapp(),     adcolony(),
+          vungle(),     huawei(), mintegral(),  mobvista(),  onemobile()};
 }
 
 }  // namespace lib_ads::adapters

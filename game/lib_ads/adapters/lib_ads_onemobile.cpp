@@ -1,0 +1,81 @@
+#include "game/lib_ads/adapters/lib_ads_onemobile.h"
+
+#include "engine/Engine.h"
+#include "engine/widgets/Button.h"
+#include "game/Game.h"
+#include "game/shell/fields.h"
+
+namespace lib_ads::adapters {
+
+using nlohmann::json;
+
+LibAdsOnemobile::LibAdsOnemobile(game::Game& game)
+    : NetworkAdapter(game, {kProvider, "OnemobileEvent", "ONEMOBILE ADS EVENT:", false, true},
+                     Translations::standard().drop("rewardedVideo")) {
+  choose_plugin();
+  set_debug_mode();
+}
+
+std::shared_ptr<Adapter> LibAdsOnemobile::module() {
+  return bind_contract(std::static_pointer_cast<LibAdsOnemobile>(shared_from_this()));
+}
+
+void LibAdsOnemobile::init(const json& init_params) {
+  debug("init");
+  if (initialized) return;
+  log("init");
+  const json pid = hook_field(init_params, "pid");
+  if (pid.is_null()) return;
+  initialized = true;
+  call("init", json::array({pid}));
+  listen();
+}
+
+void LibAdsOnemobile::load_interstitial(const json& hook) {
+  debug("load_interstitial");
+  const json pid = hook_field(hook, "pid"), sid = hook_field(hook, "sid");
+  if (pid.is_null() || sid.is_null()) return;
+  log("interstitial_load");
+  call("load_interstitial", json::array({pid, sid}));
+}
+
+void LibAdsOnemobile::show_interstitial(const json&) {
+  debug("show_interstitial");
+  log("interstitial_show");
+  call("show_interstitial");
+}
+
+void LibAdsOnemobile::load_banner(const json& hook) {
+  debug("load_banner");
+  const json pid = hook_field(hook, "pid"), sid = hook_field(hook, "sid");
+  if (pid.is_null() || sid.is_null()) return;
+  log("banner_load");
+  call("load_banner",
+       json::array({pid, sid, hook_text(hook, "yAlign", "top"), hook_text(hook, "size", "small")}));
+}
+
+void LibAdsOnemobile::show_banner(const json&) {
+  debug("show_banner");
+  call("show_banner");
+}
+
+void LibAdsOnemobile::hide_banner(const json&) {
+  debug("hide_banner");
+  call("hide_banner");
+}
+
+std::shared_ptr<engine::Group> LibAdsOnemobile::test(double x, double y) {
+  auto built = test_panel(x, y);
+  if (!built) return nullptr;
+  auto& panel = *built;
+  game_.utils.print_r(test_entry(), "onemobile test params");
+  const json interstitial = test_params("interstitial_params"), banner = test_params("banner_params");
+  panel.add("Init", [this, interstitial](auto&) { init(interstitial); });
+  panel.add("Show banner", [this, banner](auto&) { load_banner(banner); });
+  panel.add("Hide banner", [this](auto&) { hide_banner(); });
+  panel.add("Load interstitial", [this, interstitial](auto&) { load_interstitial(interstitial); });
+  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
+  return panel.group();
+}
+
+}  // namespace lib_ads::adapters
