@@ -250,7 +250,8 @@ void NetworkAdapter::add_banner_sticker_toggle(TestPanel& panel) {
 void NetworkAdapter::add_banner_reload(TestPanel& panel, const std::string& label,
                                        const std::string& position, json hook, std::function<void()> destroy,
                                        std::function<void(const json&)> load) {
-  auto group = panel.group();
+  // The panel owns the row: the row only points back at it.
+  std::weak_ptr<const engine::DisplayObject> group = panel.group();
   panel.add(label, [this, &position, group, hook = std::move(hook), destroy = std::move(destroy),
                     load = std::move(load)](auto&) {
     destroy();

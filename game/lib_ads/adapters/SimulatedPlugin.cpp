@@ -1,5 +1,7 @@
 #include "game/lib_ads/adapters/SimulatedPlugin.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/shell/fields.h"
@@ -18,29 +20,44 @@ bool SimulatedPlugin::loaded(const std::string& kind) const {
   return it != loaded_.end() && it->second;
 }
 
-json SimulatedPlugin::invoke(std::string_view op, const json& args, Listener) {
+std::string SimulatedPlugin::kind_of(const SimulatedOp& op, const json& args) const {
+  if (!op.kind.empty()) return op.kind;
+  if (args.empty() || !args[0].is_string()) return "";
+  const std::string named = args[0].get<std::string>();
+  return spec_.kinds.count(named) ? named : "";
+}
+
+json SimulatedPlugin::invoke(std::string_view op, const json& args, Listener listener) {
   const auto& o = spec_.ops.find(op)->second;
   using Does = SimulatedOp::Does;
+  const std::string kind = kind_of(o, args);
+  const bool needs_kind =
+      o.does == Does::Load || o.does == Does::IsLoaded || o.does == Does::Show || o.does == Does::LoadBanner;
+  if (needs_kind && kind.empty()) return nullptr;
   switch (o.does) {
     case Does::Accept:
       return o.answer;
+    case Does::Start:
+      start(args.empty() ? json() : args[0], std::move(listener));
+      return nullptr;
     case Does::Load:
-      load(o.kind);
+      load(kind);
       return nullptr;
     case Does::IsLoaded:
-      return loaded(o.kind);
+      return loaded(kind);
     case Does::Show:
-      show(o.kind);
+      show(kind, args.size() > 1 && shell::text_or(args[1], "yAlign", "") == "bottom");
       return nullptr;
     case Does::LoadBanner: {
       json position = o.position_arg >= 0 && o.position_arg < static_cast<int>(args.size())
                           ? args[static_cast<std::size_t>(o.position_arg)]
                           : json("top");
-      load_banner(o.kind, position);
+      load_banner(kind, position);
       return nullptr;
     }
     case Does::ShowBanner:
     case Does::HideBanner:
+      if (!kind.empty() && spec_.kinds.at(kind).type != "banner") return nullptr;
       if (banner_) banner_->isVisible = o.does == Does::ShowBanner;
       return nullptr;
     case Does::EnableImpressions:
@@ -59,9 +76,12 @@ void SimulatedPlugin::report(const std::string& kind, const std::string& status,
   json event = {{"name", spec_.event_name},
                 {"provider", spec_.provider},
                 {"type", spec_.kinds.at(kind).type},
-                {"status", status}};
+                {spec_.status_key, status}};
   if (!info.empty()) event["info"] = info;
-  raise(spec_.event_name, event);
+  if (listener_)
+    listener_(event);
+  else
+    raise(spec_.event_name, event);
 }
 
 void SimulatedPlugin::load(const std::string& kind) {
@@ -93,8 +113,25 @@ std::shared_ptr<engine::Text> SimulatedPlugin::label(engine::Group* parent, cons
   return t;
 }
 
-void SimulatedPlugin::show(const std::string& kind) {
+void SimulatedPlugin::start(const json& options, Listener listener) {
+  listener_ = std::move(listener);
+  const auto* types = shell::field(options, "supportedAdTypes");
+  for (const auto& [kind, words] : spec_.kinds) {
+    const bool listed = !types || !types->is_array() ||
+                        std::find(types->begin(), types->end(), json(words.type)) != types->end();
+    if (!listed) continue;
+    cached_.push_back(kind);
+    load(kind);
+  }
+}
+
+void SimulatedPlugin::show(const std::string& kind, bool bottom) {
   const auto& words = spec_.kinds.at(kind);
+  if (words.type == "banner") {
+    // A cached banner: shown where asked, and still cached.
+    if (loaded(kind)) draw_banner(kind, bottom);
+    return;
+  }
   if (!loaded(kind) || view_) {
     report(kind, words.show_error);
     return;
@@ -168,6 +205,7 @@ void SimulatedPlugin::close() {
   game_.KEY_EVENT_BLOCKED = false;
   if (words.video && seconds_left_ > 0) report(kind, words.aborted);
   report(kind, words.closed);
+  if (std::find(cached_.begin(), cached_.end(), kind) != cached_.end()) load(kind);
 }
 
 void SimulatedPlugin::load_banner(const std::string& kind, const json& position) {
@@ -181,24 +219,29 @@ void SimulatedPlugin::load_banner(const std::string& kind, const json& position)
       self->report(kind, self->spec_.kinds.at(kind).noads);
       return;
     }
-    auto& engine = self->game_.engine;
-    if (self->banner_) self->banner_->removeSelf();
-    self->banner_ = engine.stage().newGroup(&engine.scenes().layer(engine::SceneManager::Layer::AboveAll));
-    self->banner_->name = "simulated_" + self->spec_.provider + "_banner";
-    self->banner_->x = engine.screen().contentWidth() / 2;
-    const auto& screen = engine.screen();
-    const double centre = screen.contentHeight() / 2, half = screen.actualContentHeight() / 2;
-    self->banner_->y = bottom ? centre + half - 25 : centre - half + 25;
-    auto plate = engine.stage().newRect(self->banner_.get(), 0, 0, 320, 50);
-    plate->setFillColor(self->spec_.red, self->spec_.green, self->spec_.blue);
-    plate->addTouchListener([weak, kind](const engine::TouchEvent& e) {
-      if (auto s = weak.lock(); s && e.phase == engine::TouchPhase::Ended)
-        s->report(kind, s->spec_.kinds.at(kind).clicked);
-      return true;
-    });
-    self->label(self->banner_.get(), self->spec_.title + " banner", 14, 0, 0);
+    self->draw_banner(kind, bottom);
     self->report(kind, self->spec_.kinds.at(kind).loaded);
   });
+}
+
+void SimulatedPlugin::draw_banner(const std::string& kind, bool bottom) {
+  auto& engine = game_.engine;
+  if (banner_) banner_->removeSelf();
+  banner_ = engine.stage().newGroup(&engine.scenes().layer(engine::SceneManager::Layer::AboveAll));
+  banner_->name = "simulated_" + spec_.provider + "_banner";
+  banner_->x = engine.screen().contentWidth() / 2;
+  const auto& screen = engine.screen();
+  const double centre = screen.contentHeight() / 2, half = screen.actualContentHeight() / 2;
+  banner_->y = bottom ? centre + half - 25 : centre - half + 25;
+  auto plate = engine.stage().newRect(banner_.get(), 0, 0, 320, 50);
+  plate->setFillColor(spec_.red, spec_.green, spec_.blue);
+  std::weak_ptr<SimulatedPlugin> weak = weak_from_this();
+  plate->addTouchListener([weak, kind](const engine::TouchEvent& e) {
+    if (auto s = weak.lock(); s && e.phase == engine::TouchPhase::Ended)
+      s->report(kind, s->spec_.kinds.at(kind).clicked);
+    return true;
+  });
+  label(banner_.get(), spec_.title + " banner", 14, 0, 0);
 }
 
 void install_simulated_networks(game::Game& game) {

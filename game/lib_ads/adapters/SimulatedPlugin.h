@@ -31,8 +31,11 @@ struct SimulatedKind {
 
 // What one plugin operation of a simulated network does.
 struct SimulatedOp {
+  // Start: the plugin's events go to this call's listener from now on, and the kinds named in the
+  // options' "supportedAdTypes" (every kind when absent) are loaded, and loaded again after each show.
   enum class Does {
     Accept,
+    Start,
     Load,
     IsLoaded,
     Show,
@@ -43,7 +46,8 @@ struct SimulatedOp {
     EnableImpressions
   };
   Does does = Does::Accept;
-  std::string kind;                 // the ad kind it works on (a key of SimulatedSpec::kinds)
+  std::string kind;                 // the ad kind it works on (a key of SimulatedSpec::kinds); empty: the
+                                    // call's first argument names it
   nlohmann::json answer = nullptr;  // what an Accept answers
   int position_arg = -1;            // LoadBanner: the argument that holds "top" or "bottom"
 };
@@ -57,6 +61,7 @@ struct SimulatedSpec {
   std::map<std::string, SimulatedKind> kinds;
   // The event that reports each shown ad's impression (revenue and network), once enabled; empty: none.
   std::string impression_event;
+  std::string status_key = "status";  // the event field that carries the status word
   double load_delay_ms = 1000;
   float red = 0.3f, green = 0.6f, blue = 0.9f;  // its ads' colour
 };
@@ -88,8 +93,13 @@ class SimulatedPlugin : public engine::NativePlugin, public std::enable_shared_f
  private:
   void report(const std::string& kind, const std::string& status, const std::string& info = "");
   void load(const std::string& kind);
-  void show(const std::string& kind);
+  // A full-screen ad, or a cached banner at the top or bottom edge.
+  void show(const std::string& kind, bool bottom = false);
   void load_banner(const std::string& kind, const nlohmann::json& args);
+  void start(const nlohmann::json& options, Listener listener);
+  void draw_banner(const std::string& kind, bool bottom);
+  // The kind an operation works on: its own, or the one its first argument names.
+  std::string kind_of(const SimulatedOp& op, const nlohmann::json& args) const;
   void count_down();
   std::shared_ptr<engine::Text> label(engine::Group* parent, const std::string& text, double size, double x,
                                       double y);
@@ -104,6 +114,8 @@ class SimulatedPlugin : public engine::NativePlugin, public std::enable_shared_f
   std::shared_ptr<engine::Group> banner_;
   std::string banner_kind_;
   bool impressions_ = false;
+  Listener listener_;                // set by Start: the events' receiver
+  std::vector<std::string> cached_;  // set by Start: the kinds loaded again after each show
 };
 
 // In a debug run on a phone profile, installs the simulated plugin of every network that has one and

@@ -285,12 +285,35 @@ SimulatedSpec onemobile() {
   return s;
 }
 
+// The network's own plugin: it caches the types it was started with by itself and tells its listener,
+// naming the status its "phase".
+SimulatedSpec appodeal() {
+  SimulatedSpec s{"appodeal", "AppodealEvent", "Appodeal"};
+  s.red = 0.85f, s.green = 0.25f, s.blue = 0.5f;
+  s.status_key = "phase";
+  s.ops["init"] = {Does::Start};
+  s.ops["isLoaded"] = {Does::IsLoaded};
+  s.ops["show"] = {Does::Show};
+  s.ops["hide"] = {Does::HideBanner};
+  for (const char* type : {"interstitial", "rewardedVideo", "banner"}) {
+    SimulatedKind k{type};
+    k.noads = "failed";
+    k.opened = "displayed";
+    s.kinds[type] = k;
+  }
+  auto& rewarded = s.kinds["rewardedVideo"];
+  rewarded.opened = "playbackBegan";
+  rewarded.finished = "playbackEnded";
+  rewarded.video = true;
+  return s;
+}
+
 }  // namespace
 
 std::vector<SimulatedSpec> simulated_network_specs() {
-  return {ironsource(), admob(),  chartboost(), fyber(),     unityads(), superawesome(), kidoz(),
-          applovin(),   inmobi(), mytarget(),   avocarrot(), smaato(),   startapp(),     adcolony(),
-          vungle(),     huawei(), mintegral(),  mobvista(),  onemobile()};
+  return {ironsource(), admob(),  chartboost(), fyber(),     unityads(),  superawesome(), kidoz(),
+          applovin(),   inmobi(), mytarget(),   avocarrot(), smaato(),    startapp(),     adcolony(),
+          vungle(),     huawei(), mintegral(),  mobvista(),  onemobile(), appodeal()};
 }
 
 }  // namespace lib_ads::adapters

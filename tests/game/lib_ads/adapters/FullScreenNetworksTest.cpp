@@ -31,6 +31,8 @@ struct Network {
   std::vector<Translated> translations;
 };
 
+void PrintTo(const Network& n, std::ostream* os) { *os << n.provider; }
+
 template <class N>
 std::function<std::shared_ptr<NetworkAdapter>(game::Game&)> maker() {
   return [](game::Game& g) { return std::make_shared<N>(g); };

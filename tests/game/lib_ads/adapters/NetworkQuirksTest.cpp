@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AdapterHarness.h"
+#include "game/lib_ads/adapters/SimulatedPlugin.h"
 #include "game/lib_ads/adapters/lib_ads_adcolony.h"
 #include "game/lib_ads/adapters/lib_ads_appodeal.h"
 #include "game/lib_ads/adapters/lib_ads_huawei.h"
@@ -368,6 +369,43 @@ TEST(AppodealAdapter, ServesAnInterstitialThroughItsListener) {
                                       "rewarded_finished"}));
   EXPECT_FALSE(a.module->onSystemEvent);
   EXPECT_FALSE(a.module->destroy_banner);
+}
+
+// In a debug run the simulated plugin stands in: it caches the started types by itself, so a load is
+// answered true once its cache is filled, and a shown ad is cached again after its close.
+TEST(AppodealAdapter, ServedByItsSimulatedPlugin) {
+  AdapterRun run;
+  auto simulated = std::dynamic_pointer_cast<SimulatedPlugin>(
+      run.game->plugins.find(engine::plugin_names::ad_network("appodeal")));
+  ASSERT_TRUE(simulated);
+  auto adapter = std::make_shared<LibAdsAppodeal>(*run.game);
+  auto module = adapter->module();
+  module->init({{"pid", "key"}, {"interstitial", true}, {"banner", true}});
+  module->load_interstitial(nullptr);
+  run.harness().wait(1100);
+  module->load_interstitial(nullptr);
+  module->load_rewarded_video(nullptr);
+  ASSERT_EQ(run.raised.size(), 3u);
+  EXPECT_EQ(run.raised[0]["success"], false);
+  EXPECT_EQ(run.raised[1]["success"], true);
+  EXPECT_EQ(run.raised[2]["success"], false);  // not a started type
+  run.clear();
+  module->show_interstitial(nullptr);
+  ASSERT_TRUE(simulated->ad_view());
+  simulated->close();
+  ASSERT_EQ(run.raised.size(), 2u);
+  EXPECT_EQ(run.raised[0]["action"], "displayed");
+  EXPECT_EQ(run.raised[1]["action"], "closed");
+  EXPECT_FALSE(simulated->loaded("interstitial"));
+  run.harness().wait(1100);
+  EXPECT_TRUE(simulated->loaded("interstitial"));
+  run.clear();
+  module->load_banner({{"yAlign", "bottom"}});
+  ASSERT_TRUE(simulated->banner());
+  EXPECT_GT(simulated->banner()->y, run.engine().screen().contentHeight() / 2);
+  EXPECT_EQ(run.raised.at(0)["success"], true);
+  module->hide_banner(nullptr);
+  EXPECT_FALSE(simulated->banner()->isVisible);
 }
 
 }  // namespace
