@@ -1,5 +1,6 @@
-// The one-shot zone, the growth-stage plant, the layout aid, the tap-to-toggle element and the swipe
-// image viewer, driven by a scripted finger on the virtual clock.
+// Small play pieces of the toolkit (a zone that answers once, a plant that grows by stages, the drag
+// helper that prints positions, a touch element that toggles, the slide view), played by a finger on the
+// virtual clock.
 #include <gtest/gtest.h>
 
 #include <string>
