@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,11 +19,13 @@
 
 #include "engine/Driver.h"
 #include "engine/Engine.h"
+#include "engine/Json.h"
 #include "engine/render/Renderer.h"
 #include "game/Game.h"
 #include "game/scripts/UseNowScene.h"
 #include "game/scripts/other/DailyBonusScene.h"
 #include "game/shell/Main.h"
+#include "game/shell/load_save.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -39,6 +42,13 @@ const std::set<std::string> kKnownScenes = {"scripts.FirstScreenScene",
                                             "scripts.orchard.SortingScene",
                                             "scripts.vegetable.VegetableScene",
                                             "scripts.other.FarmPuzzleScene"};
+// What may show over a scene.
+const std::set<std::string> kKnownOverlays = {"",
+                                              "scripts.UseNowScene",
+                                              "scripts.EarnMoreScene",
+                                              "scripts.WinLoseScene",
+                                              "scripts.other.DailyBonusScene",
+                                              "scripts.green-house.NewIrrigationScene"};
 // The scenes whose finished popup pays one coin a visit.
 const std::set<std::string> kPayingScenes = {
     "scripts.other.GardenShedScene", "scripts.green-house.PlantScene-02",
@@ -92,6 +102,7 @@ class MonkeyGame {
   game::Game& game() { return *game_; }
   std::string scene() const { return engine_->scenes().getSceneName("current"); }
   std::string overlay() const { return engine_->scenes().getSceneName("overlay"); }
+  const std::filesystem::path& documents() const { return documents_.path(); }
   nlohmann::json profile() const {
     std::ifstream in(documents_.path() / "orvanta-01.json");
     return nlohmann::json::parse(in, nullptr, false);
@@ -104,6 +115,32 @@ class MonkeyGame {
   std::unique_ptr<engine::Driver> driver_;
   std::unique_ptr<game::Game> game_;
 };
+
+// Every file the game keeps in the documents directory read back as its kind: the JSON tables (the
+// profile, the session, the ad and service files), the rate dialog's records and the toolkit's log, whose
+// every line is ended. What is torn or unknown (a temporary left behind among them), as "file: why", or "".
+std::string damagedFile(const std::filesystem::path& documents) {
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(documents, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_directory()) continue;
+    const auto name = it->path().filename().string();
+    std::ifstream in(it->path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto where = std::filesystem::relative(it->path(), documents).string() + ": ";
+    if (name.ends_with(".json") || name == "session.dat") {
+      if (!engine::parse_json(bytes)) return where + "not JSON";
+    } else if (name == "options.data") {
+      if (shell::load_save_format::encode(shell::load_save_format::decode(bytes)) != bytes)
+        return where + "records torn";
+    } else if (name == "log.txt") {
+      if (!bytes.empty() && bytes.back() != '\n') return where + "last line torn";
+    } else {
+      return where + "a file of no known kind";
+    }
+  }
+  return "";
+}
 
 struct Box {
   double xMin, yMin, xMax, yMax;
@@ -337,6 +374,7 @@ class Monkey {
     if (errors.reported() > 0)
       return fail("error \"" + errors.firstReported()->message + "\" in " + errors.firstReported()->trace);
     if (!kKnownScenes.count(run_.scene())) return fail("unknown scene \"" + run_.scene() + "\"");
+    if (!kKnownOverlays.count(run_.overlay())) return fail("unknown overlay \"" + run_.overlay() + "\"");
     if (run_.game().global.score < 0) return fail("negative score");
     if (action != "boot")
       if (auto fault = ledger_.after(run_); !fault.empty()) return fail(fault);
@@ -353,6 +391,8 @@ class Monkey {
       run_.kill();
     const auto saved = run_.profile();
     ASSERT_TRUE(saved.is_object()) << "the profile does not parse after the run ended";
+    const auto damaged = damagedFile(run_.documents());
+    ASSERT_EQ(damaged, "") << (through_exit ? "after the exit" : "after the kill");
     const int saved_score = saved.value("M.score", -1);
     // Every coin the game pays or charges is saved when it changes hands, so that even a run that ends
     // without a word keeps them.
