@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kStartTimeoutMs = 10000;
 constexpr auto kStopTimeout = std::chrono::seconds(5);
+constexpr const char* kHostilePrefix = "# hostile ";
 
 // Reads the first line the child prints, waiting at most timeout_ms in all.
 std::string read_first_line(int fd, int timeout_ms) {
@@ -98,6 +99,21 @@ std::string StandinServer::url() const { return "http://127.0.0.1:" + std::to_st
 
 std::vector<std::string> StandinServer::requests() const {
   std::vector<std::string> lines;
+  for (auto& line : log_lines())
+    if (!line.starts_with(kHostilePrefix)) lines.push_back(std::move(line));
+  return lines;
+}
+
+std::vector<std::string> StandinServer::hostile_answers() const {
+  std::vector<std::string> answers;
+  for (const auto& line : log_lines())
+    if (line.starts_with(kHostilePrefix))
+      answers.push_back(line.substr(std::string_view(kHostilePrefix).size()));
+  return answers;
+}
+
+std::vector<std::string> StandinServer::log_lines() const {
+  std::vector<std::string> lines;
   std::ifstream in(dir_.path() / "requests.log");
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
@@ -114,6 +130,7 @@ void StandinServer::fail(const std::string& path, const std::string& mode, int a
   std::string q = "path=" + path + "&fail=" + mode;
   if (mode == "status") q += "&status=" + std::to_string(arg);
   if (mode == "delay") q += "&ms=" + std::to_string(arg);
+  if (mode != "status" && mode != "delay" && arg != 0) q += "&start=" + std::to_string(arg);
   if (times > 0) q += "&times=" + std::to_string(times);
   control(q);
 }

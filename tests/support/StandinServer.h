@@ -26,15 +26,20 @@ class StandinServer {
   std::vector<std::string> requests() const;
   // The GETs of one path (its query included), in order.
   std::vector<std::string> requests_to(const std::string& path) const;
+  // The hostile answers given so far, one "KIND/VARIANT TARGET" each ("nested/0 /c/zelmor_rc.php?...").
+  std::vector<std::string> hostile_answers() const;
 
   // Makes a path (or "*": every path) misbehave: mode "status" (arg = the status), "badjson", "delay"
-  // (arg = ms) or "drop"; times = how many requests, -1 for all. "none" undoes it.
+  // (arg = ms), "drop", "hostile" (the hostile rotation, arg = where it starts) or one hostile kind
+  // ("nested", "stall", ...; arg = its first variant); times = how many requests, -1 for all. "none"
+  // undoes it.
   void fail(const std::string& path, const std::string& mode, int arg = 0, int times = -1);
   void reset_failures();
 
  private:
   void control(const std::string& query);
   void stop();
+  std::vector<std::string> log_lines() const;
 
   TempDir dir_;
   pid_t pid_ = -1;

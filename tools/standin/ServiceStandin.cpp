@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -10,6 +11,7 @@ namespace standin {
 namespace {
 
 constexpr const char* kJson = "application/json";
+constexpr const char* kFilesPrefix = "/files/";
 
 bool is_plain_path(const std::string& path) {
   if (path.size() < 2 || path[0] != '/' || path.find("..") != std::string::npos) return false;
@@ -75,6 +77,10 @@ std::optional<Failure> parse_failure(const std::string& mode, const std::string&
     f.delay_ms = to_int(arg, 1000);
   } else if (mode == "drop") {
     f.mode = Failure::Mode::Drop;
+  } else if (mode == "hostile" || parse_hostile(mode)) {
+    f.mode = Failure::Mode::Hostile;
+    if (mode != "hostile") f.kind = parse_hostile(mode);
+    f.served = std::max(0, to_int(arg, 0));
   } else {
     return std::nullopt;
   }
@@ -105,9 +111,12 @@ std::unique_ptr<httplib::Server> make_server(const std::string& tls_cert, const 
 ServiceStandin::ServiceStandin(std::filesystem::path fixtures, std::ostream& log, const std::string& tls_cert,
                                const std::string& tls_key)
     : fixtures_(std::move(fixtures)), log_(log), server_(make_server(tls_cert, tls_key)) {
-  server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
-    if (req.path != "/_control") log_request(req);
-    return httplib::Server::HandlerResponse::Unhandled;
+  server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (req.path == "/_control") return httplib::Server::HandlerResponse::Unhandled;
+    log_request(req);
+    const auto failure = take_failure(req.path);
+    return failure && misbehave(*failure, req, res) ? httplib::Server::HandlerResponse::Handled
+                                                    : httplib::Server::HandlerResponse::Unhandled;
   });
   server_->set_mount_point("/files", (fixtures_ / "files").string());
   server_->Get("/_control", [this](const httplib::Request& req, httplib::Response& res) {
@@ -151,8 +160,9 @@ bool ServiceStandin::control(const httplib::Request& req, httplib::Response& res
     if (mode == "none") {
       clear_failure(path);
     } else {
-      const std::string arg =
-          req.has_param("status") ? req.get_param_value("status") : req.get_param_value("ms");
+      const std::string arg = req.has_param("status") ? req.get_param_value("status")
+                              : req.has_param("ms")   ? req.get_param_value("ms")
+                                                      : req.get_param_value("start");
       auto failure = parse_failure(mode, arg, to_int(req.get_param_value("times"), -1));
       if (!failure) return false;
       set_failure(path, *failure);
@@ -168,32 +178,51 @@ std::optional<Failure> ServiceStandin::take_failure(const std::string& path) {
   if (it == failures_.end()) it = failures_.find("*");
   if (it == failures_.end()) return std::nullopt;
   Failure f = it->second;
+  ++it->second.served;
   if (it->second.times > 0 && --it->second.times == 0) failures_.erase(it);
   return f;
 }
 
-void ServiceStandin::serve_fixture(const httplib::Request& req, httplib::Response& res) {
-  const auto failure = take_failure(req.path);
-  if (failure) {
-    switch (failure->mode) {
-      case Failure::Mode::Status:
-        res.status = failure->status;
-        res.set_content("<html><body>error " + std::to_string(failure->status) + "</body></html>",
-                        "text/html");
-        return;
-      case Failure::Mode::BadJson:
-        res.set_content("{\"success\": true, \"truncated", kJson);
-        return;
-      case Failure::Mode::Drop:
-        // Promise a body and close the connection before any of it.
-        res.set_content_provider(1024, kJson,
-                                 [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
-        return;
-      case Failure::Mode::Delay:
-        std::this_thread::sleep_for(std::chrono::milliseconds(failure->delay_ms));
-        break;  // then the fixture as usual
-    }
+bool ServiceStandin::misbehave(const Failure& failure, const httplib::Request& req, httplib::Response& res) {
+  switch (failure.mode) {
+    case Failure::Mode::Status:
+      res.status = failure.status;
+      res.set_content("<html><body>error " + std::to_string(failure.status) + "</body></html>", "text/html");
+      return true;
+    case Failure::Mode::BadJson:
+      res.set_content("{\"success\": true, \"truncated", kJson);
+      return true;
+    case Failure::Mode::Drop:
+      // Promise a body and close the connection before any of it.
+      res.set_content_provider(1024, kJson,
+                               [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+      return true;
+    case Failure::Mode::Delay:
+      std::this_thread::sleep_for(std::chrono::milliseconds(failure.delay_ms));
+      return false;  // then the usual answer
+    case Failure::Mode::Hostile:
+      break;
   }
+  const bool image = req.path.rfind(kFilesPrefix, 0) == 0;
+  const auto& rotation = hostile_rotation(image);
+  const int n = static_cast<int>(rotation.size());
+  const Hostile kind = failure.kind.value_or(rotation[static_cast<std::size_t>(failure.served % n)]);
+  const int variant = failure.kind ? failure.served : failure.served / n;
+  {
+    std::lock_guard lock(mutex_);
+    log_ << "# hostile " << hostile_name(kind) << '/' << variant << ' ' << req.target << std::endl;
+  }
+  HostileRequest request{req.target, {}, image};
+  if (image) {
+    if (is_plain_path(req.path)) request.plain = read_text(fixtures_ / req.path.substr(1)).value_or("");
+  } else {
+    request.plain = fixture_body(req).value_or("");
+  }
+  answer_hostile(kind, variant, request, hostile_hold_ms_, res);
+  return true;
+}
+
+std::optional<std::string> ServiceStandin::fixture_body(const httplib::Request& req) {
   std::optional<std::string> body;
   for (const auto& [key, value] : query_pairs(req.target)) {
     // NAME.KEY-VALUE.json answers one value of the key, NAME.KEY.json every value.
@@ -205,12 +234,17 @@ void ServiceStandin::serve_fixture(const httplib::Request& req, httplib::Respons
   }
   if (!body)
     if (auto name = fixture_name(req.path)) body = read_text(fixtures_ / *name);
+  if (body) replace_all(*body, "{{host}}", req.get_header_value("Host"));
+  return body;
+}
+
+void ServiceStandin::serve_fixture(const httplib::Request& req, httplib::Response& res) {
+  const auto body = fixture_body(req);
   if (!body) {
     res.status = 404;
     res.set_content("{\"success\": false, \"info\": \"no fixture\"}", kJson);
     return;
   }
-  replace_all(*body, "{{host}}", req.get_header_value("Host"));
   res.set_content(*body, kJson);
 }
 

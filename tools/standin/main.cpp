@@ -1,8 +1,10 @@
 // plantivo_standin: the maker's services on 127.0.0.1, answered from fixture files.
 //   plantivo_standin --fixtures DIR [--port N] [--log FILE] [--fail PATH=MODE[:N][xTIMES]]...
-//                    [--tls-cert PEM --tls-key PEM]
+//                    [--hostile] [--hostile-hold-ms N] [--tls-cert PEM --tls-key PEM]
+// --hostile makes every path answer as a hostile server would (the same as --fail '*=hostile').
 // The first line on standard output is "listening 127.0.0.1:PORT". Request lines go to --log FILE, or
 // to standard output after that first line.
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -15,7 +17,9 @@ namespace {
 int usage() {
   std::cerr
       << "usage: plantivo_standin --fixtures DIR [--port N] [--log FILE] [--fail PATH=MODE[:N][xTIMES]]...\n"
-         "  MODE: status (N = the status), badjson, delay (N = ms), drop\n";
+         "                        [--hostile] [--hostile-hold-ms N]\n"
+         "  MODE: status (N = the status), badjson, delay (N = ms), drop,\n"
+         "        hostile (N = where the rotation starts) or one hostile kind (nested, stall, ...)\n";
   return 2;
 }
 
@@ -24,9 +28,14 @@ int usage() {
 int main(int argc, char** argv) {
   std::string fixtures, log_file, tls_cert, tls_key;
   int port = 0;
+  int hold_ms = -1;
   std::vector<std::pair<std::string, standin::Failure>> failures;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--hostile") {
+      failures.emplace_back("*", *standin::parse_failure("hostile", "", -1));
+      continue;
+    }
     if (i + 1 >= argc) return usage();
     const std::string value = argv[++i];
     if (arg == "--fixtures") {
@@ -37,6 +46,8 @@ int main(int argc, char** argv) {
       tls_cert = value;
     } else if (arg == "--tls-key") {
       tls_key = value;
+    } else if (arg == "--hostile-hold-ms") {
+      hold_ms = std::atoi(value.c_str());
     } else if (arg == "--port") {
       port = std::atoi(value.c_str());
     } else if (arg == "--fail") {
@@ -75,6 +86,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const auto& [path, f] : failures) server.set_failure(path, f);
+  if (hold_ms >= 0) server.set_hostile_hold_ms(hold_ms);
+  // A client may leave in the middle of a hostile answer; writing to it must not end the server.
+  std::signal(SIGPIPE, SIG_IGN);
   const int bound = server.bind(port);
   if (bound < 0) {
     std::cerr << "plantivo_standin: cannot listen on 127.0.0.1:" << port << "\n";
