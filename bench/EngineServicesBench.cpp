@@ -81,10 +81,10 @@ void BM_Physics200(benchmark::State& state) {
     } else {
       f.shape = {-7, -5, 7, -5, 7, 5, -7, 5};
     }
-    auto* body =
+    auto body =
         physics.addBody(engine.stage().newRect(nullptr, 20.0 + (i % 20) * 22, -30.0 * (i / 20), 14, 10),
                         engine::BodyType::Dynamic, f);
-    body->setSleepingAllowed(false);  // the worst case: every body awake in every step
+    body.setSleepingAllowed(false);  // the worst case: every body awake in every step
   }
   for (int i = 0; i < 120; ++i) physics.advance(engine.frameMs());  // falling and piling
   for (auto _ : state) physics.advance(engine.frameMs());

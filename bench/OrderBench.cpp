@@ -1,0 +1,58 @@
+// One scripted order of each mini-game, from the hub to its paid coin, on the virtual clock: the loop
+// alone as the driver steps it headless, and with every frame drawn offscreen at the design size. Each
+// iteration plays the order on a freshly started game (the start-up not timed); the counter is the
+// virtual seconds played per real second (real time: it includes the profile's saves reaching the disk).
+#include <benchmark/benchmark.h>
+
+#include "GameRun.h"
+#include "Orders.h"
+
+namespace {
+
+using orders::MiniGame;
+
+// Arg: whether every frame is drawn (1) or only run (0).
+void BM_Order(benchmark::State& state, MiniGame game, const char* item) {
+  const Frames frames = state.range(0) != 0 ? Frames::Drawn : Frames::Undrawn;
+  double virtual_ms = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto run = std::make_unique<GameRun>("order", GameRunOptions{.frames = frames});
+    const double start = run->nowMs();
+    state.ResumeTiming();
+    const auto error = orders::play(*run, game, item);
+    state.PauseTiming();
+    virtual_ms += run->nowMs() - start;
+    run.reset();
+    state.ResumeTiming();
+    if (error) {
+      state.SkipWithError(error->c_str());
+      break;
+    }
+  }
+  state.counters["virtual_s"] = virtual_ms / 1000 / static_cast<double>(state.iterations());
+  state.counters["virtual_s_per_s"] = benchmark::Counter(virtual_ms / 1000, benchmark::Counter::kIsRate);
+  state.SetLabel(std::string(item) + (frames == Frames::Drawn ? ", drawn 704 x 360" : ", loop only"));
+}
+BENCHMARK_CAPTURE(BM_Order, garden, MiniGame::Garden, "pumpkin")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Order, flower, MiniGame::Flower, "rose")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Order, greenhouse, MiniGame::Greenhouse, "tomato")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Order, orchard, MiniGame::Orchard, "apple")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
