@@ -34,25 +34,13 @@ void BM_Order(benchmark::State& state, MiniGame game, const char* item) {
   state.counters["virtual_s_per_s"] = benchmark::Counter(virtual_ms / 1000, benchmark::Counter::kIsRate);
   state.SetLabel(std::string(item) + (frames == Frames::Drawn ? ", drawn 704 x 360" : ", loop only"));
 }
-BENCHMARK_CAPTURE(BM_Order, garden, MiniGame::Garden, "pumpkin")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Order, flower, MiniGame::Flower, "rose")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Order, greenhouse, MiniGame::Greenhouse, "tomato")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Order, orchard, MiniGame::Orchard, "apple")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+// Loop only and drawn, timed in real time.
+void both_ways(benchmark::internal::Benchmark* b) {
+  b->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_Order, garden, MiniGame::Garden, "pumpkin")->Apply(both_ways);
+BENCHMARK_CAPTURE(BM_Order, flower, MiniGame::Flower, "rose")->Apply(both_ways);
+BENCHMARK_CAPTURE(BM_Order, greenhouse, MiniGame::Greenhouse, "tomato")->Apply(both_ways);
+BENCHMARK_CAPTURE(BM_Order, orchard, MiniGame::Orchard, "apple")->Apply(both_ways);
 
 }  // namespace
