@@ -232,19 +232,25 @@ void NetworkAdapter::add_banner_position_toggle(TestPanel& panel, std::string& p
   });
 }
 
-void NetworkAdapter::add_banner_sticker_toggle(TestPanel& panel) {
+void NetworkAdapter::apply_banner_sticker() const {
+  call("set_auto_banner_sticker", json::array({auto_banner_sticker, banner_sticker_image}));
+  debug("auto_banner_sticker: " + call("get_auto_banner_sticker").dump());
+}
+
+void NetworkAdapter::add_banner_sticker_toggle(TestPanel& panel, std::string answer_label) {
   auto sticker_label = [this] {
     return std::string("Banner sticker: ") + (auto_banner_sticker ? "ON" : "OFF");
   };
-  panel.add(sticker_label(), [this, sticker_label](engine::PushButton& b) {
-    auto_banner_sticker = !auto_banner_sticker;
-    if (offers("set_auto_banner_sticker")) {
-      call("set_auto_banner_sticker", json::array({auto_banner_sticker, banner_sticker_image}));
-      debug("get_auto_banner_sticker: " + call("get_auto_banner_sticker").dump());
-      call("show_banner_sticker", json::array({auto_banner_sticker}));
-    }
-    b.label()->setText(sticker_label());
-  });
+  panel.add(sticker_label(),
+            [this, sticker_label, answer_label = std::move(answer_label)](engine::PushButton& b) {
+              auto_banner_sticker = !auto_banner_sticker;
+              if (offers("set_auto_banner_sticker")) {
+                call("set_auto_banner_sticker", json::array({auto_banner_sticker, banner_sticker_image}));
+                debug(answer_label + call("get_auto_banner_sticker").dump());
+                call("show_banner_sticker", json::array({auto_banner_sticker}));
+              }
+              b.label()->setText(sticker_label());
+            });
 }
 
 void NetworkAdapter::add_banner_reload(TestPanel& panel, const std::string& label,

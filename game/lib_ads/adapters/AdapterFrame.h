@@ -166,11 +166,13 @@ class NetworkAdapter : public std::enable_shared_from_this<NetworkAdapter> {
   // The debug test panel's column at (x, y), its buttons acting only while the adapter lives; none
   // outside debug runs.
   std::optional<TestPanel> test_panel(double x, double y, double first_row = 15);
+  // Hands the banner sticker's switch and image to the plugin and prints the plugin's answer.
+  void apply_banner_sticker() const;
   // The test panel's banner rows shared by the networks with banners: the position toggle ("top" or
-  // "bottom", kept in position), the banner sticker switch, and a row that destroys the banner and loads
-  // the hook at the position 100 ms later.
+  // "bottom", kept in position), the banner sticker switch (printing the plugin's answer after
+  // answer_label), and a row that destroys the banner and loads the hook at the position 100 ms later.
   void add_banner_position_toggle(TestPanel& panel, std::string& position);
-  void add_banner_sticker_toggle(TestPanel& panel);
+  void add_banner_sticker_toggle(TestPanel& panel, std::string answer_label = "get_auto_banner_sticker: ");
   void add_banner_reload(TestPanel& panel, const std::string& label, const std::string& position,
                          nlohmann::json hook, std::function<void()> destroy,
                          std::function<void(const nlohmann::json&)> load);

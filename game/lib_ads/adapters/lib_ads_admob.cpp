@@ -69,10 +69,7 @@ void LibAdsAdmob::init(const json& init_params) {
   if (offers("set_test_devices")) call("set_test_devices", json::array({test_devices}));
   if (offers("set_test_mode"))
     call("set_test_mode", json::array({shell::is_true(settings(), "ads_test_mode")}));
-  if (offers("set_auto_banner_sticker")) {
-    call("set_auto_banner_sticker", json::array({auto_banner_sticker, banner_sticker_image}));
-    debug("auto_banner_sticker: " + plugin()->call("get_auto_banner_sticker").dump());
-  }
+  if (offers("set_auto_banner_sticker")) apply_banner_sticker();
   listen();
 }
 
@@ -311,18 +308,7 @@ std::shared_ptr<engine::Group> LibAdsAdmob::test(double x, double y) {
       game_.engine.events().dispatchEvent("info_event", answer);
     });
   });
-  auto sticker_label = [this] {
-    return std::string("Banner sticker: ") + (auto_banner_sticker ? "ON" : "OFF");
-  };
-  panel.add(sticker_label(), [this, sticker_label](engine::PushButton& b) {
-    auto_banner_sticker = !auto_banner_sticker;
-    if (offers("set_auto_banner_sticker")) {
-      call("set_auto_banner_sticker", json::array({auto_banner_sticker, banner_sticker_image}));
-      debug("get_auto_banner_sticker: " + call("get_auto_banner_sticker").dump());
-      call("show_banner_sticker", json::array({auto_banner_sticker}));
-    }
-    b.label()->setText(sticker_label());
-  });
+  add_banner_sticker_toggle(panel);
   panel.gap();
   panel.add("Load interstitial", [this, interstitial](auto&) { load_interstitial(interstitial); });
   panel.add("Show interstitial", [this](auto&) { show_interstitial(); });

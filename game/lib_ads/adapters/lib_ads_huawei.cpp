@@ -46,8 +46,7 @@ void LibAdsHuawei::init(const json&) {
   if (plugin()) {
     const auto& utils = game_.lib_ads_utils;
     call("init", json::array({utils.gdpr_consent, utils.gdpr_request}));
-    call("set_auto_banner_sticker", json::array({auto_banner_sticker, banner_sticker_image}));
-    debug("auto_banner_sticker: " + call("get_auto_banner_sticker").dump());
+    apply_banner_sticker();
   }
   listen();
 }

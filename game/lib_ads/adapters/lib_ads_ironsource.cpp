@@ -83,10 +83,7 @@ void LibAdsIronsource::init(const json& init_params) {
   if (debug_build()) load_test_suite();
   call("init", json::array({*pid, consent, request, mediation, true, demand_only,
                             shell::is_true(s, "ironsource_disable_dff")}));
-  if (offers("set_auto_banner_sticker")) {
-    call("set_auto_banner_sticker", json::array({auto_banner_sticker, banner_sticker_image}));
-    debug("auto_banner_sticker: " + call("get_auto_banner_sticker").dump());
-  }
+  if (offers("set_auto_banner_sticker")) apply_banner_sticker();
   listen();
   if (debug_build() && mediation && offers("check_integration")) call("check_integration");
 }
@@ -286,18 +283,7 @@ std::shared_ptr<engine::Group> LibAdsIronsource::test(double x, double y) {
     panel.add("Unhide banner", [this](auto&) { show_banner(); });
     panel.add("Destroy banner", [this](auto&) { destroy_banner(); });
     panel.gap(0.25);
-    auto sticker_label = [this] {
-      return std::string("Banner sticker: ") + (auto_banner_sticker ? "ON" : "OFF");
-    };
-    panel.add(sticker_label(), [this, sticker_label](engine::PushButton& b) {
-      auto_banner_sticker = !auto_banner_sticker;
-      if (offers("set_auto_banner_sticker")) {
-        call("set_auto_banner_sticker", json::array({auto_banner_sticker, banner_sticker_image}));
-        debug("auto_banner_sticker: " + call("get_auto_banner_sticker").dump());
-        call("show_banner_sticker", json::array({auto_banner_sticker}));
-      }
-      b.label()->setText(sticker_label());
-    });
+    add_banner_sticker_toggle(panel, "auto_banner_sticker: ");
   }
   return panel.group();
 }

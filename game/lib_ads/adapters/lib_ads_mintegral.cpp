@@ -40,10 +40,7 @@ void LibAdsMintegral::init(const json& init_params) {
     debug("missing params");
   } else if (plugin()) {
     call("init", json::array({pid, shell::text_or(settings(), "mintegral_app_key", ""), consent, gdpr}));
-    if (offers("set_auto_banner_sticker")) {
-      call("set_auto_banner_sticker", json::array({auto_banner_sticker, banner_sticker_image}));
-      debug("auto_banner_sticker: " + call("get_auto_banner_sticker").dump());
-    }
+    if (offers("set_auto_banner_sticker")) apply_banner_sticker();
   }
   listen();
 }
