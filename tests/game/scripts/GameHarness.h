@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine with the asset pack, the driver and one game over it, for the game's own scenes.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +16,39 @@
 #include "support/EngineFixture.h"
 
 namespace scripts_test {
+
+// The middle of an object's content bounds, where a finger aims at it.
+inline engine::Point centre(const engine::DisplayObject& object) {
+  const auto b = object.contentBounds();
+  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+}
+
+// A finger on a run that writes each of its commands down as a line of a driver script, so that a game
+// played by a test can be kept and replayed as a script.
+class RecordingFinger {
+ public:
+  explicit RecordingFinger(testing_support::EngineHarness& run) : run_(run) {}
+
+  void touch(double x, double y) { note("touch", x, y), run_.touch(x, y); }
+  void move(double x, double y) { note("move", x, y), run_.move(x, y); }
+  void release(double x, double y) { note("release", x, y), run_.release(x, y); }
+  void tap(double x, double y) { note("tap", x, y), run_.tap(x, y); }
+  void wait(double ms) {
+    recorded += "wait " + std::to_string(static_cast<long>(ms)) + "\n";
+    run_.wait(ms);
+  }
+  std::string recorded;  // the driver script of what the finger did
+
+ protected:
+  testing_support::EngineHarness& run_;
+
+ private:
+  void note(const char* command, double x, double y) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%s %.1f %.1f\n", command, x, y);
+    recorded += line;
+  }
+};
 
 struct GameOptions {
   testing_support::EngineOptions engine;

@@ -20,10 +20,7 @@ namespace flower_test {
 
 using scripts::flower_shop::FlowerShopScene;
 
-inline engine::Point centre(const engine::DisplayObject& object) {
-  const auto b = object.contentBounds();
-  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-}
+using scripts_test::centre;
 
 class FlowerRun : public scripts_test::GameHarness {
  public:

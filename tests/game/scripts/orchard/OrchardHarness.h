@@ -1,7 +1,6 @@
 #pragma once
 // The orchard played headless with a scripted finger: each step done as a child would, by taking the
 // tool where it rests and moving the finger until the tool's working point lies on the zone.
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -15,10 +14,7 @@ namespace orchard_test {
 using scripts::orchard::HitMoleView;
 using scripts::orchard::OrchardScene;
 
-inline engine::Point centre(const engine::DisplayObject& obj) {
-  const auto b = obj.contentBounds();
-  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-}
+using scripts_test::centre;
 
 // Where a position detector's point test looks: the corner of the object's content bounds plus its own
 // (unscaled) size times its anchor.
@@ -29,23 +25,12 @@ inline engine::Point anchorPoint(const engine::DisplayObject& obj) {
 
 // The orchard of whatever run it is given, played as a child would; every command of the finger is also
 // written down as a line of a driver script.
-class OrchardPlayer {
+class OrchardPlayer : public scripts_test::RecordingFinger {
  public:
-  explicit OrchardPlayer(testing_support::EngineHarness& run) : run_(run) {}
+  explicit OrchardPlayer(testing_support::EngineHarness& run) : RecordingFinger(run) {}
   OrchardScene& o() {
     return *dynamic_cast<OrchardScene*>(run_.engine().scenes().getScene(OrchardScene::kName));
   }
-
-  // The finger's commands, each also written down as a line of a driver script.
-  void touch(double x, double y) { note("touch", x, y), run_.touch(x, y); }
-  void move(double x, double y) { note("move", x, y), run_.move(x, y); }
-  void release(double x, double y) { note("release", x, y), run_.release(x, y); }
-  void tap(double x, double y) { note("tap", x, y), run_.tap(x, y); }
-  void wait(double ms) {
-    recorded += "wait " + std::to_string(static_cast<long>(ms)) + "\n";
-    run_.wait(ms);
-  }
-  std::string recorded;
 
   // --- the finger ---
   void pick(const engine::DisplayObject& tool) {
@@ -137,36 +122,17 @@ class OrchardPlayer {
   }
 
  private:
-  void note(const char* command, double x, double y) {
-    char line[64];
-    std::snprintf(line, sizeof line, "%s %.1f %.1f\n", command, x, y);
-    recorded += line;
-  }
-  testing_support::EngineHarness& run_;
   engine::Point finger_;
 };
 
 class OrchardRun : public scripts_test::GameHarness, public OrchardPlayer {
  public:
   explicit OrchardRun(const std::string& item = "lemon", std::uint64_t seed = 1)
-      : GameHarness(options(seed)), OrchardPlayer(static_cast<testing_support::EngineHarness&>(*this)) {
+      : GameHarness(seeded(seed)), OrchardPlayer(static_cast<testing_support::EngineHarness&>(*this)) {
     boot();
     enter(item);
   }
-  static scripts_test::GameOptions options(std::uint64_t seed) {
-    scripts_test::GameOptions o;
-    o.engine.seed = seed;
-    return o;
-  }
-  // Into the orchard as the hub goes there: the order written, a 250 ms cross-fade.
-  void enter(const std::string& item) {
-    if (item.empty())
-      game->global.vegeName.reset();
-    else
-      game->global.vegeName = item;
-    engine().scenes().gotoScene(OrchardScene::kName, {.effect = "crossFade", .time = 250});
-    wait(300);
-  }
+  void enter(const std::string& item) { enterMiniGame(OrchardScene::kName, item); }
   using OrchardPlayer::move;
   using OrchardPlayer::release;
   using OrchardPlayer::tap;

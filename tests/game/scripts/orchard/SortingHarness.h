@@ -2,7 +2,6 @@
 // The sorting conveyor played headless with a scripted finger: a fruit is taken where it rides and moved
 // onto a crate, each move also written down as a line of a driver script.
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,10 +14,7 @@ namespace sorting_test {
 
 using scripts::orchard::SortingScene;
 
-inline engine::Point centre(const engine::DisplayObject& obj) {
-  const auto b = obj.contentBounds();
-  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-}
+using scripts_test::centre;
 
 // A fruit's or a leaf's picture.
 inline bool beltPicture(const engine::Image& image) {
@@ -36,9 +32,9 @@ inline std::vector<std::shared_ptr<engine::Image>> beltObjects(const SortingScen
 }
 
 // Plays the conveyor of whatever scene is current (entered directly or through the orchard's Next).
-class Sorter {
+class Sorter : public scripts_test::RecordingFinger {
  public:
-  explicit Sorter(testing_support::EngineHarness& run) : run_(run) {}
+  explicit Sorter(testing_support::EngineHarness& run) : RecordingFinger(run) {}
   SortingScene& s() { return *dynamic_cast<SortingScene*>(run_.engine().scenes().current()); }
 
   // The fruits and leaves riding the belt, on screen, from the left.
@@ -90,43 +86,15 @@ class Sorter {
     }
   }
 
-  void touch(double x, double y) { note("touch", x, y), run_.touch(x, y); }
-  void move(double x, double y) { note("move", x, y), run_.move(x, y); }
-  void release(double x, double y) { note("release", x, y), run_.release(x, y); }
-  void wait(double ms) {
-    recorded += "wait " + std::to_string(static_cast<long>(ms)) + "\n";
-    run_.wait(ms);
-  }
-  std::string recorded;  // the driver script of what the finger did
-
  private:
-  void note(const char* command, double x, double y) {
-    char line[64];
-    std::snprintf(line, sizeof line, "%s %.1f %.1f\n", command, x, y);
-    recorded += line;
-  }
-  testing_support::EngineHarness& run_;
   engine::Point finger_;
 };
 
 class SortRun : public scripts_test::GameHarness {
  public:
-  explicit SortRun(const std::string& item = "apple", std::uint64_t seed = 1) : GameHarness(options(seed)) {
+  explicit SortRun(const std::string& item = "apple", std::uint64_t seed = 1) : GameHarness(seeded(seed)) {
     boot();
-    enter(item);
-  }
-  static scripts_test::GameOptions options(std::uint64_t seed) {
-    scripts_test::GameOptions o;
-    o.engine.seed = seed;
-    return o;
-  }
-  void enter(const std::string& item) {
-    if (item.empty())
-      game->global.vegeName.reset();
-    else
-      game->global.vegeName = item;
-    engine().scenes().gotoScene(SortingScene::kName, {.effect = "crossFade", .time = 250});
-    wait(300);
+    enterMiniGame(SortingScene::kName, item);
   }
   SortingScene& s() { return sorter.s(); }
   Sorter sorter{*this};
