@@ -146,6 +146,37 @@ json NetworkAdapter::hook_ids(const json& hook, std::initializer_list<std::strin
   return ids;
 }
 
+void NetworkAdapter::init_with_app_id(const json& init_params) {
+  debug("init");
+  if (initialized) return;
+  log("init");
+  const json pid = hook_field(init_params, "pid");
+  if (pid.is_null()) return;
+  initialized = true;
+  call("init", json::array({pid}));
+  listen();
+}
+
+void NetworkAdapter::init_with_pid_and_sid(const json& init_params) {
+  debug("init");
+  if (initialized) return;
+  initialized = true;
+  const json pid = hook_field(init_params, "pid"), sid = hook_field(init_params, "sid");
+  if (!pid.is_null() && !sid.is_null()) {
+    log("init");
+    call("init", json::array({pid, sid}));
+  }
+  listen();
+}
+
+void NetworkAdapter::show_preloaded_video() {
+  debug("show_rewarded_video");
+  log("rewarded_show");
+  if (!ready_answer(rewarded_video_preloaded)) return;
+  rewarded_video_preloaded = false;
+  call("show_video");
+}
+
 void NetworkAdapter::log(const std::string& action) const {
   game_.lib_ads_utils.log({{"category", "ads_" + traits_.provider}, {"action", action}});
 }
@@ -297,6 +328,16 @@ void TestPanel::place(const std::shared_ptr<engine::PushButton>& button) {
   button->x = 75;
   button->y = row_;
   row_ += kStep;
+}
+
+std::vector<BannerTestSize> banner_test_sizes(const std::string& first_label, const std::string& prefix,
+                                              double custom_width, double custom_height) {
+  return {{first_label, json::object()},
+          {prefix + " LARGE", {{"banner_size", "LARGE"}}},
+          {prefix + " RECT", {{"banner_size", "RECTANGLE"}}},
+          {prefix + " SMART", {{"banner_size", "SMART"}}},
+          {prefix + " CUSTOM",
+           {{"banner_size", "CUSTOM"}, {"banner_width", custom_width}, {"banner_height", custom_height}}}};
 }
 
 // --- hook fields ------------------------------------------------------------------------------------------

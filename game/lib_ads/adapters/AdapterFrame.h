@@ -89,7 +89,8 @@ struct NetworkTraits {
 
 // The frame every network adapter shares: the native plugin chosen once at load, debug printing, the ad
 // log, the plugin-event listener with its translation table, system events and the debug test panel's
-// placements. A network derives from it and offers the contract's members it supports through module().
+// placements. A network derives from it (through NetworkAdapterOf) and offers the contract's members it
+// supports through module().
 class NetworkAdapter : public std::enable_shared_from_this<NetworkAdapter> {
  public:
   NetworkAdapter(game::Game& game, NetworkTraits traits, Translations translations);
@@ -144,6 +145,14 @@ class NetworkAdapter : public std::enable_shared_from_this<NetworkAdapter> {
   // logged; null, with nothing logged, for a hook that lacks one.
   nlohmann::json hook_ids(const nlohmann::json& hook, std::initializer_list<std::string_view> keys,
                           const std::string& action) const;
+  // A start-up that needs the record's app id `pid`: without one the adapter stays unstarted, so that a
+  // later record may bring it.
+  void init_with_app_id(const nlohmann::json& init_params);
+  // A start-up that counts once whatever the record holds, and starts the plugin with the record's `pid`
+  // and `sid` when it has both.
+  void init_with_pid_and_sid(const nlohmann::json& init_params);
+  // A rewarded show by the adapter's own record of the last rewarded load, which the show spends.
+  void show_preloaded_video();
   // A plugin answer read as a boolean: only true counts.
   static bool is_yes(const nlohmann::json& answer) { return answer.is_boolean() && answer.get<bool>(); }
 
@@ -192,6 +201,16 @@ class NetworkAdapter : public std::enable_shared_from_this<NetworkAdapter> {
   engine::ListenerId listener_ = 0;
 };
 
+// Whether the core hands a network its system events: yes unless its class says
+// `static constexpr bool kSystemEvents = false`.
+template <class Network>
+constexpr bool offers_system_events() {
+  if constexpr (requires { Network::kSystemEvents; })
+    return Network::kSystemEvents;
+  else
+    return true;
+}
+
 // The members of the contract that a network's class has, bound to the adapter (which they keep alive).
 template <class Network>
 std::shared_ptr<Adapter> bind_contract(const std::shared_ptr<Network>& self) {
@@ -218,9 +237,75 @@ std::shared_ptr<Adapter> bind_contract(const std::shared_ptr<Network>& self) {
   if constexpr (requires { &Network::load_panel; }) a->load_panel = bound(&Network::load_panel);
   if constexpr (requires { &Network::show_panel; }) a->show_panel = bound(&Network::show_panel);
   if constexpr (requires { &Network::hide_panel; }) a->hide_panel = bound(&Network::hide_panel);
-  a->onSystemEvent = bound(&Network::onSystemEvent);
+  if constexpr (offers_system_events<Network>()) a->onSystemEvent = bound(&Network::onSystemEvent);
   return a;
 }
+
+// A banner size of the debug test panels: its row's label and the hook fields that ask for it.
+using BannerTestSize = std::pair<std::string, nlohmann::json>;
+// The sizes the panels try: the hook's own (first_label), then "LARGE", "RECTANGLE", "SMART" and a
+// "CUSTOM" one of the given width and height, labelled after prefix.
+std::vector<BannerTestSize> banner_test_sizes(const std::string& first_label, const std::string& prefix,
+                                              double custom_width, double custom_height);
+
+// A network's frame with the contract members of its class Network bound by module(), and the debug test
+// panel's rows that call them.
+template <class Network>
+class NetworkAdapterOf : public NetworkAdapter {
+ public:
+  using NetworkAdapter::NetworkAdapter;
+
+  std::shared_ptr<Adapter> module() override {
+    return bind_contract(std::static_pointer_cast<Network>(shared_from_this()));
+  }
+
+ protected:
+  // "Load interstitial" with the load hook and "Show interstitial" with the show hook, the suffix after
+  // each label.
+  void add_interstitial_rows(TestPanel& panel, const nlohmann::json& load_hook = nullptr,
+                             const nlohmann::json& show_hook = nullptr, const std::string& suffix = "") {
+    panel.add("Load interstitial" + suffix,
+              [this, load_hook](auto&) { self().load_interstitial(load_hook); });
+    panel.add("Show interstitial" + suffix,
+              [this, show_hook](auto&) { self().show_interstitial(show_hook); });
+  }
+  // "Show banner" (a load of the hook) and "Hide banner".
+  void add_banner_rows(TestPanel& panel, const nlohmann::json& hook = nullptr) {
+    panel.add("Show banner", [this, hook](auto&) { self().load_banner(hook); });
+    panel.add("Hide banner", [this](auto&) { self().hide_banner(); });
+  }
+  // "Load Rewarded", "Show Rewarded" and "Rewarded Ready" (which prints the readiness) of the hook, the
+  // suffix after each label.
+  void add_rewarded_rows(TestPanel& panel, const nlohmann::json& hook = nullptr,
+                         const std::string& suffix = "") {
+    panel.add("Load Rewarded" + suffix, [this, hook](auto&) { self().load_rewarded_video(hook); });
+    panel.add("Show Rewarded" + suffix, [this, hook](auto&) { self().show_rewarded_video(hook); });
+    panel.add("Rewarded Ready" + suffix, [this, hook](auto&) {
+      debug(std::string("video ready: ") + yes_no(self().is_rewarded_video_ready(hook)));
+    });
+  }
+  // One row per size (label, the size's hook fields): the banner destroyed, then the ids' hook with the
+  // size's fields loaded at the panel's position 100 ms later.
+  void add_banner_reloads(TestPanel& panel, const std::string& position, const nlohmann::json& ids,
+                          const std::vector<BannerTestSize>& sizes) {
+    for (const auto& [label, size] : sizes) {
+      nlohmann::json hook = size;
+      hook.update(ids);
+      add_banner_reload(
+          panel, label, position, std::move(hook), [this] { self().destroy_banner(); },
+          [this](const nlohmann::json& at) { self().load_banner(at); });
+    }
+  }
+  // "Hide banner", "Unhide banner" and "Destroy banner".
+  void add_banner_visibility_rows(TestPanel& panel) {
+    panel.add("Hide banner", [this](auto&) { self().hide_banner(); });
+    panel.add("Unhide banner", [this](auto&) { self().show_banner(); });
+    panel.add("Destroy banner", [this](auto&) { self().destroy_banner(); });
+  }
+
+ private:
+  Network& self() { return static_cast<Network&>(*this); }
+};
 
 // The banner's size name, width and height from a hook (`banner_size`, `banner_width`,
 // `banner_height`), else the settings key `banner_size`, else "BANNER"; a width or height that does not

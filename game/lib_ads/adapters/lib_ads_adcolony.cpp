@@ -19,13 +19,9 @@ Translations adcolony_translations() {
 }  // namespace
 
 LibAdsAdcolony::LibAdsAdcolony(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "AdColonyEvent", "ADCOLONY ADS EVENT:"}, adcolony_translations()) {
+    : NetworkAdapterOf(game, {kProvider, "AdColonyEvent", "ADCOLONY ADS EVENT:"}, adcolony_translations()) {
   choose_plugin();
   set_debug_mode();
-}
-
-std::shared_ptr<Adapter> LibAdsAdcolony::module() {
-  return bind_contract(std::static_pointer_cast<LibAdsAdcolony>(shared_from_this()));
 }
 
 bool LibAdsAdcolony::ads_test_mode() const { return shell::is_true(settings(), "ads_test_mode"); }
@@ -113,16 +109,12 @@ std::shared_ptr<engine::Group> LibAdsAdcolony::test(double x, double y) {
              rewarded = test_params("rewarded_video_params");
   panel.add("Init", [this, init_params](auto&) { init(init_params); });
   panel.gap();
-  panel.add("Load interstitial", [this, interstitial](auto&) { load_interstitial(interstitial); });
-  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
+  add_interstitial_rows(panel, interstitial);
   panel.add("Interstitial ready", [this](auto&) {
     if (plugin()) debug(std::string("Interstitial ready: ") + yes_no(is_yes(call("is_interstitial_loaded"))));
   });
   panel.gap();
-  panel.add("Load Rewarded", [this, rewarded](auto&) { load_rewarded_video(rewarded); });
-  panel.add("Show Rewarded", [this, rewarded](auto&) { show_rewarded_video(rewarded); });
-  panel.add("Rewarded Ready",
-            [this](auto&) { debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready())); });
+  add_rewarded_rows(panel, rewarded);
   panel.gap();
   panel.add("Test mode ON", [this](auto&) { set_test_mode(true); });
   panel.add("Test mode OFF", [this](auto&) { set_test_mode(false); });

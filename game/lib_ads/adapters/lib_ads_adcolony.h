@@ -8,12 +8,11 @@ namespace lib_ads::adapters {
 
 // The AdColony network: interstitials and rewarded videos by zone, the plugin started once with the app
 // id and the zones of every hook of the provider.
-class LibAdsAdcolony : public NetworkAdapter {
+class LibAdsAdcolony : public NetworkAdapterOf<LibAdsAdcolony> {
  public:
   static constexpr const char* kProvider = "adcolony";
 
   explicit LibAdsAdcolony(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params);
   void load_interstitial(const nlohmann::json& hook);

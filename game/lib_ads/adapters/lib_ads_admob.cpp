@@ -26,8 +26,8 @@ Translations admob_translations() {
 }  // namespace
 
 LibAdsAdmob::LibAdsAdmob(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "AdmobEvent", "ADMOB ADS EVENT:", true, true, "Admob"},
-                     admob_translations()) {
+    : NetworkAdapterOf(game, {kProvider, "AdmobEvent", "ADMOB ADS EVENT:", true, true, "Admob"},
+                       admob_translations()) {
   const auto& s = settings();
   const std::string store = shell::text_or(s, "targetPlatform", "");
   mediation = false;
@@ -43,10 +43,6 @@ LibAdsAdmob::LibAdsAdmob(game::Game& game)
                                  : game.plugins.find(engine::plugin_names::ad_network(kProvider)));
   }
   set_debug_mode();
-}
-
-std::shared_ptr<Adapter> LibAdsAdmob::module() {
-  return bind_contract(std::static_pointer_cast<LibAdsAdmob>(shared_from_this()));
 }
 
 json LibAdsAdmob::library_mode() const {
@@ -310,17 +306,12 @@ std::shared_ptr<engine::Group> LibAdsAdmob::test(double x, double y) {
   });
   add_banner_sticker_toggle(panel);
   panel.gap();
-  panel.add("Load interstitial", [this, interstitial](auto&) { load_interstitial(interstitial); });
-  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
+  add_interstitial_rows(panel, interstitial);
   panel.add("Interstitial ready", [this](auto&) {
     debug(std::string("Interstitial ready: ") + yes_no(is_yes(call("is_interstitial_loaded"))));
   });
   panel.gap();
-  panel.add("Load Rewarded", [this, rewarded](auto&) { load_rewarded_video(rewarded); });
-  panel.add("Show Rewarded", [this, rewarded](auto&) { show_rewarded_video(rewarded); });
-  panel.add("Rewarded Ready", [this, rewarded](auto&) {
-    debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready(rewarded)));
-  });
+  add_rewarded_rows(panel, rewarded);
   panel.gap();
   panel.add("Set Test Devices", [this](auto&) { call("set_test_devices", json::array({test_devices})); });
   panel.add("Clear Test Devices", [this](auto&) { call("set_test_devices", json::array({json::array()})); });

@@ -8,14 +8,13 @@ namespace lib_ads::adapters {
 
 // The AdMob network: interstitials, banners, rewarded videos and native ads, over its native plugin
 // (or the plugin's mediation build) or over the maker's Windows support library.
-class LibAdsAdmob : public NetworkAdapter {
+class LibAdsAdmob : public NetworkAdapterOf<LibAdsAdmob> {
  public:
   static constexpr const char* kProvider = "admob";
   // The registry name of the plugin's mediation build.
   static constexpr const char* kMediationPlugin = "ads.admob.mediation";
 
   explicit LibAdsAdmob(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params);
   void load_interstitial(const nlohmann::json& hook);

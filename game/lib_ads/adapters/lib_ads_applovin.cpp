@@ -31,16 +31,10 @@ json zone(const json& hook) {
 }  // namespace
 
 LibAdsApplovin::LibAdsApplovin(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "ApplovinEvent", "APPLOVIN ADS EVENT:"}, applovin_translations()) {
+    : NetworkAdapterOf(game, {kProvider, "ApplovinEvent", "APPLOVIN ADS EVENT:"}, applovin_translations()) {
   max_mode = shell::is_true(settings(), "applovin_max");
   choose_plugin();
   set_debug_mode();
-}
-
-std::shared_ptr<Adapter> LibAdsApplovin::module() {
-  auto a = bind_contract(std::static_pointer_cast<LibAdsApplovin>(shared_from_this()));
-  a->onSystemEvent = nullptr;
-  return a;
 }
 
 void LibAdsApplovin::init(const json&) {
@@ -88,8 +82,7 @@ std::shared_ptr<engine::Group> LibAdsApplovin::test(double x, double y) {
              rewarded = test_params("rewarded_video_params");
   panel.add("Init", [this](auto&) { init(); });
   panel.gap();
-  panel.add("Load interstitial", [this, interstitial](auto&) { load_interstitial(interstitial); });
-  panel.add("Show interstitial", [this, interstitial](auto&) { show_interstitial(interstitial); });
+  add_interstitial_rows(panel, interstitial, interstitial);
   panel.add("is Interstitial Ready", [this, interstitial](auto&) {
     const bool ready = is_yes(call("is_interstitial_loaded", zone(interstitial)));
     debug(std::string("interstitial ready: ") + yes_no(ready));

@@ -8,12 +8,13 @@ namespace lib_ads::adapters {
 
 // The AppLovin network: interstitials and rewarded videos keyed by the hook's zone `sid`, or by no zone
 // when the hook has none.
-class LibAdsApplovin : public NetworkAdapter {
+class LibAdsApplovin : public NetworkAdapterOf<LibAdsApplovin> {
  public:
   static constexpr const char* kProvider = "applovin";
+  // Offers no system-event member.
+  static constexpr bool kSystemEvents = false;
 
   explicit LibAdsApplovin(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params = nullptr);
   void load_interstitial(const nlohmann::json& hook = nullptr);

@@ -36,15 +36,9 @@ json placement_of(const json& hook) { return {{"yAlign", hook_text(hook, "yAlign
 }  // namespace
 
 LibAdsAppodeal::LibAdsAppodeal(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "", "APPODEAL ADS EVENT:"}, appodeal_translations()) {
+    : NetworkAdapterOf(game, {kProvider, "", "APPODEAL ADS EVENT:"}, appodeal_translations()) {
   // The network's own plugin, whatever the build.
   set_plugin(game.plugins.find(engine::plugin_names::ad_network(kProvider)));
-}
-
-std::shared_ptr<Adapter> LibAdsAppodeal::module() {
-  auto a = bind_contract(std::static_pointer_cast<LibAdsAppodeal>(shared_from_this()));
-  a->onSystemEvent = nullptr;
-  return a;
 }
 
 void LibAdsAppodeal::init(const json& init_params) {
@@ -165,8 +159,7 @@ std::shared_ptr<engine::Group> LibAdsAppodeal::test(double x, double y) {
   panel.add("Banner ready",
             [this](auto&) { debug(std::string("banner ready: ") + yes_no(is_loaded("banner"))); });
   panel.gap();
-  panel.add("Load interstitial", [this](auto&) { load_interstitial(); });
-  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
+  add_interstitial_rows(panel);
   panel.add("Interstitial ready", [this](auto&) {
     debug(std::string("interstitial ready: ") + yes_no(is_loaded("interstitial")));
   });

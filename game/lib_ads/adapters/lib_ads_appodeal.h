@@ -9,12 +9,13 @@ namespace lib_ads::adapters {
 
 // The Appodeal network over its own plugin, which caches ads by itself: every load is answered at once
 // from the plugin's is-loaded state, and the plugin's events come to the listener handed to its start.
-class LibAdsAppodeal : public NetworkAdapter {
+class LibAdsAppodeal : public NetworkAdapterOf<LibAdsAppodeal> {
  public:
   static constexpr const char* kProvider = "appodeal";
+  // Offers no system-event member.
+  static constexpr bool kSystemEvents = false;
 
   explicit LibAdsAppodeal(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params);
   void load_interstitial(const nlohmann::json& hook = nullptr);

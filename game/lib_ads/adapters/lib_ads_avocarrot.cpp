@@ -27,15 +27,11 @@ const json kTestRewarded = {{"pid", "d5a17c93-2e6f-4b08-8c4d-91f3e05b7a26"}};
 }  // namespace
 
 LibAdsAvocarrot::LibAdsAvocarrot(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "AvocarrotEvent", "AVOCARROT ADS EVENT:", false, true},
-                     avocarrot_translations()),
+    : NetworkAdapterOf(game, {kProvider, "AvocarrotEvent", "AVOCARROT ADS EVENT:", false, true},
+                       avocarrot_translations()),
       test_devices(game.lib_ads_utils.get_test_devices()) {
   choose_plugin();
   set_debug_mode();
-}
-
-std::shared_ptr<Adapter> LibAdsAvocarrot::module() {
-  return bind_contract(std::static_pointer_cast<LibAdsAvocarrot>(shared_from_this()));
 }
 
 void LibAdsAvocarrot::init(const json&) {
@@ -105,17 +101,11 @@ std::shared_ptr<engine::Group> LibAdsAvocarrot::test(double x, double y) {
   auto& panel = *built;
   panel.add("Init", [this](auto&) { init(kTestInterstitial); });
   panel.gap();
-  panel.add("Show banner", [this](auto&) { load_banner(kTestBanner); });
-  panel.add("Hide banner", [this](auto&) { hide_banner(); });
+  add_banner_rows(panel, kTestBanner);
   panel.gap();
-  panel.add("Load interstitial", [this](auto&) { load_interstitial(kTestInterstitial); });
-  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
+  add_interstitial_rows(panel, kTestInterstitial);
   panel.gap();
-  panel.add("Load Rewarded", [this](auto&) { load_rewarded_video(kTestRewarded); });
-  panel.add("Show Rewarded", [this](auto&) { show_rewarded_video(kTestRewarded); });
-  panel.add("Rewarded Ready", [this](auto&) {
-    debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready(kTestRewarded)));
-  });
+  add_rewarded_rows(panel, kTestRewarded);
   panel.gap();
   panel.add("Set Test Devices", [this](auto&) {
     call("set_test_devices", json::array({test_devices ? json(*test_devices) : json::array()}));

@@ -11,12 +11,11 @@ namespace lib_ads::adapters {
 
 // The Avocarrot network (Android only): interstitials, banners and rewarded videos keyed by the hook's
 // placement `pid`, the SDK started in the edition's test mode.
-class LibAdsAvocarrot : public NetworkAdapter {
+class LibAdsAvocarrot : public NetworkAdapterOf<LibAdsAvocarrot> {
  public:
   static constexpr const char* kProvider = "avocarrot";
 
   explicit LibAdsAvocarrot(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params = nullptr);
   void load_interstitial(const nlohmann::json& hook = nullptr);

@@ -20,29 +20,16 @@ Translations chartboost_translations() {
 }  // namespace
 
 LibAdsChartboost::LibAdsChartboost(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "ChartboostEvent", "CHARTBOOST ADS EVENT:", true, true, "Chartboost"},
-                     chartboost_translations()) {
+    : NetworkAdapterOf(game,
+                       {kProvider, "ChartboostEvent", "CHARTBOOST ADS EVENT:", true, true, "Chartboost"},
+                       chartboost_translations()) {
   const auto& s = settings();
   // On "windows" the support library serves, whatever the build.
   if (shell::text_or(s, "targetPlatform", "") != "windows") choose_plugin();
   set_debug_mode();
 }
 
-std::shared_ptr<Adapter> LibAdsChartboost::module() {
-  return bind_contract(std::static_pointer_cast<LibAdsChartboost>(shared_from_this()));
-}
-
-void LibAdsChartboost::init(const json& init_params) {
-  debug("init");
-  if (initialized) return;
-  initialized = true;
-  const json pid = hook_field(init_params, "pid"), sid = hook_field(init_params, "sid");
-  if (!pid.is_null() && !sid.is_null()) {
-    log("init");
-    call("init", json::array({pid, sid}));
-  }
-  listen();
-}
+void LibAdsChartboost::init(const json& init_params) { init_with_pid_and_sid(init_params); }
 
 void LibAdsChartboost::load_interstitial(const json&) {
   debug("load_interstitial");
@@ -130,13 +117,9 @@ std::shared_ptr<engine::Group> LibAdsChartboost::test(double x, double y) {
   const json params = test_params("interstitial_params");
   panel.add("Init", [this, params](auto&) { init(params); });
   panel.gap();
-  panel.add("Load interstitial", [this](auto&) { load_interstitial(); });
-  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
+  add_interstitial_rows(panel);
   panel.gap();
-  panel.add("Load Rewarded", [this](auto&) { load_rewarded_video(); });
-  panel.add("Show Rewarded", [this](auto&) { show_rewarded_video(); });
-  panel.add("Rewarded Ready",
-            [this](auto&) { debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready())); });
+  add_rewarded_rows(panel);
   panel.gap();
   panel.add("SDK logging", [this](auto&) {
     if (!plugin()) return;

@@ -8,12 +8,11 @@ namespace lib_ads::adapters {
 
 // The Chartboost network: interstitials and rewarded videos, over its native plugin or the maker's
 // Windows support library. A rewarded load that nothing can serve is answered "noads" at once.
-class LibAdsChartboost : public NetworkAdapter {
+class LibAdsChartboost : public NetworkAdapterOf<LibAdsChartboost> {
  public:
   static constexpr const char* kProvider = "chartboost";
 
   explicit LibAdsChartboost(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params);
   void load_interstitial(const nlohmann::json& hook = nullptr);

@@ -28,15 +28,11 @@ Translations fyber_translations() {
 }  // namespace
 
 LibAdsFyber::LibAdsFyber(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "FyberEvent", "FYBER NATIVE ADS EVENT:", false, true, "Fyber"},
-                     fyber_translations()) {
+    : NetworkAdapterOf(game, {kProvider, "FyberEvent", "FYBER NATIVE ADS EVENT:", false, true, "Fyber"},
+                       fyber_translations()) {
   // On "itunes" and "windows" the support library serves: only the Android plugin is a plugin.
   choose_plugin();
   set_debug_mode();
-}
-
-std::shared_ptr<Adapter> LibAdsFyber::module() {
-  return bind_contract(std::static_pointer_cast<LibAdsFyber>(shared_from_this()));
 }
 
 void LibAdsFyber::command(const char* op, json args) {
@@ -130,11 +126,9 @@ std::shared_ptr<engine::Group> LibAdsFyber::test(double x, double y) {
                     {"sid", hook_field(settings(), "fyber_test_security_token")}};
   panel.add("Init", [this, ids](auto&) { init(ids); });
   panel.gap();
-  panel.add("Show banner", [this](auto&) { load_banner(); });
-  panel.add("Hide banner", [this](auto&) { hide_banner(); });
+  add_banner_rows(panel);
   panel.gap();
-  panel.add("Load interstitial", [this](auto&) { load_interstitial(); });
-  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
+  add_interstitial_rows(panel);
   panel.gap();
   panel.add("Load rewarded", [this](auto&) { load_rewarded_video(); });
   panel.add("Show rewarded", [this](auto&) { show_rewarded_video(); });

@@ -9,12 +9,11 @@ namespace lib_ads::adapters {
 // The Fyber network: interstitials, banners and rewarded videos, over its Android plugin or the maker's
 // support library (iOS and Windows). It shows what it is asked to and relies on the back-end's error
 // statuses; its rewarded readiness is its own record of the last load.
-class LibAdsFyber : public NetworkAdapter {
+class LibAdsFyber : public NetworkAdapterOf<LibAdsFyber> {
  public:
   static constexpr const char* kProvider = "fyber";
 
   explicit LibAdsFyber(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params);
   void load_interstitial(const nlohmann::json& hook = nullptr);

@@ -25,17 +25,11 @@ Translations huawei_translations() {
 }  // namespace
 
 LibAdsHuawei::LibAdsHuawei(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "HuaweiAdsEvent", "HUAWEI ADS EVENT:", false, true},
-                     huawei_translations()),
+    : NetworkAdapterOf(game, {kProvider, "HuaweiAdsEvent", "HUAWEI ADS EVENT:", false, true},
+                       huawei_translations()),
       banners_enabled_(!shell::is_true(game.zelmor_settings, "banners_disabled")) {
   choose_plugin();
   set_debug_mode();
-}
-
-std::shared_ptr<Adapter> LibAdsHuawei::module() {
-  auto a = bind_contract(std::static_pointer_cast<LibAdsHuawei>(shared_from_this()));
-  a->onSystemEvent = nullptr;
-  return a;
 }
 
 void LibAdsHuawei::init(const json&) {
@@ -147,21 +141,10 @@ std::shared_ptr<engine::Group> LibAdsHuawei::test(double x, double y) {
     add_banner_position_toggle(panel, test_banner_position_);
     add_banner_sticker_toggle(panel);
     const json banner = test_params("banner_params");
-    auto show = [this, &panel, banner](const std::string& label, json extra) {
-      extra["pid"] = hook_field(banner, "pid");
-      extra["sid"] = hook_field(banner, "sid");
-      add_banner_reload(
-          panel, label, test_banner_position_, extra, [this] { destroy_banner(); },
-          [this](const json& hook) { load_banner(hook); });
-    };
-    show("Show banner", json::object());
-    show("Show banner LARGE", {{"banner_size", "LARGE"}});
-    show("Show banner RECT", {{"banner_size", "RECTANGLE"}});
-    show("Show banner SMART", {{"banner_size", "SMART"}});
-    show("Show banner CUSTOM", {{"banner_size", "CUSTOM"}, {"banner_width", 320}, {"banner_height", 50}});
-    panel.add("Hide banner", [this](auto&) { hide_banner(); });
-    panel.add("Unhide banner", [this](auto&) { show_banner(); });
-    panel.add("Destroy banner", [this](auto&) { destroy_banner(); });
+    add_banner_reloads(panel, test_banner_position_,
+                       {{"pid", hook_field(banner, "pid")}, {"sid", hook_field(banner, "sid")}},
+                       banner_test_sizes("Show banner", "Show banner", 320, 50));
+    add_banner_visibility_rows(panel);
   }
   const json image = test_params("interstitial_params_i"), video = test_params("interstitial_params_v"),
              rewarded = test_params("rewarded_video_params");

@@ -10,15 +10,16 @@ namespace lib_ads::adapters {
 
 // The Huawei Ads network on the Android editions: interstitials, rewarded videos and banners by slot id,
 // with the network's fixed test slots while the settings ask for them. Banners are on or off for the run.
-class LibAdsHuawei : public NetworkAdapter {
+class LibAdsHuawei : public NetworkAdapterOf<LibAdsHuawei> {
  public:
   static constexpr const char* kProvider = "huawei";
+  // Offers no system-event member.
+  static constexpr bool kSystemEvents = false;
   // The network's test slots: two interstitials, a rewarded video, a banner.
   static constexpr std::array<const char*, 4> kTestSlots = {"testq3m8v1k7z2", "testr5n2x8c4w9",
                                                             "testk7p4h2j9d6", "testz1b6t3g8f5"};
 
   explicit LibAdsHuawei(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params = nullptr);
   void load_interstitial(const nlohmann::json& hook);

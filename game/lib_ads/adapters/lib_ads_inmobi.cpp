@@ -9,13 +9,9 @@ namespace lib_ads::adapters {
 using nlohmann::json;
 
 LibAdsInmobi::LibAdsInmobi(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "InMobiEvent", "INMOBI ADS EVENT:"}, Translations::standard()) {
+    : NetworkAdapterOf(game, {kProvider, "InMobiEvent", "INMOBI ADS EVENT:"}, Translations::standard()) {
   choose_plugin();
   set_debug_mode();
-}
-
-std::shared_ptr<Adapter> LibAdsInmobi::module() {
-  return bind_contract(std::static_pointer_cast<LibAdsInmobi>(shared_from_this()));
 }
 
 void LibAdsInmobi::init(const json&) {
@@ -93,8 +89,7 @@ std::shared_ptr<engine::Group> LibAdsInmobi::test(double x, double y) {
     const json params = test_params(std::string("interstitial_params") + suffix);
     if (*suffix && params.empty()) continue;
     const std::string n = *suffix ? " 2" : "";
-    panel.add("Load interstitial" + n, [this, params](auto&) { load_interstitial(params); });
-    panel.add("Show interstitial" + n, [this, params](auto&) { show_interstitial(params); });
+    add_interstitial_rows(panel, params, params, n);
     panel.add("Interstitial ready" + n, [this, params](auto&) {
       const json placement = hook_field(params, "pid");
       const json args = placement.is_null() ? json::array() : json::array({placement});
@@ -106,11 +101,7 @@ std::shared_ptr<engine::Group> LibAdsInmobi::test(double x, double y) {
     const json params = test_params(std::string("rewarded_video_params") + suffix);
     if (*suffix && params.empty()) continue;
     const std::string n = *suffix ? " 2" : "";
-    panel.add("Load Rewarded" + n, [this, params](auto&) { load_rewarded_video(params); });
-    panel.add("Show Rewarded" + n, [this, params](auto&) { show_rewarded_video(params); });
-    panel.add("Rewarded Ready" + n, [this, params](auto&) {
-      debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready(params)));
-    });
+    add_rewarded_rows(panel, params, n);
     panel.gap();
   }
   return panel.group();

@@ -8,12 +8,11 @@ namespace lib_ads::adapters {
 
 // The InMobi network: interstitials, banners and rewarded videos keyed by the hook's placement `pid`,
 // under the one account id of the settings' inmobi_account_id.
-class LibAdsInmobi : public NetworkAdapter {
+class LibAdsInmobi : public NetworkAdapterOf<LibAdsInmobi> {
  public:
   static constexpr const char* kProvider = "inmobi";
 
   explicit LibAdsInmobi(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params = nullptr);
   void load_interstitial(const nlohmann::json& hook = nullptr);

@@ -29,8 +29,8 @@ Translations ironsource_translations() {
 }  // namespace
 
 LibAdsIronsource::LibAdsIronsource(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "IronsourceEvent", "IRONSOURCE ADS EVENT:"},
-                     ironsource_translations()) {
+    : NetworkAdapterOf(game, {kProvider, "IronsourceEvent", "IRONSOURCE ADS EVENT:"},
+                       ironsource_translations()) {
   const auto& s = settings();
   mediation = shell::is_true(s, "ironsource_mediation");
   if (mediation) {
@@ -47,10 +47,6 @@ LibAdsIronsource::LibAdsIronsource(game::Game& game)
     singular_ = &game.load_lib_singular();
   choose_plugin();
   set_debug_mode(json::array({false}));
-}
-
-std::shared_ptr<Adapter> LibAdsIronsource::module() {
-  return bind_contract(std::static_pointer_cast<LibAdsIronsource>(shared_from_this()));
 }
 
 void LibAdsIronsource::init(const json& init_params) {
@@ -216,8 +212,7 @@ std::shared_ptr<engine::Group> LibAdsIronsource::test(double x, double y) {
   };
   panel.add("Init", [this, interstitial](auto&) { init(interstitial); });
   panel.gap();
-  panel.add("Load interstitial", [this, interstitial](auto&) { load_interstitial(interstitial); });
-  panel.add("Show interstitial", [this, interstitial](auto&) { show_interstitial(interstitial); });
+  add_interstitial_rows(panel, interstitial, interstitial);
   panel.add("Interstitial Ready", [interstitial, interstitial_ready](auto&) {
     interstitial_ready(hook_field(interstitial, "sid"));
   });
@@ -258,30 +253,11 @@ std::shared_ptr<engine::Group> LibAdsIronsource::test(double x, double y) {
       test_banner_position_ = test_banner_position_ == "top" ? "bottom" : "top";
       b.label()->setText("Banner pos: " + test_banner_position_);
     });
-    auto group = panel.group();
-    auto show = [this, banner, group](json extra) {
-      return [this, banner, group, extra](auto&) {
-        destroy_banner();
-        json hook = {{"pid", hook_field(banner, "pid")},
-                     {"sid", hook_field(banner, "sid")},
-                     {"yAlign", test_banner_position_}};
-        hook.update(extra);
-        std::weak_ptr<NetworkAdapter> weak = weak_from_this();
-        game_.engine.timers().performWithDelay(group, 100, [this, weak, hook] {
-          if (!weak.expired()) load_banner(hook);
-        });
-      };
-    };
-    panel.add("Show banner", show(json::object()));
-    panel.add("Show banner LARGE", show({{"banner_size", "LARGE"}}));
-    panel.add("Show banner RECT", show({{"banner_size", "RECTANGLE"}}));
-    panel.add("Show banner SMART", show({{"banner_size", "SMART"}}));
-    panel.add("Show banner CUSTOM",
-              show({{"banner_size", "CUSTOM"}, {"banner_width", 400}, {"banner_height", 40}}));
+    add_banner_reloads(panel, test_banner_position_,
+                       {{"pid", hook_field(banner, "pid")}, {"sid", hook_field(banner, "sid")}},
+                       banner_test_sizes("Show banner", "Show banner", 400, 40));
     panel.gap(0.25);
-    panel.add("Hide banner", [this](auto&) { hide_banner(); });
-    panel.add("Unhide banner", [this](auto&) { show_banner(); });
-    panel.add("Destroy banner", [this](auto&) { destroy_banner(); });
+    add_banner_visibility_rows(panel);
     panel.gap(0.25);
     add_banner_sticker_toggle(panel, "auto_banner_sticker: ");
   }

@@ -12,13 +12,12 @@ namespace lib_ads::adapters {
 
 // The ironSource network: interstitials, rewarded videos and banners, in mediation or demand-only mode,
 // with its ad impressions logged to analytics and attribution.
-class LibAdsIronsource : public NetworkAdapter {
+class LibAdsIronsource : public NetworkAdapterOf<LibAdsIronsource> {
  public:
   static constexpr const char* kProvider = "ironsource";
   static constexpr const char* kImpressionEvent = "IronsourceImpressionEvent";
 
   explicit LibAdsIronsource(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params);
   void load_interstitial(const nlohmann::json& hook);

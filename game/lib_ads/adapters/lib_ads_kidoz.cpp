@@ -37,28 +37,12 @@ Translations kidoz_translations() {
 }  // namespace
 
 LibAdsKidoz::LibAdsKidoz(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "KidozEvent", "KIDOZ ADS EVENT:"}, kidoz_translations()) {
+    : NetworkAdapterOf(game, {kProvider, "KidozEvent", "KIDOZ ADS EVENT:"}, kidoz_translations()) {
   choose_plugin();
   set_debug_mode();
 }
 
-std::shared_ptr<Adapter> LibAdsKidoz::module() {
-  auto a = bind_contract(std::static_pointer_cast<LibAdsKidoz>(shared_from_this()));
-  a->onSystemEvent = nullptr;
-  return a;
-}
-
-void LibAdsKidoz::init(const json& init_params) {
-  debug("init");
-  if (initialized) return;
-  initialized = true;
-  const json pid = hook_field(init_params, "pid"), sid = hook_field(init_params, "sid");
-  if (!pid.is_null() && !sid.is_null()) {
-    log("init");
-    call("init", json::array({pid, sid}));
-  }
-  listen();
-}
+void LibAdsKidoz::init(const json& init_params) { init_with_pid_and_sid(init_params); }
 
 void LibAdsKidoz::load_interstitial(const json&) {
   relay("load_interstitial", "interstitial_load", "load_interstitial");
@@ -91,8 +75,7 @@ std::shared_ptr<engine::Group> LibAdsKidoz::test(double x, double y) {
   const json params = test_params("init_params");
   panel.add("Kidoz Init", [this, params](auto&) { init(params); });
   panel.gap(0.5);
-  panel.add("Load interstitial", [this](auto&) { load_interstitial(); });
-  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
+  add_interstitial_rows(panel);
   panel.add("Interstitial ready", [this](auto&) {
     debug(std::string("interstitial ready: ") +
           (plugin() ? yes_no(is_yes(call("is_interstitial_loaded"))) : ""));

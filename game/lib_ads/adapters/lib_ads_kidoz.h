@@ -9,12 +9,13 @@ namespace lib_ads::adapters {
 // The Kidoz network: interstitials and rewarded videos with no placement ids (the plugin starts with the
 // two Kidoz ids of the start-up record). Its plugin also reports banner and panel results of its own,
 // which go to the core as they come.
-class LibAdsKidoz : public NetworkAdapter {
+class LibAdsKidoz : public NetworkAdapterOf<LibAdsKidoz> {
  public:
   static constexpr const char* kProvider = "kidoz";
+  // Offers no system-event member.
+  static constexpr bool kSystemEvents = false;
 
   explicit LibAdsKidoz(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params);
   void load_interstitial(const nlohmann::json& hook = nullptr);

@@ -10,15 +10,11 @@ namespace lib_ads::adapters {
 using nlohmann::json;
 
 LibAdsMintegral::LibAdsMintegral(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "MintegralEvent", "MINTEGRAL ADS EVENT:", false, true},
-                     Translations::standard()) {
+    : NetworkAdapterOf(game, {kProvider, "MintegralEvent", "MINTEGRAL ADS EVENT:", false, true},
+                       Translations::standard()) {
   choose_plugin();
   call("set_debug_mode", json::array({debug_build()}));
   game.load_lib_cmp();
-}
-
-std::shared_ptr<Adapter> LibAdsMintegral::module() {
-  return bind_contract(std::static_pointer_cast<LibAdsMintegral>(shared_from_this()));
 }
 
 void LibAdsMintegral::init(const json& init_params) {
@@ -143,8 +139,7 @@ std::shared_ptr<engine::Group> LibAdsMintegral::test(double x, double y) {
   const json interstitial = test_params("interstitial_params"),
              rewarded = test_params("rewarded_video_params"), banner = test_params("banner_params");
   panel.add("Init", [this, interstitial](auto&) { init(interstitial); });
-  panel.add("Load interstitial", [this, interstitial](auto&) { load_interstitial(interstitial); });
-  panel.add("Show interstitial", [this, interstitial](auto&) { show_interstitial(interstitial); });
+  add_interstitial_rows(panel, interstitial, interstitial);
   panel.add("Interstitial Ready", [this, interstitial](auto&) {
     const bool ready = is_interstitial_ready(interstitial);
     debug(std::string("interstitial ready: ") + yes_no(ready));
@@ -158,24 +153,14 @@ std::shared_ptr<engine::Group> LibAdsMintegral::test(double x, double y) {
     raise("info_event", {{"rewarded_ready", yes_no(ready)}});
   });
   add_banner_position_toggle(panel, test_banner_position_);
-  const json ids = {{"pid", hook_field(banner, "pid")},
-                    {"sid", hook_field(banner, "sid")},
-                    {"tid", hook_field(banner, "tid")}};
-  auto reload = [this, &panel, ids](const std::string& label, json extra) {
-    extra.update(ids);
-    add_banner_reload(
-        panel, label, test_banner_position_, extra, [this] { destroy_banner(); },
-        [this](const json& hook) { load_banner(hook); });
-  };
-  reload("Banner BANNER", json::object());
-  reload("Banner LARGE", {{"banner_size", "LARGE"}});
-  reload("Banner RECT", {{"banner_size", "RECTANGLE"}});
-  reload("Banner SMART", {{"banner_size", "SMART"}});
-  reload("Banner CUSTOM", {{"banner_size", "CUSTOM"}, {"banner_width", 400}, {"banner_height", 40}});
-  reload("Banner CALCULATED", {{"banner_size", "CALCULATED"}});
-  panel.add("Hide banner", [this](auto&) { hide_banner(); });
-  panel.add("Unhide banner", [this](auto&) { show_banner(); });
-  panel.add("Destroy banner", [this](auto&) { destroy_banner(); });
+  auto sizes = banner_test_sizes("Banner BANNER", "Banner", 400, 40);
+  sizes.emplace_back("Banner CALCULATED", json{{"banner_size", "CALCULATED"}});
+  add_banner_reloads(panel, test_banner_position_,
+                     {{"pid", hook_field(banner, "pid")},
+                      {"sid", hook_field(banner, "sid")},
+                      {"tid", hook_field(banner, "tid")}},
+                     sizes);
+  add_banner_visibility_rows(panel);
   add_banner_sticker_toggle(panel);
   return panel.group();
 }

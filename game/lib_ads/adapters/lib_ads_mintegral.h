@@ -10,12 +10,11 @@ namespace lib_ads::adapters {
 
 // The Mintegral network on the Android editions: interstitials, rewarded videos and banners, each unit
 // addressed by the hook's sid and tid; the consent handed to the network comes from consent management.
-class LibAdsMintegral : public NetworkAdapter {
+class LibAdsMintegral : public NetworkAdapterOf<LibAdsMintegral> {
  public:
   static constexpr const char* kProvider = "mintegral";
 
   explicit LibAdsMintegral(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params);
   void load_interstitial(const nlohmann::json& hook);

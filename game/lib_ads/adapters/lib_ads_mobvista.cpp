@@ -10,14 +10,10 @@ namespace lib_ads::adapters {
 using nlohmann::json;
 
 LibAdsMobvista::LibAdsMobvista(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "MobvistaEvent", "MOBVISTA NATIVE ADS EVENT:"},
-                     Translations::standard().drop("banner")) {
+    : NetworkAdapterOf(game, {kProvider, "MobvistaEvent", "MOBVISTA NATIVE ADS EVENT:"},
+                       Translations::standard().drop("banner")) {
   choose_plugin();
   set_debug_mode();
-}
-
-std::shared_ptr<Adapter> LibAdsMobvista::module() {
-  return bind_contract(std::static_pointer_cast<LibAdsMobvista>(shared_from_this()));
 }
 
 void LibAdsMobvista::init(const json& init_params) {
@@ -92,8 +88,7 @@ std::shared_ptr<engine::Group> LibAdsMobvista::test(double x, double y) {
   const json interstitial = test_params("interstitial_params"), video = test_params("video_params"),
              rewarded = test_params("rewarded_video_params");
   panel.add("Init", [this, interstitial](auto&) { init(interstitial); });
-  panel.add("Load interstitial", [this, interstitial](auto&) { load_interstitial(interstitial); });
-  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
+  add_interstitial_rows(panel, interstitial);
   panel.add("Interstitial Ready", [this](auto&) {
     debug(std::string("interstitial ready: ") + yes_no(is_yes(call("is_interstitial_loaded"))));
   });
@@ -102,11 +97,7 @@ std::shared_ptr<engine::Group> LibAdsMobvista::test(double x, double y) {
   panel.add("Video Ready", [this](auto&) {
     debug(std::string("skippable video ready: ") + yes_no(is_yes(call("is_skippable_video_loaded"))));
   });
-  panel.add("Load Rewarded", [this, rewarded](auto&) { load_rewarded_video(rewarded); });
-  panel.add("Show Rewarded", [this, rewarded](auto&) { show_rewarded_video(rewarded); });
-  panel.add("Rewarded Ready", [this, rewarded](auto&) {
-    debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready(rewarded)));
-  });
+  add_rewarded_rows(panel, rewarded);
   return panel.group();
 }
 

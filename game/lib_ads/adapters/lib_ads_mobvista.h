@@ -8,12 +8,11 @@ namespace lib_ads::adapters {
 
 // The Mobvista network on iOS and the Android editions: interstitials, skippable full-screen videos and
 // rewarded videos by the hook's sid (a rewarded show also passes tid).
-class LibAdsMobvista : public NetworkAdapter {
+class LibAdsMobvista : public NetworkAdapterOf<LibAdsMobvista> {
  public:
   static constexpr const char* kProvider = "mobvista";
 
   explicit LibAdsMobvista(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params);
   void load_interstitial(const nlohmann::json& hook);

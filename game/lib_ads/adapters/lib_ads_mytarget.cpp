@@ -9,13 +9,9 @@ namespace lib_ads::adapters {
 using nlohmann::json;
 
 LibAdsMytarget::LibAdsMytarget(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "MyTargetEvent", "MYTARGET ADS EVENT:"}, Translations::standard()) {
+    : NetworkAdapterOf(game, {kProvider, "MyTargetEvent", "MYTARGET ADS EVENT:"}, Translations::standard()) {
   choose_plugin();
   set_debug_mode();
-}
-
-std::shared_ptr<Adapter> LibAdsMytarget::module() {
-  return bind_contract(std::static_pointer_cast<LibAdsMytarget>(shared_from_this()));
 }
 
 void LibAdsMytarget::init(const json&) {
@@ -60,13 +56,7 @@ void LibAdsMytarget::load_rewarded_video(const json& hook) {
   if (json args = hook_ids(hook, {"sid"}, "rewarded_load"); !args.is_null()) call("load_video", args);
 }
 
-void LibAdsMytarget::show_rewarded_video(const json& hook) {
-  debug("show_rewarded_video");
-  log("rewarded_show");
-  if (!is_rewarded_video_ready(hook)) return;
-  rewarded_video_preloaded = false;
-  call("show_video");
-}
+void LibAdsMytarget::show_rewarded_video(const json&) { show_preloaded_video(); }
 
 bool LibAdsMytarget::is_rewarded_video_ready(const json&) { return ready_answer(rewarded_video_preloaded); }
 
@@ -78,17 +68,11 @@ std::shared_ptr<engine::Group> LibAdsMytarget::test(double x, double y) {
              rewarded = test_params("rewarded_video_params");
   panel.add("Init", [this](auto&) { init(); });
   panel.gap();
-  panel.add("Show banner", [this, banner](auto&) { load_banner(banner); });
-  panel.add("Hide banner", [this](auto&) { hide_banner(); });
+  add_banner_rows(panel, banner);
   panel.gap();
-  panel.add("Load interstitial", [this, interstitial](auto&) { load_interstitial(interstitial); });
-  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
+  add_interstitial_rows(panel, interstitial);
   panel.gap();
-  panel.add("Load Rewarded", [this, rewarded](auto&) { load_rewarded_video(rewarded); });
-  panel.add("Show Rewarded", [this, rewarded](auto&) { show_rewarded_video(rewarded); });
-  panel.add("Rewarded Ready", [this, rewarded](auto&) {
-    debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready(rewarded)));
-  });
+  add_rewarded_rows(panel, rewarded);
   return panel.group();
 }
 

@@ -8,12 +8,11 @@ namespace lib_ads::adapters {
 
 // The myTarget network: interstitials, banners and rewarded videos loaded by the hook's slot `sid` and
 // shown without one. Its rewarded readiness is its own record of the last rewarded load, whatever slot.
-class LibAdsMytarget : public NetworkAdapter {
+class LibAdsMytarget : public NetworkAdapterOf<LibAdsMytarget> {
  public:
   static constexpr const char* kProvider = "mytarget";
 
   explicit LibAdsMytarget(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params = nullptr);
   void load_interstitial(const nlohmann::json& hook = nullptr);

@@ -10,26 +10,13 @@ namespace lib_ads::adapters {
 using nlohmann::json;
 
 LibAdsOnemobile::LibAdsOnemobile(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "OnemobileEvent", "ONEMOBILE ADS EVENT:", false, true},
-                     Translations::standard().drop("rewardedVideo")) {
+    : NetworkAdapterOf(game, {kProvider, "OnemobileEvent", "ONEMOBILE ADS EVENT:", false, true},
+                       Translations::standard().drop("rewardedVideo")) {
   choose_plugin();
   set_debug_mode();
 }
 
-std::shared_ptr<Adapter> LibAdsOnemobile::module() {
-  return bind_contract(std::static_pointer_cast<LibAdsOnemobile>(shared_from_this()));
-}
-
-void LibAdsOnemobile::init(const json& init_params) {
-  debug("init");
-  if (initialized) return;
-  log("init");
-  const json pid = hook_field(init_params, "pid");
-  if (pid.is_null()) return;
-  initialized = true;
-  call("init", json::array({pid}));
-  listen();
-}
+void LibAdsOnemobile::init(const json& init_params) { init_with_app_id(init_params); }
 
 void LibAdsOnemobile::load_interstitial(const json& hook) {
   debug("load_interstitial");
@@ -71,10 +58,8 @@ std::shared_ptr<engine::Group> LibAdsOnemobile::test(double x, double y) {
   game_.utils.print_r(test_entry(), "onemobile test params");
   const json interstitial = test_params("interstitial_params"), banner = test_params("banner_params");
   panel.add("Init", [this, interstitial](auto&) { init(interstitial); });
-  panel.add("Show banner", [this, banner](auto&) { load_banner(banner); });
-  panel.add("Hide banner", [this](auto&) { hide_banner(); });
-  panel.add("Load interstitial", [this, interstitial](auto&) { load_interstitial(interstitial); });
-  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
+  add_banner_rows(panel, banner);
+  add_interstitial_rows(panel, interstitial);
   return panel.group();
 }
 

@@ -8,12 +8,11 @@ namespace lib_ads::adapters {
 
 // The OneMobile network on the Android editions: interstitials and banners by the hook's pid and sid.
 // Its start-up counts only once it has had an app id.
-class LibAdsOnemobile : public NetworkAdapter {
+class LibAdsOnemobile : public NetworkAdapterOf<LibAdsOnemobile> {
  public:
   static constexpr const char* kProvider = "onemobile";
 
   explicit LibAdsOnemobile(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params);
   void load_interstitial(const nlohmann::json& hook);

@@ -9,27 +9,13 @@ namespace lib_ads::adapters {
 using nlohmann::json;
 
 LibAdsSmaato::LibAdsSmaato(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "SmaatoEvent", "SMAATO ADS EVENT:", false, true},
-                     Translations::standard()) {
+    : NetworkAdapterOf(game, {kProvider, "SmaatoEvent", "SMAATO ADS EVENT:", false, true},
+                       Translations::standard()) {
   choose_plugin();
   set_debug_mode();
 }
 
-std::shared_ptr<Adapter> LibAdsSmaato::module() {
-  return bind_contract(std::static_pointer_cast<LibAdsSmaato>(shared_from_this()));
-}
-
-void LibAdsSmaato::init(const json& init_params) {
-  debug("init");
-  if (initialized) return;
-  log("init");
-  // Without an id the module stays unstarted: a later start-up record may bring one.
-  const json pid = hook_field(init_params, "pid");
-  if (pid.is_null()) return;
-  initialized = true;
-  call("init", json::array({pid}));
-  listen();
-}
+void LibAdsSmaato::init(const json& init_params) { init_with_app_id(init_params); }
 
 void LibAdsSmaato::load_interstitial(const json& hook) {
   debug("load_interstitial");
@@ -68,13 +54,7 @@ void LibAdsSmaato::load_rewarded_video(const json& hook) {
   if (json args = ids(hook, "rewarded_load"); !args.is_null()) call("load_video", args);
 }
 
-void LibAdsSmaato::show_rewarded_video(const json& hook) {
-  debug("show_rewarded_video");
-  log("rewarded_show");
-  if (!is_rewarded_video_ready(hook)) return;
-  rewarded_video_preloaded = false;
-  call("show_video");
-}
+void LibAdsSmaato::show_rewarded_video(const json&) { show_preloaded_video(); }
 
 bool LibAdsSmaato::is_rewarded_video_ready(const json&) { return ready_answer(rewarded_video_preloaded); }
 
@@ -92,20 +72,14 @@ std::shared_ptr<engine::Group> LibAdsSmaato::test(double x, double y) {
   auto& panel = *built;
   panel.add("Init", [this, interstitial](auto&) { init(interstitial); });
   panel.gap();
-  panel.add("Show banner", [this, banner](auto&) { load_banner(banner); });
-  panel.add("Hide banner", [this](auto&) { hide_banner(); });
+  add_banner_rows(panel, banner);
   panel.gap();
-  panel.add("Load interstitial", [this, interstitial](auto&) { load_interstitial(interstitial); });
-  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
+  add_interstitial_rows(panel, interstitial);
   panel.gap();
   panel.add("Load video", [this, video](auto&) { load_video(video); });
   panel.add("Show video", [this](auto&) { show_video(); });
   panel.gap();
-  panel.add("Load Rewarded", [this, rewarded](auto&) { load_rewarded_video(rewarded); });
-  panel.add("Show Rewarded", [this, rewarded](auto&) { show_rewarded_video(rewarded); });
-  panel.add("Rewarded Ready", [this, rewarded](auto&) {
-    debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready(rewarded)));
-  });
+  add_rewarded_rows(panel, rewarded);
   return panel.group();
 }
 

@@ -9,12 +9,11 @@ namespace lib_ads::adapters {
 // The Smaato network (Android only): interstitials, banners, skippable videos and rewarded videos, each
 // keyed by the hook's two ids `pid` and `sid`; the start-up `pid` starts the SDK. Its rewarded
 // readiness is its own record of the last rewarded load.
-class LibAdsSmaato : public NetworkAdapter {
+class LibAdsSmaato : public NetworkAdapterOf<LibAdsSmaato> {
  public:
   static constexpr const char* kProvider = "smaato";
 
   explicit LibAdsSmaato(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params);
   void load_interstitial(const nlohmann::json& hook = nullptr);

@@ -9,14 +9,10 @@ namespace lib_ads::adapters {
 using nlohmann::json;
 
 LibAdsStartapp::LibAdsStartapp(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "StartAppEvent", "STARTAPP ADS EVENT:", false, true},
-                     Translations::standard()) {
+    : NetworkAdapterOf(game, {kProvider, "StartAppEvent", "STARTAPP ADS EVENT:", false, true},
+                       Translations::standard()) {
   choose_plugin();
   set_debug_mode();
-}
-
-std::shared_ptr<Adapter> LibAdsStartapp::module() {
-  return bind_contract(std::static_pointer_cast<LibAdsStartapp>(shared_from_this()));
 }
 
 void LibAdsStartapp::init(const json& init_params) {
@@ -67,19 +63,14 @@ std::shared_ptr<engine::Group> LibAdsStartapp::test(double x, double y) {
   const json params = {{"pid", hook_field(settings(), "startapp_test_app_id")}};
   panel.add("Init", [this, params](auto&) { init(params); });
   panel.gap();
-  panel.add("Show banner", [this](auto&) { load_banner(); });
-  panel.add("Hide banner", [this](auto&) { hide_banner(); });
+  add_banner_rows(panel);
   panel.gap();
-  panel.add("Load interstitial", [this](auto&) { load_interstitial(); });
-  panel.add("Show interstitial", [this](auto&) { show_interstitial(); });
+  add_interstitial_rows(panel);
   panel.add("Interstitial ready", [this](auto&) {
     debug(std::string("interstitial ready: ") + yes_no(is_yes(call("is_interstitial_loaded"))));
   });
   panel.gap();
-  panel.add("Load Rewarded", [this](auto&) { load_rewarded_video(); });
-  panel.add("Show Rewarded", [this](auto&) { show_rewarded_video(); });
-  panel.add("Rewarded Ready",
-            [this](auto&) { debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready())); });
+  add_rewarded_rows(panel);
   return panel.group();
 }
 

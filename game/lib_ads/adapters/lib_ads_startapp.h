@@ -8,12 +8,11 @@ namespace lib_ads::adapters {
 
 // The StartApp network (Android only): interstitials, banners and rewarded videos under the one app id
 // of the start-up `pid`, with no placement ids.
-class LibAdsStartapp : public NetworkAdapter {
+class LibAdsStartapp : public NetworkAdapterOf<LibAdsStartapp> {
  public:
   static constexpr const char* kProvider = "startapp";
 
   explicit LibAdsStartapp(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params);
   void load_interstitial(const nlohmann::json& hook = nullptr);

@@ -26,16 +26,10 @@ Translations superawesome_translations() {
 }  // namespace
 
 LibAdsSuperawesome::LibAdsSuperawesome(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "SuperawesomeEvent", "SUPERAWESOME ADS EVENT:"},
-                     superawesome_translations()) {
+    : NetworkAdapterOf(game, {kProvider, "SuperawesomeEvent", "SUPERAWESOME ADS EVENT:"},
+                       superawesome_translations()) {
   choose_plugin();
   set_debug_mode();
-}
-
-std::shared_ptr<Adapter> LibAdsSuperawesome::module() {
-  auto a = bind_contract(std::static_pointer_cast<LibAdsSuperawesome>(shared_from_this()));
-  a->onSystemEvent = nullptr;
-  return a;
 }
 
 void LibAdsSuperawesome::init(const json&) {
@@ -108,8 +102,7 @@ std::shared_ptr<engine::Group> LibAdsSuperawesome::test(double x, double y) {
   };
   panel.add("Init", [this, interstitial](auto&) { init(interstitial); });
   panel.gap();
-  panel.add("Load interstitial", [this, interstitial](auto&) { load_interstitial(interstitial); });
-  panel.add("Show interstitial", [this, interstitial](auto&) { show_interstitial(interstitial); });
+  add_interstitial_rows(panel, interstitial, interstitial);
   panel.add("Interstitial ready",
             [loaded, interstitial](auto&) { loaded("is_interstitial_loaded", interstitial); });
   panel.gap();

@@ -9,12 +9,13 @@ namespace lib_ads::adapters {
 // The SuperAwesome network: interstitials, skippable videos and rewarded videos, each keyed by the
 // hook's placement `pid`. It starts without ids, in the edition's test mode, and with its own parental
 // gate where the build asks for one.
-class LibAdsSuperawesome : public NetworkAdapter {
+class LibAdsSuperawesome : public NetworkAdapterOf<LibAdsSuperawesome> {
  public:
   static constexpr const char* kProvider = "superawesome";
+  // Offers no system-event member.
+  static constexpr bool kSystemEvents = false;
 
   explicit LibAdsSuperawesome(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params);
   void load_interstitial(const nlohmann::json& hook = nullptr);

@@ -30,15 +30,9 @@ Translations unityads_translations() {
 }  // namespace
 
 LibAdsUnityads::LibAdsUnityads(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "UnityAdsEvent", "UNITY ADS EVENT:"}, unityads_translations()) {
+    : NetworkAdapterOf(game, {kProvider, "UnityAdsEvent", "UNITY ADS EVENT:"}, unityads_translations()) {
   choose_plugin();
   set_debug_mode(json::array({api_debug}));
-}
-
-std::shared_ptr<Adapter> LibAdsUnityads::module() {
-  auto a = bind_contract(std::static_pointer_cast<LibAdsUnityads>(shared_from_this()));
-  a->onSystemEvent = nullptr;
-  return a;
 }
 
 void LibAdsUnityads::init(const json& init_params) {

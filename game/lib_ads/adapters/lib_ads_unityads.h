@@ -9,12 +9,13 @@ namespace lib_ads::adapters {
 // The Unity Ads network: skippable full-screen videos in the interstitial unit and rewarded videos,
 // keyed by the hook's placement `sid` under the game id of its start-up `pid`. Its plugin reports the
 // skippable video as an interstitial whose close is "finished".
-class LibAdsUnityads : public NetworkAdapter {
+class LibAdsUnityads : public NetworkAdapterOf<LibAdsUnityads> {
  public:
   static constexpr const char* kProvider = "unityads";
+  // Offers no system-event member.
+  static constexpr bool kSystemEvents = false;
 
   explicit LibAdsUnityads(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params);
   void load_video(const nlohmann::json& hook = nullptr);

@@ -10,14 +10,10 @@ namespace lib_ads::adapters {
 using nlohmann::json;
 
 LibAdsVungle::LibAdsVungle(game::Game& game)
-    : NetworkAdapter(game, {kProvider, "VungleEvent", "VUNGLE ADS EVENT:"},
-                     Translations::standard().drop("banner")) {
+    : NetworkAdapterOf(game, {kProvider, "VungleEvent", "VUNGLE ADS EVENT:"},
+                       Translations::standard().drop("banner")) {
   choose_plugin();
   set_debug_mode();
-}
-
-std::shared_ptr<Adapter> LibAdsVungle::module() {
-  return bind_contract(std::static_pointer_cast<LibAdsVungle>(shared_from_this()));
 }
 
 bool LibAdsVungle::on_itunes() const { return shell::text_or(settings(), "targetPlatform", "") == "itunes"; }
@@ -140,19 +136,14 @@ std::shared_ptr<engine::Group> LibAdsVungle::test(double x, double y) {
     init(*init_params);
   });
   panel.gap();
-  panel.add("Load interstitial", [this, interstitial](auto&) { load_interstitial(interstitial); });
-  panel.add("Show interstitial", [this, interstitial](auto&) { show_interstitial(interstitial); });
+  add_interstitial_rows(panel, interstitial, interstitial);
   panel.add("Interstitial ready", [this, interstitial](auto&) {
     const bool ready =
         plugin() && is_yes(call("is_interstitial_loaded", json::array({hook_field(interstitial, "sid")})));
     debug(std::string("interstitial ready: ") + yes_no(ready));
   });
   panel.gap();
-  panel.add("Load Rewarded", [this, rewarded](auto&) { load_rewarded_video(rewarded); });
-  panel.add("Show Rewarded", [this, rewarded](auto&) { show_rewarded_video(rewarded); });
-  panel.add("Rewarded Ready", [this, rewarded](auto&) {
-    debug(std::string("video ready: ") + yes_no(is_rewarded_video_ready(rewarded)));
-  });
+  add_rewarded_rows(panel, rewarded);
   panel.gap();
   auto logging_label = [this] { return std::string("Turn SDK logging ") + (logging_enabled ? "OFF" : "ON"); };
   if (offers("SetSDKLogging"))

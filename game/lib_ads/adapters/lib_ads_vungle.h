@@ -11,13 +11,12 @@ namespace lib_ads::adapters {
 
 // The Vungle network: interstitials and rewarded videos by placement. On "itunes" every load starts a
 // check that answers for the plugin from its own loaded query when it stays silent for 15 s.
-class LibAdsVungle : public NetworkAdapter {
+class LibAdsVungle : public NetworkAdapterOf<LibAdsVungle> {
  public:
   static constexpr const char* kProvider = "vungle";
   static constexpr double kCheckDelayMs = 15000;
 
   explicit LibAdsVungle(game::Game& game);
-  std::shared_ptr<Adapter> module() override;
 
   void init(const nlohmann::json& init_params);
   void load_interstitial(const nlohmann::json& hook);
