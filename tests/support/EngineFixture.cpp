@@ -18,11 +18,12 @@ void EngineHarness::reset(EngineOptions options) {
   driver_.reset();
   renderer_.reset();
   engine_.reset();
-  documents_ = std::make_unique<TempDir>();
+  documents_ = options.documents ? nullptr : std::make_unique<TempDir>();
+  documents_path_ = options.documents ? *options.documents : documents_->path();
 
   engine::EngineConfig config;
   config.headless = true;
-  config.documents = documents_->path();
+  config.documents = documents_path_;
   config.resources = options.resources.value_or(pack_dir());
   config.device = options.device;
   config.debug = options.debug;
@@ -30,6 +31,7 @@ void EngineHarness::reset(EngineOptions options) {
   config.epoch = options.epoch;
   config.services = options.services;
   config.scale = options.scale;
+  config.make_http_transport = options.make_http_transport;
   config.environment = [env = options.environment](const std::string& name) -> std::optional<std::string> {
     if (auto it = env.find(name); it != env.end()) return it->second;
     return std::nullopt;

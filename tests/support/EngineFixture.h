@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -25,6 +26,10 @@ struct EngineOptions {
   bool debug = false;
   std::string services;
   std::optional<std::filesystem::path> resources;  // default: the asset pack
+  // A documents directory the harness leaves behind, for runs one after another; default: a fresh one.
+  std::optional<std::filesystem::path> documents;
+  // The network; default: libcurl.
+  std::function<std::unique_ptr<engine::HttpTransport>()> make_http_transport;
   // The desktop's environment the engine sees (its locale variables); none by default, whatever the
   // machine running the tests uses.
   std::map<std::string, std::string> environment;
@@ -47,7 +52,7 @@ class EngineHarness {
   engine::Driver& driver() { return *driver_; }
   engine::Renderer& renderer() { return *renderer_; }
   engine::Stage& stage() { return engine_->stage(); }
-  const std::filesystem::path& documents() const { return documents_->path(); }
+  const std::filesystem::path& documents() const { return documents_path_; }
 
   void wait(double ms) { driver_->wait(ms); }
   void tap(double x, double y) { driver_->tap(x, y); }
@@ -65,7 +70,8 @@ class EngineHarness {
   std::optional<std::string> script(const std::string& text);
 
  private:
-  std::unique_ptr<TempDir> documents_;
+  std::unique_ptr<TempDir> documents_;  // none when the options give the directory
+  std::filesystem::path documents_path_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Renderer> renderer_;
   std::unique_ptr<engine::Driver> driver_;

@@ -31,7 +31,7 @@ class StandinServer {
 
   // Makes a path (or "*": every path) misbehave: mode "status" (arg = the status), "badjson", "delay"
   // (arg = ms), "drop", "hostile" (the hostile rotation, arg = where it starts) or one hostile kind
-  // ("nested", "stall", ...; arg = its first variant); times = how many requests, -1 for all. "none"
+  // ("nested", "stall", ...; arg = its first variant) or "plain" (as usual while "*" misbehaves); times = how many requests, -1 for all. "none"
   // undoes it.
   void fail(const std::string& path, const std::string& mode, int arg = 0, int times = -1);
   void reset_failures();

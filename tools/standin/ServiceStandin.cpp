@@ -77,6 +77,8 @@ std::optional<Failure> parse_failure(const std::string& mode, const std::string&
     f.delay_ms = to_int(arg, 1000);
   } else if (mode == "drop") {
     f.mode = Failure::Mode::Drop;
+  } else if (mode == "plain") {
+    f.mode = Failure::Mode::Plain;
   } else if (mode == "hostile" || parse_hostile(mode)) {
     f.mode = Failure::Mode::Hostile;
     if (mode != "hostile") f.kind = parse_hostile(mode);
@@ -200,6 +202,8 @@ bool ServiceStandin::misbehave(const Failure& failure, const httplib::Request& r
     case Failure::Mode::Delay:
       std::this_thread::sleep_for(std::chrono::milliseconds(failure.delay_ms));
       return false;  // then the usual answer
+    case Failure::Mode::Plain:
+      return false;
     case Failure::Mode::Hostile:
       break;
   }

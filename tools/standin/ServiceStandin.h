@@ -20,7 +20,7 @@ namespace standin {
 
 // How a service path misbehaves on purpose.
 struct Failure {
-  enum class Mode { Status, BadJson, Delay, Drop, Hostile };
+  enum class Mode { Status, BadJson, Delay, Drop, Hostile, Plain };
   Mode mode = Mode::Status;
   int status = 500;  // Status
   int delay_ms = 0;  // Delay: the answer comes this much later
@@ -31,9 +31,10 @@ struct Failure {
   int served = 0;
 };
 
-// Parses a failure from its words: mode "status", "badjson", "delay", "drop", "hostile" (the rotation) or
-// a hostile kind ("nested", "stall", ...) and its number (the status, the delay in ms, or where the
-// hostile answers start), e.g. ("status", "503"). Nothing for an unknown mode.
+// Parses a failure from its words: mode "status", "badjson", "delay", "drop", "hostile" (the rotation),
+// a hostile kind ("nested", "stall", ...) or "plain" (the usual answer, whatever "*" says) and its number
+// (the status, the delay in ms, or where the hostile answers start), e.g. ("status", "503"). Nothing for an
+// unknown mode.
 std::optional<Failure> parse_failure(const std::string& mode, const std::string& arg, int times);
 
 // The fixture file of a service path: "/ads/get_settings_v3.php" -> "ads_get_settings_v3.json"; with a
@@ -49,6 +50,7 @@ std::optional<std::string> fixture_name(const std::string& path, const std::stri
 //   /_control?path=P&fail=MODE[&status=N][&ms=N][&times=N]   make P (or "*": every path) fail;
 //   /_control?path=P&fail=hostile[&start=N][&times=N]  make P answer as a hostile server would, each
 //                        request the next kind of hostile_rotation() (one kind: fail=KIND)
+//   /_control?path=P&fail=plain   P answers as usual while "*" misbehaves
 //   /_control?path=P&fail=none  and  /_control?reset=1       undo
 // A failure applies to every path but /_control, the files and the redirects too.
 // Every request but the control ones is logged as "METHOD TARGET", one line each, flushed; each hostile
