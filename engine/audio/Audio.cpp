@@ -149,8 +149,8 @@ void Audio::update(double dt_ms) {
   // A completion may play again (even on its own channel); what that queues waits for the next frame.
   auto due = std::move(completions_);
   completions_.clear();
-  for (auto& [callback, completion] : due)
-    guard_or_log(errors_, log_, "sound completion", {}, [&] { callback(completion); });
+  for (auto& due_one : due)
+    guard_or_log(errors_, log_, "sound completion", {}, [&] { due_one.first(due_one.second); });
 }
 
 }  // namespace engine

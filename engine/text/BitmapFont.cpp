@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <sstream>
 
 #include "engine/Files.h"
@@ -68,7 +69,10 @@ std::optional<BitmapFont> BitmapFont::parse(std::string_view descriptor, const s
         pairs(space == std::string::npos ? std::string_view() : std::string_view(line).substr(space));
     if (keyword == "info") {
       f.face = p.contains("face") ? p.at("face") : "";
-      f.size = std::abs(integer(p, "size"));
+      // A negative size names the same pixel size; the lowest int has no positive twin and counts as
+      // none (the line height is used).
+      const int size = integer(p, "size");
+      f.size = size == std::numeric_limits<int>::min() ? 0 : std::abs(size);
     } else if (keyword == "common") {
       common = true;
       f.lineHeight = integer(p, "lineHeight");

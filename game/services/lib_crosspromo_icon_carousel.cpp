@@ -382,7 +382,7 @@ bool CrosspromoCarousel::touch(const engine::TouchEvent& event) {
         break;
       }
       auto self = self_as<CrosspromoCarousel>();
-      move_middle(m, side, 0, std::abs(offset) + 100, [self, m, side] {
+      move_middle(m, side, 0, std::abs(offset) + 100, [self, m = m, side = side] {
         auto carousel = self.lock();
         if (!carousel || carousel->destroyed()) return;
         carousel->fix_middles_neighbours(m, side);

@@ -1,10 +1,16 @@
 #include "game/shell/database.h"
 
+#include <climits>
+
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
 namespace shell {
+
+namespace {
+constexpr double kMaxEpochSeconds = 253'402'300'800;  // 10000-01-01
+}  // namespace
 
 Database::Database(engine::Files& files, engine::Log& log, const engine::Clock& clock)
     : files_(files), log_(log), clock_(clock), load_save_(files, log) {}
@@ -26,17 +32,21 @@ bool Database::setRateDialog(int choice, std::int64_t date) {
 Database::RateState Database::getRateDialog() {
   nlohmann::json table = load_save_.Load(kFile).value_or(nlohmann::json::object());
   bool repaired = false;
-  auto whole = [&](const char* key, std::int64_t fallback) -> std::int64_t {
+  // A record counts when it holds a number within [lo, hi] (its whole part is read); any other (a text,
+  // 1e200, nan) reads as the default and is written back.
+  auto whole = [&](const char* key, std::int64_t fallback, double lo, double hi) -> std::int64_t {
     const auto& v = table[key];
-    if (v.is_number()) return v.get<std::int64_t>();
+    if (v.is_number() && v.get<double>() >= lo && v.get<double>() <= hi)
+      return static_cast<std::int64_t>(v.get<double>());
     log_.print(std::string(kFile) + ": no valid " + key + ", using its default");
     table[key] = fallback;
     repaired = true;
     return fallback;
   };
   RateState state;
-  state.choice = static_cast<int>(whole(kChoice, 1));
-  state.date = whole(kDate, clock_.epochSeconds());
+  state.choice = static_cast<int>(whole(kChoice, 1, INT_MIN, INT_MAX));
+  // Epoch seconds no further from 1970 than the year 9999 is.
+  state.date = whole(kDate, clock_.epochSeconds(), -kMaxEpochSeconds, kMaxEpochSeconds);
   if (repaired) load_save_.Save(table, kFile);
   return state;
 }

@@ -55,7 +55,6 @@ class WaterPlantsView : public StepView {
   void onReleased(double x, double y);
   void stopPour();
   VegetableScene* garden_ = nullptr;
-  int building_ = 0;  // the phase createTree builds for
 };
 
 }  // namespace scripts::vegetable

@@ -44,6 +44,17 @@ TEST(BitmapFont, ReadsTheDescriptor) {
   EXPECT_FALSE(BitmapFont::parse("info size=3\n", "/", error));
 }
 
+// A negative size is the same pixel size; one without a positive twin falls back to the line height.
+TEST(BitmapFont, ReadsNegativeSizes) {
+  const std::string rest = "\ncommon lineHeight=40\npage id=0 file=\"f.png\"\nchar id=65 xadvance=9\n";
+  for (const auto& [size, read] : {std::pair{"-32", 32}, {"-2147483648", 40}, {"0", 40}}) {
+    std::string error;
+    const auto f = BitmapFont::parse(std::string("info size=") + size + rest, "/", error);
+    ASSERT_TRUE(f) << error;
+    EXPECT_EQ(f->size, read) << size;
+  }
+}
+
 // At half the font's size every advance and offset halves; lines are lineHeight apart.
 TEST(BitmapFont, LaysOutAdvancesAndLines) {
   const BitmapFont f = font();

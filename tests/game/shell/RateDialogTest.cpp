@@ -115,11 +115,14 @@ TEST(RateDialog, AFileMissingARecordIsReadWithItsDefault) {
     std::string bytes;
     bool due_after_a_day;
   };
-  for (const auto& c : std::vector<Case>{{"rate_dialog_first_show_date<=>1~", true},
-                                         {"rate_dialog_choice<=>2~", false},
-                                         {"rate_dialog_choice<=>oops~", true},
-                                         {"", true},
-                                         {"\xff garbage with no records", true}}) {
+  for (const auto& c :
+       std::vector<Case>{{"rate_dialog_first_show_date<=>1~", true},
+                         {"rate_dialog_choice<=>2~", false},
+                         {"rate_dialog_choice<=>oops~", true},
+                         {"rate_dialog_choice<=>two~rate_dialog_first_show_date<=>1e200~", true},
+                         {"rate_dialog_choice<=>4294967298~rate_dialog_first_show_date<=>nan~", true},
+                         {"", true},
+                         {"\xff garbage with no records", true}}) {
     RateRun r;
     ASSERT_TRUE(r.run.engine().files().writeAtomic(r.run.documents() / "options.data", c.bytes));
     r.done();
@@ -130,6 +133,8 @@ TEST(RateDialog, AFileMissingARecordIsReadWithItsDefault) {
     json stored = shell::load_save_format::decode(r.options());
     EXPECT_TRUE(stored["rate_dialog_choice"].is_number()) << c.bytes;
     EXPECT_TRUE(stored["rate_dialog_first_show_date"].is_number()) << c.bytes;
+    EXPECT_LE(stored["rate_dialog_first_show_date"].get<double>(), r.run.engine().clock().epochSeconds())
+        << c.bytes;
   }
 }
 
