@@ -146,6 +146,34 @@ json NetworkAdapter::hook_ids(const json& hook, std::initializer_list<std::strin
   return ids;
 }
 
+void NetworkAdapter::relay_ids(std::string_view member, const json& hook,
+                               std::initializer_list<std::string_view> keys, const std::string& action,
+                               std::string_view op) const {
+  debug(member);
+  if (json args = hook_ids(hook, keys, action); !args.is_null()) call(op, std::move(args));
+}
+
+json NetworkAdapter::banner_ids(const json& hook, std::initializer_list<std::string_view> keys) const {
+  json args = hook_ids(hook, keys, "banner_load");
+  if (!args.is_null()) args.push_back(hook_text(hook, "yAlign", "top"));
+  return args;
+}
+
+std::shared_ptr<engine::PushButton> NetworkAdapter::action_button(const std::string& label,
+                                                                  std::function<void()> action,
+                                                                  engine::Group* parent, double x, double y) {
+  engine::PushButtonOptions options;
+  options.label = label;
+  std::weak_ptr<NetworkAdapter> weak = weak_from_this();
+  options.listeners.onRelease = [weak, action = std::move(action)](const engine::ButtonEvent&) {
+    if (!weak.expired()) action();
+  };
+  auto made = engine::PushButton::create(game_.engine, options, parent);
+  made->x = x;
+  made->y = y;
+  return made;
+}
+
 void NetworkAdapter::init_with_app_id(const json& init_params) {
   debug("init");
   if (initialized) return;

@@ -145,6 +145,16 @@ class NetworkAdapter : public std::enable_shared_from_this<NetworkAdapter> {
   // logged; null, with nothing logged, for a hook that lacks one.
   nlohmann::json hook_ids(const nlohmann::json& hook, std::initializer_list<std::string_view> keys,
                           const std::string& action) const;
+  // A member that needs ids of the hook: prints its name, then calls op with their values (see hook_ids).
+  void relay_ids(std::string_view member, const nlohmann::json& hook,
+                 std::initializer_list<std::string_view> keys, const std::string& action,
+                 std::string_view op) const;
+  // A banner load's plugin arguments: the hook's ids (see hook_ids, action "banner_load") and its
+  // position, "top" unless the hook says otherwise.
+  nlohmann::json banner_ids(const nlohmann::json& hook, std::initializer_list<std::string_view> keys) const;
+  // A button at (x, y) in the parent whose release runs the action while the adapter lives.
+  std::shared_ptr<engine::PushButton> action_button(const std::string& label, std::function<void()> action,
+                                                    engine::Group* parent, double x, double y);
   // A start-up that needs the record's app id `pid`: without one the adapter stays unstarted, so that a
   // later record may bring it.
   void init_with_app_id(const nlohmann::json& init_params);

@@ -253,16 +253,8 @@ std::shared_ptr<engine::PushButton> LibAdsAdmob::generate_ad_inspector_button(do
                                                                               engine::Group* group,
                                                                               bool force) {
   if (!debug_build() && !force) return nullptr;
-  engine::PushButtonOptions o;
-  o.label = "Ad Inspector";
-  std::weak_ptr<NetworkAdapter> weak = weak_from_this();
-  o.listeners.onRelease = [weak, this](const engine::ButtonEvent&) {
-    if (!weak.expired()) open_ad_inspector();
-  };
-  auto button = engine::PushButton::create(game_.engine, o, group);
-  button->x = x;
-  button->y = y;
-  return button;
+  return action_button(
+      "Ad Inspector", [this] { open_ad_inspector(); }, group, x, y);
 }
 
 std::shared_ptr<engine::Group> LibAdsAdmob::test(double x, double y) {

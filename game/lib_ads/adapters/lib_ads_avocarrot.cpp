@@ -44,9 +44,7 @@ void LibAdsAvocarrot::init(const json&) {
 }
 
 void LibAdsAvocarrot::load_interstitial(const json& hook) {
-  debug("load_interstitial");
-  if (json args = hook_ids(hook, {"pid"}, "interstitial_load"); !args.is_null())
-    call("load_interstitial", args);
+  relay_ids("load_interstitial", hook, {"pid"}, "interstitial_load", "load_interstitial");
 }
 
 void LibAdsAvocarrot::show_interstitial(const json&) {
@@ -57,9 +55,8 @@ void LibAdsAvocarrot::show_interstitial(const json&) {
 
 void LibAdsAvocarrot::load_banner(const json& hook) {
   debug("load_banner");
-  json args = hook_ids(hook, {"pid"}, "banner_load");
+  json args = banner_ids(hook, {"pid"});
   if (args.is_null()) return;
-  args.push_back(hook_text(hook, "yAlign", "top"));
   args.push_back(hook_text(hook, "size", "small"));
   call("load_banner", args);
 }
@@ -69,8 +66,7 @@ void LibAdsAvocarrot::hide_banner(const json&) { relay("hide_banner", "", "hide_
 void LibAdsAvocarrot::show_banner(const json&) { relay("show_banner", "", "show_banner"); }
 
 void LibAdsAvocarrot::load_rewarded_video(const json& hook) {
-  debug("load_rewarded_video");
-  if (json args = hook_ids(hook, {"pid"}, "rewarded_load"); !args.is_null()) call("load_video", args);
+  relay_ids("load_rewarded_video", hook, {"pid"}, "rewarded_load", "load_video");
 }
 
 void LibAdsAvocarrot::show_rewarded_video(const json& hook) {

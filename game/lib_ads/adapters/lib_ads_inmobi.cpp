@@ -31,9 +31,7 @@ void LibAdsInmobi::init(const json&) {
 }
 
 void LibAdsInmobi::load_interstitial(const json& hook) {
-  debug("load_interstitial");
-  if (json args = hook_ids(hook, {"pid"}, "interstitial_load"); !args.is_null())
-    call("load_interstitial", args);
+  relay_ids("load_interstitial", hook, {"pid"}, "interstitial_load", "load_interstitial");
 }
 
 void LibAdsInmobi::show_interstitial(const json& hook) {
@@ -45,10 +43,7 @@ void LibAdsInmobi::show_interstitial(const json& hook) {
 
 void LibAdsInmobi::load_banner(const json& hook) {
   debug("load_banner");
-  json args = hook_ids(hook, {"pid"}, "banner_load");
-  if (args.is_null()) return;
-  args.push_back(hook_text(hook, "yAlign", "top"));
-  call_or_note("load_banner", args);
+  if (json args = banner_ids(hook, {"pid"}); !args.is_null()) call_or_note("load_banner", args);
 }
 
 void LibAdsInmobi::hide_banner(const json&) {
@@ -62,8 +57,7 @@ void LibAdsInmobi::show_banner(const json&) {
 }
 
 void LibAdsInmobi::load_rewarded_video(const json& hook) {
-  debug("load_rewarded_video");
-  if (json args = hook_ids(hook, {"pid"}, "rewarded_load"); !args.is_null()) call("load_video", args);
+  relay_ids("load_rewarded_video", hook, {"pid"}, "rewarded_load", "load_video");
 }
 
 void LibAdsInmobi::show_rewarded_video(const json& hook) {

@@ -174,20 +174,16 @@ std::shared_ptr<engine::PushButton> LibAdsIronsource::load_test_suite(bool force
     debug("test suite not available");
   if (!test_suite_button) {
     auto& engine = game_.engine;
-    engine::PushButtonOptions options;
-    options.label = "IS Test Suite";
-    std::weak_ptr<NetworkAdapter> weak = weak_from_this();
-    options.listeners.onRelease = [weak, this](const engine::ButtonEvent&) {
-      if (weak.expired()) return;
-      if (offers("launch_test_suite"))
-        call("launch_test_suite");
-      else
-        debug("test suite not available");
-    };
-    test_suite_button = engine::PushButton::create(
-        engine, options, &engine.scenes().layer(engine::SceneManager::Layer::AboveAll));
-    test_suite_button->x = engine.screen().contentWidth() / 2;
-    test_suite_button->y = engine.screen().contentHeight() - game_.screen_origin.y - options.height / 2;
+    test_suite_button = action_button(
+        "IS Test Suite",
+        [this] {
+          if (offers("launch_test_suite"))
+            call("launch_test_suite");
+          else
+            debug("test suite not available");
+        },
+        &engine.scenes().layer(engine::SceneManager::Layer::AboveAll), engine.screen().contentWidth() / 2,
+        engine.screen().contentHeight() - game_.screen_origin.y - engine::PushButtonOptions().height / 2);
   }
   return test_suite_button;
 }

@@ -56,12 +56,16 @@ bool LibAdsMintegral::ready(const char* op, const json& hook) const {
   return pair && is_yes(call(op, *pair));
 }
 
-void LibAdsMintegral::load_interstitial(const json& hook) {
-  debug("load_interstitial");
+void LibAdsMintegral::load(const json& hook, const char* member, const char* action, const char* op) {
+  debug(member);
   const auto pair = ids(hook);
   if (!pair) return;
-  log("interstitial_load");
-  call("load_interstitial", *pair);
+  log(action);
+  call(op, *pair);
+}
+
+void LibAdsMintegral::load_interstitial(const json& hook) {
+  load(hook, "load_interstitial", "interstitial_load", "load_interstitial");
 }
 
 void LibAdsMintegral::show_interstitial(const json& hook) {
@@ -78,11 +82,7 @@ bool LibAdsMintegral::is_interstitial_ready(const json& hook) {
 }
 
 void LibAdsMintegral::load_rewarded_video(const json& hook) {
-  debug("load_rewarded_video");
-  const auto pair = ids(hook);
-  if (!pair) return;
-  log("rewarded_load");
-  call("load_video", *pair);
+  load(hook, "load_rewarded_video", "rewarded_load", "load_video");
 }
 
 void LibAdsMintegral::show_rewarded_video(const json& hook) {
@@ -116,20 +116,11 @@ void LibAdsMintegral::load_banner(const json& hook) {
   call("load_banner", *args);
 }
 
-void LibAdsMintegral::show_banner(const json&) {
-  debug("show_banner");
-  call("show_banner");
-}
+void LibAdsMintegral::show_banner(const json&) { relay("show_banner", "", "show_banner"); }
 
-void LibAdsMintegral::hide_banner(const json&) {
-  debug("hide_banner");
-  call("hide_banner");
-}
+void LibAdsMintegral::hide_banner(const json&) { relay("hide_banner", "", "hide_banner"); }
 
-void LibAdsMintegral::destroy_banner(const json&) {
-  debug("destroy_banner");
-  call("destroy_banner");
-}
+void LibAdsMintegral::destroy_banner(const json&) { relay("destroy_banner", "", "destroy_banner"); }
 
 std::shared_ptr<engine::Group> LibAdsMintegral::test(double x, double y) {
   auto built = test_panel(x, y);

@@ -35,6 +35,8 @@ class LibAdsMintegral : public NetworkAdapterOf<LibAdsMintegral> {
  private:
   // The hook's [sid, tid] with the plugin present; none (and "missing params" when an id lacks) else.
   std::optional<nlohmann::json> ids(const nlohmann::json& hook) const;
+  // A load of the hook's ids, logged once they are there.
+  void load(const nlohmann::json& hook, const char* member, const char* action, const char* op);
   // A loaded query over the hook's ids; false without the plugin or an id.
   bool ready(const char* op, const nlohmann::json& hook) const;
 

@@ -30,16 +30,8 @@ void LibAdsMobvista::init(const json& init_params) {
   listen();
 }
 
-void LibAdsMobvista::load(const json& hook, const char* name, const char* action, const char* op) {
-  debug(name);
-  const json sid = hook_field(hook, "sid");
-  if (sid.is_null()) return;
-  log(action);
-  call(op, json::array({sid}));
-}
-
 void LibAdsMobvista::load_interstitial(const json& hook) {
-  load(hook, "load_interstitial", "interstitial_load", "load_interstitial");
+  relay_ids("load_interstitial", hook, {"sid"}, "interstitial_load", "load_interstitial");
 }
 
 void LibAdsMobvista::show_interstitial(const json&) {
@@ -49,7 +41,7 @@ void LibAdsMobvista::show_interstitial(const json&) {
 }
 
 void LibAdsMobvista::load_video(const json& hook) {
-  load(hook, "load_video", "video_load", "load_skippable_video");
+  relay_ids("load_video", hook, {"sid"}, "video_load", "load_skippable_video");
 }
 
 bool LibAdsMobvista::show_video(const json&) {
@@ -61,7 +53,7 @@ bool LibAdsMobvista::show_video(const json&) {
 }
 
 void LibAdsMobvista::load_rewarded_video(const json& hook) {
-  load(hook, "load_rewarded_video", "rewarded_load", "load_video");
+  relay_ids("load_rewarded_video", hook, {"sid"}, "rewarded_load", "load_video");
 }
 
 void LibAdsMobvista::show_rewarded_video(const json& hook) {

@@ -24,10 +24,6 @@ class LibAdsMobvista : public NetworkAdapterOf<LibAdsMobvista> {
   bool is_rewarded_video_ready(const nlohmann::json& hook);
   // The debug test panel; debug runs only.
   std::shared_ptr<engine::Group> test(double x = 0, double y = 0);
-
- private:
-  // A load by the hook's sid: nothing at all without one; the log also without the plugin.
-  void load(const nlohmann::json& hook, const char* name, const char* action, const char* op);
 };
 
 }  // namespace lib_ads::adapters

@@ -24,9 +24,7 @@ void LibAdsMytarget::init(const json&) {
 }
 
 void LibAdsMytarget::load_interstitial(const json& hook) {
-  debug("load_interstitial");
-  if (json args = hook_ids(hook, {"sid"}, "interstitial_load"); !args.is_null())
-    call("load_interstitial", args);
+  relay_ids("load_interstitial", hook, {"sid"}, "interstitial_load", "load_interstitial");
 }
 
 void LibAdsMytarget::show_interstitial(const json&) {
@@ -35,10 +33,7 @@ void LibAdsMytarget::show_interstitial(const json&) {
 
 void LibAdsMytarget::load_banner(const json& hook) {
   debug("load_banner");
-  json args = hook_ids(hook, {"sid"}, "banner_load");
-  if (args.is_null()) return;
-  args.push_back(hook_text(hook, "yAlign", "top"));
-  call_or_note("load_banner", args);
+  if (json args = banner_ids(hook, {"sid"}); !args.is_null()) call_or_note("load_banner", args);
 }
 
 void LibAdsMytarget::hide_banner(const json&) {
@@ -52,8 +47,7 @@ void LibAdsMytarget::show_banner(const json&) {
 }
 
 void LibAdsMytarget::load_rewarded_video(const json& hook) {
-  debug("load_rewarded_video");
-  if (json args = hook_ids(hook, {"sid"}, "rewarded_load"); !args.is_null()) call("load_video", args);
+  relay_ids("load_rewarded_video", hook, {"sid"}, "rewarded_load", "load_video");
 }
 
 void LibAdsMytarget::show_rewarded_video(const json&) { show_preloaded_video(); }

@@ -41,15 +41,9 @@ void LibAdsOnemobile::load_banner(const json& hook) {
        json::array({pid, sid, hook_text(hook, "yAlign", "top"), hook_text(hook, "size", "small")}));
 }
 
-void LibAdsOnemobile::show_banner(const json&) {
-  debug("show_banner");
-  call("show_banner");
-}
+void LibAdsOnemobile::show_banner(const json&) { relay("show_banner", "", "show_banner"); }
 
-void LibAdsOnemobile::hide_banner(const json&) {
-  debug("hide_banner");
-  call("hide_banner");
-}
+void LibAdsOnemobile::hide_banner(const json&) { relay("hide_banner", "", "hide_banner"); }
 
 std::shared_ptr<engine::Group> LibAdsOnemobile::test(double x, double y) {
   auto built = test_panel(x, y);

@@ -18,8 +18,7 @@ LibAdsSmaato::LibAdsSmaato(game::Game& game)
 void LibAdsSmaato::init(const json& init_params) { init_with_app_id(init_params); }
 
 void LibAdsSmaato::load_interstitial(const json& hook) {
-  debug("load_interstitial");
-  if (json args = ids(hook, "interstitial_load"); !args.is_null()) call("load_interstitial", args);
+  relay_ids("load_interstitial", hook, {"pid", "sid"}, "interstitial_load", "load_interstitial");
 }
 
 void LibAdsSmaato::show_interstitial(const json&) {
@@ -28,9 +27,8 @@ void LibAdsSmaato::show_interstitial(const json&) {
 
 void LibAdsSmaato::load_banner(const json& hook) {
   debug("load_banner");
-  json args = ids(hook, "banner_load");
+  json args = banner_ids(hook, {"pid", "sid"});
   if (args.is_null()) return;
-  args.push_back(hook_text(hook, "yAlign", "top"));
   args.push_back(hook_text(hook, "size", "small"));
   call("load_banner", args);
 }
@@ -40,8 +38,7 @@ void LibAdsSmaato::hide_banner(const json&) { relay("hide_banner", "", "hide_ban
 void LibAdsSmaato::show_banner(const json&) { relay("show_banner", "", "show_banner"); }
 
 void LibAdsSmaato::load_video(const json& hook) {
-  debug("load_video");
-  if (json args = ids(hook, "video_load"); !args.is_null()) call("load_skippable_video", args);
+  relay_ids("load_video", hook, {"pid", "sid"}, "video_load", "load_skippable_video");
 }
 
 bool LibAdsSmaato::show_video(const json&) {
@@ -50,8 +47,7 @@ bool LibAdsSmaato::show_video(const json&) {
 }
 
 void LibAdsSmaato::load_rewarded_video(const json& hook) {
-  debug("load_rewarded_video");
-  if (json args = ids(hook, "rewarded_load"); !args.is_null()) call("load_video", args);
+  relay_ids("load_rewarded_video", hook, {"pid", "sid"}, "rewarded_load", "load_video");
 }
 
 void LibAdsSmaato::show_rewarded_video(const json&) { show_preloaded_video(); }

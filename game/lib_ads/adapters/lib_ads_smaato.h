@@ -29,12 +29,6 @@ class LibAdsSmaato : public NetworkAdapterOf<LibAdsSmaato> {
   bool is_rewarded_video_ready(const nlohmann::json& hook = nullptr);
   // The debug test panel; debug runs only.
   std::shared_ptr<engine::Group> test(double x = 0, double y = 0);
-
- private:
-  // A load's plugin arguments: the hook's two ids (see hook_ids).
-  nlohmann::json ids(const nlohmann::json& hook, const char* action) const {
-    return hook_ids(hook, {"pid", "sid"}, action);
-  }
 };
 
 }  // namespace lib_ads::adapters

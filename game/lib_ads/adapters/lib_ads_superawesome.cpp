@@ -46,33 +46,24 @@ void LibAdsSuperawesome::init(const json&) {
   listen();
 }
 
-void LibAdsSuperawesome::placement_call(const json& hook, const char* action, const char* op) {
-  if (json args = hook_ids(hook, {"pid"}, action); !args.is_null()) call(op, args);
-}
-
 void LibAdsSuperawesome::load_interstitial(const json& hook) {
-  debug("load_interstitial");
-  placement_call(hook, "interstitial_load", "load_interstitial");
+  relay_ids("load_interstitial", hook, {"pid"}, "interstitial_load", "load_interstitial");
 }
 
 void LibAdsSuperawesome::show_interstitial(const json& hook) {
-  debug("show_interstitial");
-  placement_call(hook, "interstitial_show", "show_interstitial");
+  relay_ids("show_interstitial", hook, {"pid"}, "interstitial_show", "show_interstitial");
 }
 
 void LibAdsSuperawesome::load_video(const json& hook) {
-  debug("load_video");
-  placement_call(hook, "interstitial_load", "load_skippable_video");
+  relay_ids("load_video", hook, {"pid"}, "interstitial_load", "load_skippable_video");
 }
 
 void LibAdsSuperawesome::show_video(const json& hook) {
-  debug("show_video");
-  placement_call(hook, "interstitial_show", "show_skippable_video");
+  relay_ids("show_video", hook, {"pid"}, "interstitial_show", "show_skippable_video");
 }
 
 void LibAdsSuperawesome::load_rewarded_video(const json& hook) {
-  debug("load_rewarded_video");
-  placement_call(hook, "rewarded_load", "load_video");
+  relay_ids("load_rewarded_video", hook, {"pid"}, "rewarded_load", "load_video");
 }
 
 void LibAdsSuperawesome::show_rewarded_video(const json& hook) {

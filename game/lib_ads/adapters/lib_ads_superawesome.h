@@ -27,10 +27,6 @@ class LibAdsSuperawesome : public NetworkAdapterOf<LibAdsSuperawesome> {
   bool is_rewarded_video_ready(const nlohmann::json& hook = nullptr);
   // The debug test panel; debug runs only.
   std::shared_ptr<engine::Group> test(double x = 0, double y = 0);
-
- private:
-  // Logs the action and calls op with the hook's placement; a hook without one is left alone.
-  void placement_call(const nlohmann::json& hook, const char* action, const char* op);
 };
 
 }  // namespace lib_ads::adapters

@@ -34,13 +34,18 @@ void LibAdsVungle::init(const json& init_params) {
   listen();
 }
 
-void LibAdsVungle::load_interstitial(const json& hook) {
-  debug("load_interstitial");
-  log("interstitial_load");
+void LibAdsVungle::load(const json& hook, const std::string& kind, const char* member, const char* action,
+                        const char* op) {
+  debug(member);
+  log(action);
   const json sid = hook_field(hook, "sid");
   if (!plugin() || sid.is_null()) return;
-  if (on_itunes()) set_loaded_check_timer(true, "interstitial", sid);
-  call("load_interstitial", json::array({sid}));
+  if (on_itunes()) set_loaded_check_timer(true, kind, sid);
+  call(op, json::array({sid}));
+}
+
+void LibAdsVungle::load_interstitial(const json& hook) {
+  load(hook, "interstitial", "load_interstitial", "interstitial_load", "load_interstitial");
 }
 
 void LibAdsVungle::show_interstitial(const json& hook) {
@@ -50,12 +55,7 @@ void LibAdsVungle::show_interstitial(const json& hook) {
 }
 
 void LibAdsVungle::load_rewarded_video(const json& hook) {
-  debug("load_rewarded_video");
-  log("rewarded_load");
-  const json sid = hook_field(hook, "sid");
-  if (!plugin() || sid.is_null()) return;
-  if (on_itunes()) set_loaded_check_timer(true, "rewardedVideo", sid);
-  call("load_video", json::array({sid}));
+  load(hook, "rewardedVideo", "load_rewarded_video", "rewarded_load", "load_video");
 }
 
 void LibAdsVungle::show_rewarded_video(const json& hook) {

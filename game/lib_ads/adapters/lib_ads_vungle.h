@@ -38,6 +38,9 @@ class LibAdsVungle : public NetworkAdapterOf<LibAdsVungle> {
   void on_translated(const EventRow* row, const nlohmann::json& event) override;
 
  private:
+  // A load of the hook's placement, which on "itunes" starts the kind's check.
+  void load(const nlohmann::json& hook, const std::string& kind, const char* member, const char* action,
+            const char* op);
   void cancel_check(const std::string& kind);
   void check(const std::string& kind, const nlohmann::json& sid);
   bool on_itunes() const;
