@@ -1,7 +1,8 @@
 // The whole game over the asset pack, for benchmarks of its real scenes: an engine at a scale of the
-// design area (1: 704 x 360), a renderer, the driver on the virtual clock, and the game started up to its
-// title screen. Headless runs draw into the offscreen software renderer, only when asked (or every frame
-// with Frames::Drawn); a window run opens the real window renderer as the app does and shows every frame.
+// design area (1: 704 x 360), a renderer, the driver on the virtual clock, and the game, started up to its
+// title screen unless told not to. Headless runs draw into the offscreen software renderer when asked (or
+// every frame with Frames::Drawn); a window run opens the window renderer as the app does and draws and
+// shows every frame.
 #pragma once
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -29,7 +30,7 @@ enum class Frames {
 };
 
 struct GameRunOptions {
-  double scale = 1;  // 0 in a window: the app's own default
+  double scale = 1;  // 0: the engine's default (2 in a window, as the app runs)
   Frames frames = Frames::Undrawn;
   bool boot = true;          // started up to the title screen at once
   std::optional<int> coins;  // a profile with these coins before the game starts
