@@ -14,9 +14,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Driver.h"
 #include "engine/Engine.h"
+#include "engine/net/Http.h"
 #include "engine/particles/Particles.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -29,11 +32,29 @@ enum class Frames {
   Window,   // every frame drawn into a window and shown
 };
 
+// A device without a network: every request fails at once, so a headless run never waits for one.
+class OfflineTransport : public engine::HttpTransport {
+ public:
+  void start(engine::HttpRequestId id, const engine::HttpRequest& request) override {
+    failed_.push_back({id, {.url = request.url, .isError = true, .errorText = "offline"}});
+  }
+  void cancel(engine::HttpRequestId id) override {
+    std::erase_if(failed_, [id](const auto& f) { return f.first == id; });
+  }
+  std::vector<std::pair<engine::HttpRequestId, engine::HttpResponse>> poll() override {
+    return std::exchange(failed_, {});
+  }
+
+ private:
+  std::vector<std::pair<engine::HttpRequestId, engine::HttpResponse>> failed_;
+};
+
 struct GameRunOptions {
   double scale = 1;  // 0: the engine's default (2 in a window, as the app runs)
   Frames frames = Frames::Undrawn;
   bool boot = true;          // started up to the title screen at once
   std::optional<int> coins;  // a profile with these coins before the game starts
+  bool offline = false;      // no network (default: the real one, which a headless run waits for)
 };
 
 class GameRun {
@@ -52,6 +73,7 @@ class GameRun {
     config.epoch = 1'700'000'000;
     config.seed = 1;
     config.scale = options.scale;
+    if (options.offline) config.make_http_transport = [] { return std::make_unique<OfflineTransport>(); };
     engine_ = std::make_unique<engine::Engine>(config);
     engine_->log().setMuted(true);
     if (window) {

@@ -87,8 +87,12 @@ std::optional<std::string> play_session(GameRun& run) {
 // The child: plays the session and prints its figures as "KEY VALUE" lines.
 int session_child(const std::string& mode) {
   const bool window = mode == "window";
-  if (window && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+  // No display server: SDL's dummy drivers, so that the window and the sound device still open (and the
+  // sounds load as in a played session).
+  if (window && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
   const Frames frames = window ? Frames::Window : mode == "drawn" ? Frames::Drawn : Frames::Undrawn;
   // Coins enough for the decorations every order sells, too few for the album's barn.
   GameRun run("session", {.scale = window ? 0.0 : 1.0, .frames = frames, .coins = 20});

@@ -1,5 +1,8 @@
 // The start-up on a fresh install, headless: from constructing the engine (with its offscreen renderer
-// and the game) to the title screen's first drawn frame. Time per iteration is the time to the title.
+// and the game) to the title screen's first drawn frame. Time per iteration is the time to the title. A
+// headless engine waits for the answers of the requests the start-up makes (the remote configuration's
+// first): with the network the figure holds those waits (here the services host's name failing to
+// resolve), offline every request fails at once and it is the game's own start-up.
 #include <benchmark/benchmark.h>
 
 #include "GameRun.h"
@@ -7,10 +10,12 @@
 
 namespace {
 
+// Arg: offline (1) or with the network (0).
 void BM_StartupToTitle(benchmark::State& state) {
+  const bool offline = state.range(0) != 0;
   int frames = 0;
   for (auto _ : state) {
-    auto run = std::make_unique<GameRun>("startup", GameRunOptions{.boot = false});
+    auto run = std::make_unique<GameRun>("startup", GameRunOptions{.boot = false, .offline = offline});
     run->start();
     frames = 0;
     do {
@@ -23,7 +28,8 @@ void BM_StartupToTitle(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["frames"] = frames;
+  state.SetLabel(offline ? "offline" : "network");
 }
-BENCHMARK(BM_StartupToTitle)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToTitle)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
