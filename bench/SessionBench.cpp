@@ -114,8 +114,10 @@ int session_child(const std::string& mode) {
   if (window) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(run.renderer().sdl(), &info);
-    std::cout << "display " << SDL_GetCurrentVideoDriver() << " " << info.name << " "
-              << run.engine().screen().pixelWidth() << "x" << run.engine().screen().pixelHeight() << "\n";
+    const char* audio = SDL_GetCurrentAudioDriver();
+    std::cout << "display video " << SDL_GetCurrentVideoDriver() << ", " << info.name << " renderer "
+              << run.engine().screen().pixelWidth() << "x" << run.engine().screen().pixelHeight()
+              << ", audio " << (audio ? audio : "none") << "\n";
   }
   std::cerr << "session scenes:";
   for (const auto& name : scenes) std::cerr << " " << name;
