@@ -126,15 +126,10 @@ void PutSeedsView::putSeeds(TrunelLib::kids_kit::PositionDetector& zone) {
   });
 }
 
+// Only the left pot's own pour breaks off, and its zone is always armed again: a drop point that jumps
+// from one pot straight into the next leaves both sowable.
 void PutSeedsView::failedPutSeeds(TrunelLib::kids_kit::PositionDetector& zone) {
-  if (!bag || zone.index != shop_->currentIndex) return;
-  auto& engine = shop_->engine();
-  bag->cancelTimers(engine);
-  bag->tip(engine, 0);
-  shop_->game.particles().stopEmitter(emitter());
-  bag->pd = nullptr;
-  // Armed again from the start: the pot can be sown on a later visit of its zone.
-  zone.resetTimer();
+  if (bag) bag->leaveZone(*shop_, zone);
 }
 
 void PutSeedsView::sow(TrunelLib::kids_kit::PositionDetector& zone) {
@@ -149,21 +144,7 @@ void PutSeedsView::sow(TrunelLib::kids_kit::PositionDetector& zone) {
   if (shop.putSeeds == kPots) bag->taskComplete();
 }
 
-void PutSeedsView::onReleased(double x, double y) {
-  auto& shop = *shop_;
-  auto& engine = shop.engine();
-  bag->armed() = false;
-  engine.timers().cancel(bag->startTimer);
-  shop.game.particles().stopEmitter(emitter());
-  if (bag->taskOk) {
-    shop.toolLeaves(*bag->tool, *this);
-    return;
-  }
-  bag->tool->superOnReleased(x, y);
-  bag->tool->hint->setHintActive(true);
-  bag->tip(engine, 0);
-  engine.timers().cancel(bag->completeTimer);
-}
+void PutSeedsView::onReleased(double x, double y) { bag->release(*shop_, *this, x, y); }
 
 void PutSeedsView::cleanUp() {
   if (!shop_) return;

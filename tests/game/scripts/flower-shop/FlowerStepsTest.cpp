@@ -58,4 +58,24 @@ TEST(FlowerSteps, EachStepHandsOverToTheNextUpToTheBouquet) {
   EXPECT_EQ(s.updateButterfly, 0u);
 }
 
+// The drop point jumping in one move from the middle pot's pour into the right pot's zone (which looks
+// first): the middle pot's pour breaks off there and its zone is ready again, so every pot is sown.
+TEST(FlowerSteps, AJumpBetweenNeighbouringPotsLeavesBothSowable) {
+  FlowerRun run("rose");
+  auto& s = run.s();
+  run.wait(1000);
+  run.pick(run.bag());
+  run.holdOver(run.bag(), 1, 600);
+  run.holdOver(run.bag(), 0, 1100);
+  EXPECT_TRUE(s.pots[0].seedsIn);
+  EXPECT_FALSE(s.pots[1].seedsIn);
+  run.holdOver(run.bag(), 1, 1100);
+  EXPECT_TRUE(s.pots[1].seedsIn);
+  run.holdOver(run.bag(), 2, 1100);
+  EXPECT_EQ(s.putSeeds, 3);
+  // A sown pot takes no second pour.
+  run.holdOver(run.bag(), 0, 1100);
+  EXPECT_EQ(s.putSeeds, 3);
+}
+
 }  // namespace
