@@ -1,6 +1,7 @@
 #include "game/TrunelLib/HttpApi.h"
 
 #include "engine/Engine.h"
+#include "engine/Json.h"
 #include "engine/net/Url.h"
 
 namespace TrunelLib {
@@ -23,11 +24,12 @@ void HttpApi::login(const Params& params, Callback callback) {
           answer(true, "Network Error!");
           return;
         }
-        const auto value = nlohmann::json::parse(response.body, nullptr, false);
-        if (value.is_discarded())
+        // Not JSON, or nested deeper than any answer of the server.
+        const auto value = engine::parse_json(response.body);
+        if (!value)
           answer(true, "response format is bad!");
         else
-          answer(false, value);
+          answer(false, *value);
       });
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/Engine.h"
+#include "engine/Json.h"
 #include "game/shell/fields.h"
 
 namespace TrunelLib {
@@ -30,7 +31,7 @@ void LocaleHelper::queryCountryCode(std::function<void(const nlohmann::json&)> c
           log.print("Network error: " + r.errorText);
           return callback({{"isError", true}});
         }
-        const auto answer = nlohmann::json::parse(r.body, nullptr, false);
+        const auto answer = engine::parse_json(r.body).value_or(nlohmann::json());
         if (shell::text_or(answer, "status", "") != "success") return callback({{"isError", true}});
         log.print(answer.dump());
         callback({{"isError", false}, {"countryCode", shell::text_or(answer, "countryCode", "")}});

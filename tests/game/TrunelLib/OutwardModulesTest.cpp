@@ -1,5 +1,5 @@
-// The game network, the rate prompt, social sharing and the login request over recording stand-ins of
-// the platform: a game-network plugin, the native popups and a scripted network.
+// The game network, the rate prompt, social sharing, the login request and the country query over recording
+// stand-ins of the platform: a game-network plugin, the native popups and a scripted network.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "game/TrunelLib/Data.h"
 #include "game/TrunelLib/GameCenterHelper.h"
 #include "game/TrunelLib/HttpApi.h"
+#include "game/TrunelLib/LocaleHelper.h"
 #include "game/TrunelLib/Profile.h"
 #include "game/TrunelLib/RateMyApp.h"
 #include "game/TrunelLib/SocialHelper.h"
@@ -209,6 +210,10 @@ TEST(HttpApi, LoginGoesOverHttpsWithEncodedParametersAndReportsEachFailure) {
       {"a JSON answer", {.body = R"({"ok":1})"}, false, json{{"ok", 1}}},
       {"not JSON", {.body = "<html>"}, true, "response format is bad!"},
       {"no network", {.network_error = true}, true, "Network Error!"},
+      {"nested too deep",
+       {.body = std::string(200000, '[') + std::string(200000, ']')},
+       true,
+       "response format is bad!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,6 +236,33 @@ TEST(HttpApi, LoginGoesOverHttpsWithEncodedParametersAndReportsEachFailure) {
   plain.login({{"pass", "x"}}, [&](bool, const json& r) { result = r; });
   EXPECT_EQ(result, "Network Error!");
   EXPECT_TRUE(p.http->urls().empty());
+}
+
+// The geolocation service's answer: its country when it says "success"; anything else, a document nested
+// too deep among them, is an error.
+TEST(LocaleHelper, TheCountryComesFromASuccessfulAnswerOnly) {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  struct Case {
+    const char* name;
+    std::string body;
+    json result;
+  };
+  const std::vector<Case> cases = {
+      {"success", R"({"status":"success","countryCode":"DE"})", {{"isError", false}, {"countryCode", "DE"}}},
+      {"refused", R"({"status":"fail"})", {{"isError", true}}},
+      {"not JSON", "<html>", {{"isError", true}}},
+      {"nested too deep", R"({"status":"success","countryCode":"DE","x":)" + deep + "}", {{"isError", true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Platform p;
+    p.http->script(std::string(LocaleHelper::kCountryService) + "/json*", {.body = c.body});
+    LocaleHelper helper(*p.engine);
+    std::optional<json> result;
+    helper.queryCountryCode([&](const json& r) { result = r; });
+    p.engine->advance(50);
+    EXPECT_EQ(result, c.result);
+  }
 }
 
 }  // namespace
