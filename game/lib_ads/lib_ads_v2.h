@@ -65,6 +65,9 @@ class LibAdsV2 : public shell::AdsCore {
   static constexpr const char* kServiceHost = "services.zelmor.invalid";
   static constexpr const char* kHouseAds = "zelmor";
   static constexpr double kAutoInitMs = 1000;
+  // The most hooks a unit's road map keeps, by priority: each failed load moves on to the next hook, so
+  // an answer listing thousands would walk the network for hours and cost every pass as much.
+  static constexpr std::size_t kMaxUnitHooks = 50;
   static constexpr double kProviderStartStepMs = 1000;
   static constexpr int kMilestones[] = {1, 5, 10, 20, 30, 40, 50};
 

@@ -391,6 +391,12 @@ void LibAdsV2::parse_settings() {
       if (!pa || !pb) return pa.has_value() && !pb.has_value();
       return *pa < *pb;
     });
+    if (hooks.size() > kMaxUnitHooks) {
+      game_.engine.log().print("LIB_ADS_V2: the " + std::string(unit) + " unit lists " +
+                               std::to_string(hooks.size()) + " hooks; only the first " +
+                               std::to_string(kMaxUnitHooks) + " by priority are kept");
+      hooks.erase(hooks.begin() + kMaxUnitHooks, hooks.end());
+    }
     road_map[unit] = {{"hooks", std::move(hooks)}, {"counter", 0}};
     reset_road_map(unit);
   }

@@ -16,7 +16,7 @@ using nlohmann::json;
 constexpr const char* kJson = "application/json";
 constexpr const char* kPngType = "image/png";
 constexpr int kNestDepth = 100000;
-constexpr std::size_t kManyEntries = 5000;
+constexpr std::size_t kManyEntries = 1000;
 constexpr std::size_t kHugeBytes = 40u << 20;     // far over any client's cap
 constexpr std::size_t kNearCapBytes = 15u << 20;  // just under the 16 MB the game accepts
 constexpr std::size_t kChunk = 64u << 10;

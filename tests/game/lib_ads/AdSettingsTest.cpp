@@ -259,10 +259,31 @@ TEST_F(AdSettings, AlternatingRemovalsKeepTheOthersInOrder) {
   for (int i = 0; i < 4000; ++i) hooks.push_back(hook(i % 2 ? "gone" : "admob", std::to_string(i), i + 1));
   c.settings = document(hooks);
   c.parse_settings();
-  const auto& kept = c.road_map["interstitial"]["hooks"];
+  const auto& kept = c.settings["s"]["play"];
   ASSERT_EQ(kept.size(), 2000u);
   for (std::size_t i = 0; i < kept.size(); i += 97) EXPECT_EQ(kept[i]["pid"], std::to_string(2 * i));
-  EXPECT_EQ(c.settings["s"]["play"].size(), 2000u);
+}
+
+// A road map of thousands of hooks would walk one failed load after another for hours, every pass over
+// all of them: a unit keeps the first hooks by priority, and says so.
+TEST_F(AdSettings, AUnitKeepsItsFirstFiftyHooksByPriority) {
+  make("android", "play", /*debug=*/true);
+  std::vector<std::string> lines;
+  engine().log().setTap([&](std::string_view line) { lines.emplace_back(line); });
+  auto& c = core();
+  c.provider_list["admob"] = "lib_ads_admob";
+  json hooks = json::array();
+  for (int i = 0; i < 3000; ++i) hooks.push_back(hook("admob", std::to_string(i), 3000 - i));
+  c.settings = document(hooks);
+  c.parse_settings();
+  const auto& kept = c.road_map["interstitial"]["hooks"];
+  ASSERT_EQ(kept.size(), lib_ads::LibAdsV2::kMaxUnitHooks);
+  EXPECT_EQ(kept.front()["pid"], "2999");
+  EXPECT_EQ(kept.back()["pid"], std::to_string(3000 - lib_ads::LibAdsV2::kMaxUnitHooks));
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("the interstitial unit lists 3000 hooks; only the first 50") != std::string::npos;
+  }));
+  engine().log().setTap({});
 }
 
 // An answer nested 100 000 deep would overflow the stack when it is copied or dumped: it is refused,
