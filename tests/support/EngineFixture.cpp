@@ -1,5 +1,6 @@
 #include "support/EngineFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -20,6 +21,14 @@ void EngineHarness::reset(EngineOptions options) {
   engine_.reset();
   documents_ = options.documents ? nullptr : std::make_unique<TempDir>();
   documents_path_ = options.documents ? *options.documents : documents_->path();
+  restart(std::move(options));
+}
+
+void EngineHarness::restart(EngineOptions options) {
+  driver_.reset();
+  renderer_.reset();
+  engine_.reset();
+  stopAt_.reset();
 
   engine::EngineConfig config;
   config.headless = true;
@@ -40,6 +49,16 @@ void EngineHarness::reset(EngineOptions options) {
   renderer_ = engine::Renderer::offscreen(engine_->screen(), engine_->files(), engine_->log());
   engine_->stage().setTextMetrics(renderer_->textMetrics());
   driver_ = std::make_unique<engine::Driver>(*engine_, *renderer_);
+}
+
+void EngineHarness::wait(double ms) {
+  const double now = engine_->clock().nowMs();
+  if (stopAt_ && now + ms >= *stopAt_) {
+    driver_->wait(std::max(0.0, *stopAt_ - now));
+    stopAt_.reset();
+    throw Stopped{};
+  }
+  driver_->wait(ms);
 }
 
 std::optional<std::string> EngineHarness::script(const std::string& text) {

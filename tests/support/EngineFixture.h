@@ -35,6 +35,10 @@ struct EngineOptions {
   std::map<std::string, std::string> environment;
 };
 
+// Thrown by EngineHarness::wait() when the clock reaches the moment stopAt() set: the run ends there, as
+// a process killed in the middle of what it was doing.
+struct Stopped {};
+
 // A fresh headless engine on the virtual clock, with a temporary documents directory, an offscreen
 // renderer (whose fonts measure the texts) and the driver's commands. Usable on its own or through
 // EngineFixture.
@@ -47,6 +51,10 @@ class EngineHarness {
 
   // Starts over with a new engine and an empty documents directory.
   void reset(EngineOptions options = {});
+  // A new engine over the same documents directory, as the process started again after it ended.
+  void restart(EngineOptions options = {});
+  // From the clock's `ms` on (none: never), wait() goes no further and throws Stopped, once.
+  void stopAt(std::optional<double> ms) { stopAt_ = ms; }
 
   engine::Engine& engine() { return *engine_; }
   engine::Driver& driver() { return *driver_; }
@@ -54,7 +62,7 @@ class EngineHarness {
   engine::Stage& stage() { return engine_->stage(); }
   const std::filesystem::path& documents() const { return documents_path_; }
 
-  void wait(double ms) { driver_->wait(ms); }
+  void wait(double ms);
   void tap(double x, double y) { driver_->tap(x, y); }
   void touch(double x, double y) { driver_->touch(x, y); }
   void move(double x, double y) { driver_->move(x, y); }
@@ -75,6 +83,7 @@ class EngineHarness {
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Renderer> renderer_;
   std::unique_ptr<engine::Driver> driver_;
+  std::optional<double> stopAt_;
 };
 
 // A test with a fresh harness; reset() starts it again with other options.

@@ -57,6 +57,38 @@ struct GameOptions {
   std::optional<nlohmann::json> profile;
 };
 
+// Taps the middle of the first shown node of that name.
+inline void tap_shown(testing_support::EngineHarness& run, const std::string& name) {
+  const auto nodes = testing_support::shown_nodes(run.dump()["root"], "name", name);
+  if (nodes.empty()) return;
+  const auto [x, y] = testing_support::centre_of(nodes.front());
+  run.tap(x, y);
+}
+// The centre of a decoration row's menu picture, its cell scrolled into the middle of the column.
+inline engine::Point show_decoration_cell(testing_support::EngineHarness& run,
+                                          const scripts::DecorationMenu& decorations, int index) {
+  if (!decorations.menu) return {};
+  auto& menu = *decorations.menu;
+  const double pitch = scripts::DecorationMenu::kCellHeight + menu.spaceV;
+  menu.scrollToPosition(std::min(0.0, -((index - 1) * pitch + pitch / 2 - menu.view->height() / 2)), 0);
+  run.wait(17);
+  for (const auto& obj : menu.data)
+    if (auto c = std::dynamic_pointer_cast<scripts::DecorationCell>(obj); c && c->index == index) {
+      const auto b = c->sprite->contentBounds();
+      return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+    }
+  return {};
+}
+// A tap on a locked row's cell opens the coin shop; its confirm buys the row.
+inline void buy_decoration(testing_support::EngineHarness& run, const scripts::DecorationMenu& decorations,
+                           int index) {
+  const auto c = show_decoration_cell(run, decorations, index);
+  run.tap(c.x, c.y);
+  run.wait(600);
+  tap_shown(run, "confirm");
+  run.wait(600);
+}
+
 class GameHarness : public testing_support::EngineHarness {
  public:
   explicit GameHarness(GameOptions options = {}) : EngineHarness(options.engine) {
@@ -105,33 +137,12 @@ class GameHarness : public testing_support::EngineHarness {
     return peak;
   }
   // Taps the middle of the first shown node of that name.
-  void tapShown(const std::string& name) {
-    const auto nodes = testing_support::shown_nodes(dump()["root"], "name", name);
-    if (nodes.empty()) return;
-    const auto [x, y] = testing_support::centre_of(nodes.front());
-    tap(x, y);
-  }
-  // The centre of a decoration row's menu picture, its cell scrolled into the middle of the column.
+  void tapShown(const std::string& name) { tap_shown(*this, name); }
   engine::Point showDecorationCell(const scripts::DecorationMenu& decorations, int index) {
-    if (!decorations.menu) return {};
-    auto& menu = *decorations.menu;
-    const double pitch = scripts::DecorationMenu::kCellHeight + menu.spaceV;
-    menu.scrollToPosition(std::min(0.0, -((index - 1) * pitch + pitch / 2 - menu.view->height() / 2)), 0);
-    wait(17);
-    for (const auto& obj : menu.data)
-      if (auto c = std::dynamic_pointer_cast<scripts::DecorationCell>(obj); c && c->index == index) {
-        const auto b = c->sprite->contentBounds();
-        return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-      }
-    return {};
+    return show_decoration_cell(*this, decorations, index);
   }
-  // A tap on a locked row's cell opens the coin shop; its confirm buys the row.
   void buyDecoration(const scripts::DecorationMenu& decorations, int index) {
-    const auto c = showDecorationCell(decorations, index);
-    tap(c.x, c.y);
-    wait(600);
-    tapShown("confirm");
-    wait(600);
+    buy_decoration(*this, decorations, index);
   }
   static GameOptions seeded(std::uint64_t seed) {
     GameOptions o;

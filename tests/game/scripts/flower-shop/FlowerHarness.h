@@ -22,17 +22,13 @@ using scripts::flower_shop::FlowerShopScene;
 
 using scripts_test::centre;
 
-class FlowerRun : public scripts_test::GameHarness {
+// The flower shop of whatever run it is given, played as a child would.
+class FlowerPlayer {
  public:
-  explicit FlowerRun(const std::string& item = "orchid", std::uint64_t seed = 1) : GameHarness(seeded(seed)) {
-    boot();
-    enter(item);
+  explicit FlowerPlayer(testing_support::EngineHarness& run) : run_(run) {}
+  FlowerShopScene& s() {
+    return *dynamic_cast<FlowerShopScene*>(run_.engine().scenes().getScene(FlowerShopScene::kName));
   }
-  void enter(const std::string& item) {
-    enterMiniGame(FlowerShopScene::kName, item);
-    shop = dynamic_cast<FlowerShopScene*>(engine().scenes().getScene(FlowerShopScene::kName));
-  }
-  FlowerShopScene& s() { return *shop; }
 
   // --- pouring tools: the finger where the drop point sits on the zone's centre ---
   scripts::PouringTool& bag() { return *s().putSeedsView().bag; }
@@ -43,49 +39,49 @@ class FlowerRun : public scripts_test::GameHarness {
   static engine::Point zone(int pot) { return {std::array<double, 3>{255, 170, 85}[pot], 182}; }
   void pick(scripts::PouringTool& p) {
     finger_ = {p.image->x, p.image->y};
-    touch(finger_.x, finger_.y);
+    run_.touch(finger_.x, finger_.y);
   }
   void holdOver(scripts::PouringTool& p, int pot, double ms) {
     finger_ = fingerFor(p, zone(pot));
-    move(finger_.x, finger_.y);
-    wait(ms);
+    run_.move(finger_.x, finger_.y);
+    run_.wait(ms);
   }
-  void letGo() { release(finger_.x, finger_.y); }
+  void letGo() { run_.release(finger_.x, finger_.y); }
 
   void sowAll() {
-    wait(1000);  // the bag has slid in
+    run_.wait(1000);  // the bag has slid in
     pick(bag());
     for (int pot = 0; pot < 3; ++pot) holdOver(bag(), pot, 1100);
     letGo();
   }
   void waterAll() {
-    wait(1000);
+    run_.wait(1000);
     pick(can());
     for (int pot = 0; pot < 3; ++pot) holdOver(can(), pot, 3 * 2000 + 100);
     letGo();
   }
   // The scissors picked up at rest, their cutting point run over every grey leaf in turn.
   void cutAll() {
-    wait(3000);  // the scissors have slid in
+    run_.wait(3000);  // the scissors have slid in
     auto& cut = s().cutGreyView();
     finger_ = {s().scissor->x, s().scissor->y};
-    touch(finger_.x, finger_.y);
+    run_.touch(finger_.x, finger_.y);
     for (const auto& zone : std::vector(s().positionDetectors)) {
       const engine::Point point = centre(*cut.cuttingPoint);
       finger_.x += zone->x - point.x;
       finger_.y += zone->y - point.y;
-      move(finger_.x, finger_.y);
-      wait(100);
+      run_.move(finger_.x, finger_.y);
+      run_.wait(100);
     }
     letGo();
   }
   void tapCaterpillars() {
-    wait(2100);  // grown
+    run_.wait(2100);  // grown
     for (const auto& weak : std::vector(s().caterpillarView().caterpillars))
       if (const auto worm = weak.lock(); worm && !worm->removed()) {
         const auto c = centre(*worm);
-        tap(c.x, c.y);
-        wait(100);
+        run_.tap(c.x, c.y);
+        run_.wait(100);
       }
   }
   engine::Point bloom(int pot) {
@@ -96,23 +92,23 @@ class FlowerRun : public scripts_test::GameHarness {
   void pickAll() {
     for (int pot = 0; pot < 3; ++pot) {
       const auto at = bloom(pot);
-      tap(at.x, at.y);
-      wait(100);
+      run_.tap(at.x, at.y);
+      run_.wait(100);
     }
   }
   void tapObject(const engine::DisplayObject& object) {
     const auto c = centre(object);
-    tap(c.x, c.y);
+    run_.tap(c.x, c.y);
   }
   // The steps before `step` played, each with its hand-over: the shop stands at the start of that step
   // ("next": the Next phase after the picking).
   void playTo(const std::string& step) {
     const std::vector<std::pair<std::string, std::function<void()>>> steps = {
-        {"water-flower", [this] { sowAll(), wait(2100); }},
-        {"cut-grey", [this] { waterAll(), wait(2100); }},
-        {"caterpillar", [this] { cutAll(), wait(2100); }},
-        {"pick-flower", [this] { tapCaterpillars(), wait(1600); }},
-        {"next", [this] { pickAll(), wait(2100); }},
+        {"water-flower", [this] { sowAll(), run_.wait(2100); }},
+        {"cut-grey", [this] { waterAll(), run_.wait(2100); }},
+        {"caterpillar", [this] { cutAll(), run_.wait(2100); }},
+        {"pick-flower", [this] { tapCaterpillars(), run_.wait(1600); }},
+        {"next", [this] { pickAll(), run_.wait(2100); }},
     };
     std::string at = "put-seeds";
     for (const auto& [next, play] : steps) {
@@ -125,7 +121,7 @@ class FlowerRun : public scripts_test::GameHarness {
   // The can picked up, ready to pour, 1000 ms into the watering step.
   void holdCan() {
     playTo("water-flower");
-    wait(1000);
+    run_.wait(1000);
     pick(can());
   }
 
@@ -133,28 +129,46 @@ class FlowerRun : public scripts_test::GameHarness {
   void openBouquet() {
     playToNext();
     tapObject(*s().nextButton);
-    wait(4500);  // the menu's showcase roll
+    run_.wait(4500);  // the menu's showcase roll
   }
-  engine::Point showCell(int index) { return showDecorationCell(s().bouquetView(), index); }
+  void pressDone() {
+    tapObject(*s().doneButton);
+    run_.wait(500);
+  }
+
+  engine::Point showCell(int index) {
+    return scripts_test::show_decoration_cell(run_, s().bouquetView(), index);
+  }
   // A piece of the row slid out of its cell and let go at (x, y), the bouquet's centre by default.
   void decorate(int index, engine::Point at = {135, 181}) {
     const auto c = showCell(index);
-    touch(c.x, c.y);
-    move(c.x - 6, c.y);
-    move(at.x, at.y);
-    release(at.x, at.y);
-    wait(700);
+    run_.touch(c.x, c.y);
+    run_.move(c.x - 6, c.y);
+    run_.move(at.x, at.y);
+    run_.release(at.x, at.y);
+    run_.wait(700);
   }
-  void buy(int index) { buyDecoration(s().bouquetView(), index); }
-  void pressDone() {
-    tapObject(*s().doneButton);
-    wait(500);
-  }
-
-  FlowerShopScene* shop = nullptr;
 
  private:
+  testing_support::EngineHarness& run_;
   engine::Point finger_;
+};
+
+class FlowerRun : public scripts_test::GameHarness, public FlowerPlayer {
+ public:
+  explicit FlowerRun(const std::string& item = "orchid", std::uint64_t seed = 1)
+      : GameHarness(seeded(seed)), FlowerPlayer(static_cast<testing_support::EngineHarness&>(*this)) {
+    boot();
+    enter(item);
+  }
+  void enter(const std::string& item) {
+    enterMiniGame(FlowerShopScene::kName, item);
+    shop = dynamic_cast<FlowerShopScene*>(engine().scenes().getScene(FlowerShopScene::kName));
+  }
+
+  void buy(int index) { buyDecoration(s().bouquetView(), index); }
+
+  FlowerShopScene* shop = nullptr;
 };
 
 }  // namespace flower_test

@@ -19,18 +19,16 @@ using scripts::green_house::PlantScene02;
 namespace GH = scripts::GHCommon;
 namespace Levels = scripts::green_house::Levels;
 
-class GreenhouseRun : public scripts_test::GameHarness {
+// The greenhouse of whatever run it is given, played as a child would.
+class GreenhousePlayer {
  public:
-  explicit GreenhouseRun(const std::string& item = "tomato", std::uint64_t seed = 1)
-      : GameHarness(seeded(seed)) {
-    boot();
-    enter(item);
+  explicit GreenhousePlayer(testing_support::EngineHarness& run) : run_(run) {}
+  PlantScene02& g() {
+    return *dynamic_cast<PlantScene02*>(run_.engine().scenes().getScene(PlantScene02::kName));
   }
-  void enter(const std::string& item) { enterMiniGame(PlantScene02::kName, item); }
-  PlantScene02& g() { return *dynamic_cast<PlantScene02*>(engine().scenes().getScene(PlantScene02::kName)); }
   NewIrrigationScene* puzzle() {
-    return engine().scenes().getSceneName("overlay") == NewIrrigationScene::kName
-               ? dynamic_cast<NewIrrigationScene*>(engine().scenes().overlay())
+    return run_.engine().scenes().getSceneName("overlay") == NewIrrigationScene::kName
+               ? dynamic_cast<NewIrrigationScene*>(run_.engine().scenes().overlay())
                : nullptr;
   }
   static engine::Point centre(const engine::DisplayObject& o) {
@@ -43,20 +41,20 @@ class GreenhouseRun : public scripts_test::GameHarness {
   // --- a cute-tree tool (seedling, stake, shovel): picked up where it shows ---
   void pick(const scripts::CuteTree& tool) {
     finger_ = centre(*tool.group);
-    touch(finger_.x, finger_.y);
+    run_.touch(finger_.x, finger_.y);
   }
   // Moves the finger so that the point `watched` (in content coordinates now) comes to `to`.
   void bring(engine::Point watched, engine::Point to, double ms = 50) {
     finger_.x += to.x - watched.x;
     finger_.y += to.y - watched.y;
-    move(finger_.x, finger_.y);
-    wait(ms);
+    run_.move(finger_.x, finger_.y);
+    run_.wait(ms);
   }
-  void letGo() { release(finger_.x, finger_.y); }
+  void letGo() { run_.release(finger_.x, finger_.y); }
   engine::Point anchorOf(const scripts::CuteTree& tool) { return {tool.group->x, tool.group->y}; }
   // The seedling (or the stake) set into hole i.
   void setInto(int i) {
-    wait(1000);  // the tool has slid in
+    run_.wait(1000);  // the tool has slid in
     pick(*g().cuteTree);
     bring(anchorOf(*g().cuteTree), hole(i));
     letGo();
@@ -69,14 +67,14 @@ class GreenhouseRun : public scripts_test::GameHarness {
   scripts::PouringTool& bag() { return *g().fertView().bag; }
   void pickBag() {
     finger_ = {bag().image->x, bag().image->y};
-    touch(finger_.x, finger_.y);
+    run_.touch(finger_.x, finger_.y);
   }
   engine::Point dropPoint() { return {bag().fertPosition->x, bag().fertPosition->y}; }
   void pourOver(int i, double ms) {
     bring(dropPoint(), {hole(i).x, hole(i).y - scripts::green_house::FertView::kZoneRise}, ms);
   }
   void fertiliseAll() {
-    wait(1000);
+    run_.wait(1000);
     pickBag();
     for (int i = 0; i < 5; ++i) pourOver(i, 1100);
     letGo();
@@ -94,7 +92,7 @@ class GreenhouseRun : public scripts_test::GameHarness {
     bring(soilCorner(), {240, 150});
   }
   void fillAll() {
-    wait(1000);
+    run_.wait(1000);
     pick(*g().shovel);
     for (int i = 0; i < 5; ++i)
       for (int k = 0; k < 2; ++k) shovelful(i, i);
@@ -105,7 +103,7 @@ class GreenhouseRun : public scripts_test::GameHarness {
   // --- the valve and the pipe puzzle ---
   void tapValve() {
     const auto c = centre(*g().valve->sprite);
-    tap(c.x, c.y);
+    run_.tap(c.x, c.y);
   }
   // Every piece dragged from its menu point onto the cell it fits, the valve last.
   void solvePuzzle() {
@@ -120,30 +118,30 @@ class GreenhouseRun : public scripts_test::GameHarness {
   void place(int type, Levels::CellPos cell) {
     const auto& from = puzzle()->levelData->menuPoints()[static_cast<std::size_t>(type)];
     const auto to = Levels::grid2content(cell.x, cell.y);
-    touch(from.x, from.y);
-    move(to.x, to.y + 50);
-    release(to.x, to.y + 50);
-    wait(20);
+    run_.touch(from.x, from.y);
+    run_.move(to.x, to.y + 50);
+    run_.release(to.x, to.y + 50);
+    run_.wait(20);
   }
 
   // --- snails and crops ---
   void tapSnail(const scripts::Snail& s) {
     const auto c = centre(*s.image);
-    tap(c.x, c.y);
+    run_.tap(c.x, c.y);
   }
   void tapSnails() {
     for (const auto& s : std::vector(g().snails)) tapSnail(*s);
   }
   void tapCrop(int i) {
     const auto& crop = *g().plantedTrees[static_cast<std::size_t>(i)];
-    tap(crop.object()->x, crop.object()->y - 40);
+    run_.tap(crop.object()->x, crop.object()->y - 40);
   }
 
   // Every step before the watering, each with its hand-over.
   void playToWatering() {
     plantAll();
     fertiliseAll();
-    wait(2100);
+    run_.wait(2100);
     fillAll();
     stakeAll();
   }
@@ -151,16 +149,27 @@ class GreenhouseRun : public scripts_test::GameHarness {
   void playToSnails() {
     playToWatering();
     tapValve();
-    wait(300);
+    run_.wait(300);
     solvePuzzle();
-    wait(1100);
+    run_.wait(1100);
     tapValve();
-    wait(12100);
-    wait(1100);
+    run_.wait(12100);
+    run_.wait(1100);
   }
 
  private:
+  testing_support::EngineHarness& run_;
   engine::Point finger_;
+};
+
+class GreenhouseRun : public scripts_test::GameHarness, public GreenhousePlayer {
+ public:
+  explicit GreenhouseRun(const std::string& item = "tomato", std::uint64_t seed = 1)
+      : GameHarness(seeded(seed)), GreenhousePlayer(static_cast<testing_support::EngineHarness&>(*this)) {
+    boot();
+    enter(item);
+  }
+  void enter(const std::string& item) { enterMiniGame(PlantScene02::kName, item); }
 };
 
 }  // namespace greenhouse_test

@@ -20,18 +20,13 @@ namespace garden_test {
 
 using scripts::vegetable::VegetableScene;
 
-class GardenRun : public scripts_test::GameHarness {
+// The garden of whatever run it is given, played as a child would.
+class GardenPlayer {
  public:
-  explicit GardenRun(const std::string& item = "cabbage", std::uint64_t seed = 1)
-      : GameHarness(seeded(seed)) {
-    boot();
-    enter(item);
+  explicit GardenPlayer(testing_support::EngineHarness& run) : run_(run) {}
+  VegetableScene& g() {
+    return *dynamic_cast<VegetableScene*>(run_.engine().scenes().getScene(VegetableScene::kName));
   }
-  void enter(const std::string& item) {
-    enterMiniGame(VegetableScene::kName, item);
-    garden = dynamic_cast<VegetableScene*>(engine().scenes().getScene(VegetableScene::kName));
-  }
-  VegetableScene& g() { return *garden; }
 
   // --- the rake ---
   // The point of the rake's teeth in content coordinates.
@@ -41,7 +36,7 @@ class GardenRun : public scripts_test::GameHarness {
   }
   void pickRake() {
     finger_ = {g().rake().rake->x, g().rake().rake->y};
-    touch(finger_.x, finger_.y);
+    run_.touch(finger_.x, finger_.y);
   }
   // Holds the rake's teeth on tuft zone z for ms.
   void holdTeethOn(int z, double ms) {
@@ -49,8 +44,8 @@ class GardenRun : public scripts_test::GameHarness {
     const auto t = teeth();
     finger_.x += d.x - t.x;
     finger_.y += d.y - t.y;
-    move(finger_.x, finger_.y);
-    wait(ms);
+    run_.move(finger_.x, finger_.y);
+    run_.wait(ms);
   }
   // Rakes tuft after tuft (neighbours may go with one) until `count` are raked, holding the rake.
   void rakeUntil(int count) {
@@ -75,26 +70,26 @@ class GardenRun : public scripts_test::GameHarness {
   engine::Point waterZone(int i) { return {hole(i).image->x, hole(i).image->y - 50}; }
 
   void pick(scripts::PouringTool& p) {
-    touch(p.image->x, p.image->y);
+    run_.touch(p.image->x, p.image->y);
     finger_ = {p.image->x, p.image->y};
   }
   void holdOver(scripts::PouringTool& p, engine::Point zone, double ms) {
     finger_ = fingerFor(p, zone.x, zone.y);
-    move(finger_.x, finger_.y);
-    wait(ms);
+    run_.move(finger_.x, finger_.y);
+    run_.wait(ms);
   }
-  void letGo() { release(finger_.x, finger_.y); }
+  void letGo() { run_.release(finger_.x, finger_.y); }
   void sowAll() {
     pick(bag());
     for (int i = 0; i < 5; ++i) holdOver(bag(), seedZone(i), 1100);
     letGo();
   }
-  void tapPump() { tap(g().pump->x, g().pump->y - 20); }
+  void tapPump() { run_.tap(g().pump->x, g().pump->y - 20); }
   // The pump answers once the resting can has slid in, a second into the step.
   void waterAll() {
-    wait(1000);
+    run_.wait(1000);
     tapPump();
-    wait(900 + 7000 + 100);
+    run_.wait(900 + 7000 + 100);
     pick(can());
     for (int i = 0; i < 5; ++i) holdOver(can(), waterZone(i), 3 * 2000 + 100);
     letGo();
@@ -105,41 +100,43 @@ class GardenRun : public scripts_test::GameHarness {
     const auto b = ripe->contentBounds();
     return {(b.xMin + b.xMax) / 2, b.yMax - 8};
   }
-  void harvest(int i) { tap(crop(i).x, crop(i).y); }
+  void harvest(int i) { run_.tap(crop(i).x, crop(i).y); }
 
   // Raking, sowing and watering, each followed by its hand-over, up to the harvest.
   void playToHarvest() {
-    wait(1000);  // the rake has slid in
+    run_.wait(1000);  // the rake has slid in
     rakeAll();
-    wait(2100);
+    run_.wait(2100);
     sowAll();
-    wait(2100);
+    run_.wait(2100);
     waterAll();
-    wait(2100);
+    run_.wait(2100);
   }
 
   // --- the scarecrow view ---
   void openScarecrow() {
     const auto b = g().scarecrow->contentBounds();
-    tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    wait(4000);  // the menu's showcase roll
+    run_.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    run_.wait(4000);  // the menu's showcase roll
   }
-  engine::Point showCell(int index) { return showDecorationCell(g().scarecrowView(), index); }
+  void pressDone() {
+    const auto b = g().doneButton->contentBounds();
+    run_.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    run_.wait(500);
+  }
+
+  engine::Point showCell(int index) {
+    return scripts_test::show_decoration_cell(run_, g().scarecrowView(), index);
+  }
   // A piece of the row slid out of its cell and let go on the bare scarecrow (pieces ride 20 above the
   // finger; drag points count as the panel's own).
   void dressWith(int index) {
     const auto c = showCell(index);
-    touch(c.x, c.y);
-    move(c.x + 6, c.y);
-    move(135 - 6, 194 + 20);
-    release(135 - 6, 194 + 20);
-    wait(700);
-  }
-  void buy(int index) { buyDecoration(g().scarecrowView(), index); }
-  void pressDone() {
-    const auto b = g().doneButton->contentBounds();
-    tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    wait(500);
+    run_.touch(c.x, c.y);
+    run_.move(c.x + 6, c.y);
+    run_.move(135 - 6, 194 + 20);
+    run_.release(135 - 6, 194 + 20);
+    run_.wait(700);
   }
   // Opens the view, puts on the free first row and presses Done.
   void dressScarecrow() {
@@ -147,10 +144,26 @@ class GardenRun : public scripts_test::GameHarness {
     dressWith(1);
     pressDone();
   }
-  VegetableScene* garden = nullptr;
 
  private:
+  testing_support::EngineHarness& run_;
   engine::Point finger_;
+};
+
+class GardenRun : public scripts_test::GameHarness, public GardenPlayer {
+ public:
+  explicit GardenRun(const std::string& item = "cabbage", std::uint64_t seed = 1)
+      : GameHarness(seeded(seed)), GardenPlayer(static_cast<testing_support::EngineHarness&>(*this)) {
+    boot();
+    enter(item);
+  }
+  void enter(const std::string& item) {
+    enterMiniGame(VegetableScene::kName, item);
+    garden = dynamic_cast<VegetableScene*>(engine().scenes().getScene(VegetableScene::kName));
+  }
+
+  void buy(int index) { buyDecoration(g().scarecrowView(), index); }
+  VegetableScene* garden = nullptr;
 };
 
 }  // namespace garden_test

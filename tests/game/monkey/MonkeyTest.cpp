@@ -1,13 +1,14 @@
 // A monkey plays the whole game: from a fresh install, a seeded run of random things a young child does
 // (taps anywhere and on what shows, double taps, drags, long presses, the back key, the app sent away
-// and brought back, sometimes for days, any alert answered at random, the app quit and started again).
-// After every action the game must not have failed, must stand on a known scene, and every coin change
-// must be one the game pays or charges; what was saved must load with the same coins.
+// and brought back, sometimes for days, any alert answered at random, the app quit and started again),
+// and now and then the right thing where it stands, so that it takes orders and plays every mini-game
+// through. After every action the game must not have failed, must stand on a known scene, and every coin
+// change must be one the game pays or charges; a run killed at any moment (in a step, in a pour, while
+// the finished popup's coin flies, right after a purchase) leaves every file whole and its coins saved.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -17,18 +18,21 @@
 #include <string>
 #include <vector>
 
+#include "DocumentFiles.h"
+#include "RightPlay.h"
+#include "Screen.h"
 #include "engine/Driver.h"
 #include "engine/Engine.h"
-#include "engine/Json.h"
-#include "engine/render/Renderer.h"
 #include "game/Game.h"
+#include "game/scripts/MiniGameScene.h"
 #include "game/scripts/UseNowScene.h"
 #include "game/scripts/other/DailyBonusScene.h"
 #include "game/shell/Main.h"
-#include "game/shell/load_save.h"
-#include "support/TestPaths.h"
+#include "support/EngineFixture.h"
 
 namespace {
+
+using monkey::Box;
 
 const std::set<std::string> kKnownScenes = {"scripts.FirstScreenScene",
                                             "scripts.TakeAnOrderScene",
@@ -49,104 +53,49 @@ const std::set<std::string> kKnownOverlays = {"",
                                               "scripts.WinLoseScene",
                                               "scripts.other.DailyBonusScene",
                                               "scripts.green-house.NewIrrigationScene"};
+// The mini-games, each reached through an order (the conveyor through the orchard's Next).
+const std::set<std::string> kMiniGames = {
+    "scripts.green-house.PlantScene-02", "scripts.flower-shop.FlowerShopScene",
+    "scripts.orchard.OrchardScene", "scripts.orchard.SortingScene", "scripts.vegetable.VegetableScene"};
+constexpr const char* kInTheCoinsFlight = "while the finished popup's coin flies";
 // The scenes whose finished popup pays one coin a visit.
 const std::set<std::string> kPayingScenes = {
     "scripts.other.GardenShedScene", "scripts.green-house.PlantScene-02",
     "scripts.flower-shop.FlowerShopScene", "scripts.orchard.SortingScene",
     "scripts.vegetable.VegetableScene"};
 
-// The visible screen in content coordinates: the design area centred on the content area.
-constexpr double kLeft = -112, kTop = -20, kRight = 592, kBottom = 340;
-
 // One game on one documents directory that outlives the runs: it can be booted, quit, killed and booted
 // again.
-class MonkeyGame {
+class MonkeyGame : public testing_support::EngineHarness {
  public:
   ~MonkeyGame() { kill(); }
 
   void boot(double epoch, std::uint64_t seed, const std::string& device) {
-    engine::EngineConfig config;
-    config.environment = {};  // the machine's locale stays out of the tests
-    config.device = device;
-    config.headless = true;
-    config.documents = documents_.path();
-    config.resources = testing_support::pack_dir();
-    config.seed = seed;
-    config.epoch = epoch;
-    config.scale = 1;
-    engine_ = std::make_unique<engine::Engine>(config);
-    renderer_ = engine::Renderer::offscreen(engine_->screen(), engine_->files(), engine_->log());
-    engine_->stage().setTextMetrics(renderer_->textMetrics());
-    driver_ = std::make_unique<engine::Driver>(*engine_, *renderer_);
-    game_ = std::make_unique<game::Game>(*engine_, "play");
-    engine_->start();
+    kill();
+    restart({.device = device, .epoch = epoch, .seed = seed});
+    game_ = std::make_unique<game::Game>(engine(), "play");
+    engine().start();
     shell::load_main(*game_);
-    driver_->wait(300);
+    wait(300);
   }
   // The run ends as the process would be killed: no suspend, no exit event.
-  void kill() {
-    game_.reset();
-    driver_.reset();
-    renderer_.reset();
-    engine_.reset();
-  }
+  void kill() { game_.reset(); }
   // The run ends through the exit event, as the loop ends it.
   void quit() {
-    engine_->exit();
+    engine().exit();
     kill();
   }
-  bool running() const { return engine_ != nullptr; }
 
-  engine::Engine& engine() { return *engine_; }
-  engine::Driver& driver() { return *driver_; }
   game::Game& game() { return *game_; }
-  std::string scene() const { return engine_->scenes().getSceneName("current"); }
-  std::string overlay() const { return engine_->scenes().getSceneName("overlay"); }
-  const std::filesystem::path& documents() const { return documents_.path(); }
+  std::string scene() { return engine().scenes().getSceneName("current"); }
+  std::string overlay() { return engine().scenes().getSceneName("overlay"); }
   nlohmann::json profile() const {
-    std::ifstream in(documents_.path() / "orvanta-01.json");
+    std::ifstream in(documents() / "orvanta-01.json");
     return nlohmann::json::parse(in, nullptr, false);
   }
 
  private:
-  testing_support::TempDir documents_;
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::Renderer> renderer_;
-  std::unique_ptr<engine::Driver> driver_;
   std::unique_ptr<game::Game> game_;
-};
-
-// Every file the game keeps in the documents directory read back as its kind: the JSON tables (the
-// profile, the session, the ad and service files), the rate dialog's records and the toolkit's log, whose
-// every line is ended. What is torn or unknown (a temporary left behind among them), as "file: why", or "".
-std::string damagedFile(const std::filesystem::path& documents) {
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(documents, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_directory()) continue;
-    const auto name = it->path().filename().string();
-    std::ifstream in(it->path(), std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    const auto where = std::filesystem::relative(it->path(), documents).string() + ": ";
-    if (name.ends_with(".json") || name == "session.dat") {
-      if (!engine::parse_json(bytes)) return where + "not JSON";
-    } else if (name == "options.data") {
-      if (shell::load_save_format::encode(shell::load_save_format::decode(bytes)) != bytes)
-        return where + "records torn";
-    } else if (name == "log.txt") {
-      if (!bytes.empty() && bytes.back() != '\n') return where + "last line torn";
-    } else {
-      return where + "a file of no known kind";
-    }
-  }
-  return "";
-}
-
-struct Box {
-  double xMin, yMin, xMax, yMax;
-  std::string name;
-  double x() const { return (xMin + xMax) / 2; }
-  double y() const { return (yMin + yMax) / 2; }
 };
 
 // The controls a child is drawn to: buttons, customers and their bubbles, the bonus cards.
@@ -154,20 +103,6 @@ bool inviting(const std::string& name) {
   for (const char* part : {"button", "home", "play", "close", "confirm", "done", "bubble", "customer", "day"})
     if (name.find(part) != std::string::npos) return true;
   return false;
-}
-
-// What a child would aim at: the named, shown, smallish objects of the dump that lie on the screen.
-void targets(const nlohmann::json& node, bool shown, std::vector<Box>& out) {
-  shown = shown && node.value("visible", false) && node.value("alpha", 1.0) > 0;
-  if (!shown) return;
-  const auto& b = node["bounds"];
-  const Box box{b.value("xMin", 0.0), b.value("yMin", 0.0), b.value("xMax", 0.0), b.value("yMax", 0.0),
-                node.value("name", "")};
-  const double w = box.xMax - box.xMin, h = box.yMax - box.yMin;
-  if (!node.value("name", "").empty() && w > 4 && h > 4 && w < 360 && h < 300 && box.xMax > kLeft &&
-      box.xMin < kRight && box.yMax > kTop && box.yMin < kBottom)
-    out.push_back(box);
-  for (const auto& c : node["children"]) targets(c, shown, out);
 }
 
 // The coins: every change between two checks must be a coin the game pays (one from a finished popup
@@ -226,11 +161,19 @@ struct MonkeyOptions {
   int actions = 1500;
   std::string device = "simulator";
   int kill_every = 0;  // when set, the run is killed and booted again after every so many actions
+  // When set, one right move in so many is cut short by a kill at a random moment of it (in a step, in a
+  // pour, while the finished popup's coin flies), and a purchase is followed by a kill one time in two.
+  int kill_in_play = 0;
+  // Every mini-game must have been played by the end.
+  bool plays_every_mini_game = false;
 };
 
 class Monkey {
  public:
-  explicit Monkey(MonkeyOptions options) : options_(options), random_(options.seed) {}
+  explicit Monkey(MonkeyOptions options)
+      : options_(options),
+        random_(options.seed),
+        right_(run_, [this](int lo, int hi) { return pick(lo, hi); }) {}
 
   void play() {
     run_.boot(epoch_, options_.seed, options_.device);
@@ -238,10 +181,26 @@ class Monkey {
     ledger_.start(run_.game());
     for (int i = 0; i < options_.actions; ++i) {
       ledger_.before(run_);
-      const std::string action = act();
-      trail_.push_back(action);
-      ++visited_[run_.scene() + (run_.overlay().empty() ? "" : " + " + run_.overlay())];
+      const std::string scene = run_.scene(), overlay = run_.overlay();
+      ++played_[scene];
+      ++visited_[scene + (overlay.empty() ? "" : " + " + overlay)];
+      std::string action;
+      std::string killed;
+      const int score = run_.game().global.score;
+      try {
+        action = act();
+        if (options_.kill_in_play > 0 && run_.game().global.score < score && pick(0, 1) == 1)
+          killed = "right after a purchase";
+      } catch (const testing_support::Stopped&) {
+        killed = right_move_;
+      }
+      trail_.push_back(killed.empty() ? action : "killed " + killed);
       if (trail_.size() > 12) trail_.erase(trail_.begin());
+      if (!killed.empty()) {
+        ++kills_[killed];
+        ASSERT_NO_FATAL_FAILURE(restart(false));
+        continue;
+      }
       ASSERT_TRUE(check(action)) << "action " << i;
       if (run_.engine().exitRequested()) {
         ASSERT_NO_FATAL_FAILURE(restart(true));
@@ -263,26 +222,41 @@ class Monkey {
     EXPECT_EQ(run_.game().global.score, ledger_.score());
     std::cout << "monkey seed " << options_.seed << ": " << restarts_ << " restarts, score "
               << run_.game().global.score << ", " << run_.engine().clock().nowMs() / 1000 << " s played\n";
-    for (const auto& [where, count] : visited_) std::cout << "  " << count << " actions on " << where << "\n";
+    for (const auto& [at, count] : visited_) std::cout << "  " << count << " actions on " << at << "\n";
+    for (const auto& [at, count] : kills_) std::cout << "  " << count << " kills " << at << "\n";
+    if (options_.plays_every_mini_game) {
+      for (const auto& scene : kMiniGames) EXPECT_TRUE(played_.count(scene)) << scene << " was never played";
+    }
   }
 
  private:
   double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random_); }
   int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
 
+  // Where a kill in the right move about to be made would land: in a mini-game's step (in a pour when
+  // the step pours), while the finished popup's coin flies, or in a move on another scene.
+  std::string rightMove() {
+    if (!testing_support::shown_nodes(run_.driver().dump()["root"], "name", "popup_finished").empty())
+      return kInTheCoinsFlight;
+    if (auto* game = dynamic_cast<scripts::MiniGameScene*>(run_.engine().scenes().current()))
+      return "in " + run_.scene() + " " + game->step;
+    return "in a move on " + run_.scene();
+  }
+
   // A point on one of the objects on show, or anywhere on the screen.
   std::pair<double, double> point(bool aimed) {
     std::vector<Box> boxes;
-    if (aimed) targets(run_.driver().dump()["root"], true, boxes);
+    if (aimed) boxes = monkey::targets(run_.driver().dump()["root"]);
     // Half the aimed taps go to what invites a tap, when something does.
     std::vector<Box> controls;
     for (const auto& b : boxes)
       if (inviting(b.name)) controls.push_back(b);
     if (!controls.empty() && pick(0, 1) == 1) boxes = controls;
-    if (boxes.empty()) return {uniform(kLeft, kRight), uniform(kTop, kBottom)};
+    if (boxes.empty())
+      return {uniform(monkey::kLeft, monkey::kRight), uniform(monkey::kTop, monkey::kBottom)};
     const Box& b = boxes[static_cast<std::size_t>(pick(0, static_cast<int>(boxes.size()) - 1))];
-    return {uniform(std::max(b.xMin, kLeft), std::min(b.xMax, kRight)),
-            uniform(std::max(b.yMin, kTop), std::min(b.yMax, kBottom))};
+    return {uniform(std::max(b.xMin, monkey::kLeft), std::min(b.xMax, monkey::kRight)),
+            uniform(std::max(b.yMin, monkey::kTop), std::min(b.yMax, monkey::kBottom))};
   }
 
   static std::string at(const char* what, double x, double y) {
@@ -291,32 +265,36 @@ class Monkey {
     return out.str();
   }
 
-  // Now and then a child does the right thing: a loose tool of the shed dragged onto its silhouette.
+  // The right move where the run stands, now and then cut short by a kill.
   std::string playRight() {
-    std::vector<Box> boxes;
-    targets(run_.driver().dump()["root"], true, boxes);
-    std::vector<std::pair<Box, Box>> moves;
-    for (const auto& tool : boxes)
-      if (tool.name.rfind("tool_", 0) == 0)
-        for (const auto& slot : boxes)
-          if (slot.name == "silhouette_" + tool.name.substr(5)) moves.emplace_back(tool, slot);
-    if (moves.empty()) return "nothing to put away";
-    const auto& [tool, slot] = moves[static_cast<std::size_t>(pick(0, static_cast<int>(moves.size()) - 1))];
-    run_.driver().drag(tool.x(), tool.y(), slot.x(), slot.y() + 20,
-                       uniform(100, 400));  // tools ride 20 above
-    return at("put away from", tool.x(), tool.y()) + at(" to", slot.x(), slot.y() + 20);
+    if (options_.kill_in_play > 0) {
+      // The coin's flight is short and comes once a visit: a kill is aimed at it more often.
+      right_move_ = rightMove();
+      const bool flight = right_move_ == kInTheCoinsFlight;
+      if (pick(1, flight ? 2 : options_.kill_in_play) == 1)
+        run_.stopAt(run_.engine().clock().nowMs() + uniform(0, flight ? 2000 : 12000));
+    }
+    auto what = right_.play(played_);
+    run_.stopAt(std::nullopt);
+    // MONKEY_TRACE=1 prints every right move with the scene it left the run on.
+    if (std::getenv("MONKEY_TRACE")) std::cout << "  right move: " << what << " -> " << run_.scene() << "\n";
+    return what.empty() ? "no right move" : what;
   }
 
-  // One random action and a short pause after it; what it did, for the failure message.
+  // One random action and a short pause after it; what it did, for the failure message. In a mini-game
+  // the child plays right more often.
   std::string act() {
     auto& d = run_.driver();
     std::string what;
     const int roll = pick(0, 99);
+    const bool playing = kMiniGames.count(run_.scene()) > 0 || run_.overlay() == scripts::UseNowScene::kName;
     if (run_.engine().alerts().open() && roll < 50) {
       const auto* buttons = run_.engine().alerts().openButtons();
       const int button = pick(1, buttons ? static_cast<int>(buttons->size()) : 1);
       d.alert(button);
       what = "alert " + std::to_string(button);
+    } else if (playing ? roll < 25 : (roll >= 83 && roll < 90)) {
+      what = playRight();
     } else if (roll < 40) {
       const auto [x, y] = point(true);
       d.tap(x, y);
@@ -351,8 +329,6 @@ class Monkey {
       d.suspend();
       d.resume(away);
       what = "away " + std::to_string(away) + " s";
-    } else if (roll < 90) {
-      what = playRight();
     } else {
       const double ms = uniform(50, 1500);
       d.wait(ms);
@@ -391,7 +367,7 @@ class Monkey {
       run_.kill();
     const auto saved = run_.profile();
     ASSERT_TRUE(saved.is_object()) << "the profile does not parse after the run ended";
-    const auto damaged = damagedFile(run_.documents());
+    const auto damaged = monkey::damagedFile(run_.documents());
     ASSERT_EQ(damaged, "") << (through_exit ? "after the exit" : "after the kill");
     const int saved_score = saved.value("M.score", -1);
     // Every coin the game pays or charges is saved when it changes hands, so that even a run that ends
@@ -407,28 +383,32 @@ class Monkey {
   MonkeyOptions options_;
   std::mt19937 random_;
   MonkeyGame run_;
+  monkey::RightPlay right_;
   CoinLedger ledger_;
   double epoch_ = 1'700'000'000;
   int restarts_ = 0;
+  std::string right_move_;
   std::vector<std::string> trail_;
-  std::map<std::string, int> visited_;
+  std::map<std::string, int> played_;   // actions on each scene
+  std::map<std::string, int> visited_;  // actions on each scene and overlay
+  std::map<std::string, int> kills_;    // kills in the middle of something, by where they landed
 };
 
 class MonkeyTest : public testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(MonkeyTest, AChildTappingEverywhereNeitherBreaksTheGameNorLosesCoins) {
-  Monkey monkey({.seed = GetParam()});
+  Monkey monkey({.seed = GetParam(), .actions = 1000, .plays_every_mini_game = true});
   monkey.play();
 }
 
 TEST_P(MonkeyTest, AKilledRunBootsAgainFromWhatItSaved) {
-  Monkey monkey({.seed = GetParam() + 100, .actions = 600, .kill_every = 150});
+  Monkey monkey({.seed = GetParam() + 100, .actions = 600, .kill_every = 150, .kill_in_play = 4});
   monkey.play();
 }
 
 // A phone: its own back key, system bars and insets.
 TEST(Monkey, OnAnAndroidPhone) {
-  Monkey monkey({.seed = 7, .actions = 1000, .device = "android", .kill_every = 400});
+  Monkey monkey({.seed = 7, .actions = 1000, .device = "android", .kill_every = 400, .kill_in_play = 4});
   monkey.play();
 }
 
