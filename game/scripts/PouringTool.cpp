@@ -144,6 +144,18 @@ void PouringTool::pour(MiniGameScene& scene, TrunelLib::kids_kit::PositionDetect
   });
 }
 
+void PouringTool::watchZones(int& current, ZoneHook left, ZoneHook entered) const {
+  target()->activated = [&current, left = std::move(left), entered = std::move(entered)](
+                            TrunelLib::kids_kit::PositionDetector& zone, bool active) {
+    if (!active) {
+      left(zone);
+      return;
+    }
+    current = zone.index;
+    if (entered) entered(zone);
+  };
+}
+
 void PouringTool::leaveZone(MiniGameScene& scene, TrunelLib::kids_kit::PositionDetector& zone) {
   if (pd == &zone) {
     auto& engine = scene.engine();

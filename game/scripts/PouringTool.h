@@ -68,6 +68,9 @@ struct PouringTool {
   // onStart runs; completeMs after the zone fired the tool tips back, the emitter stops, the zone ends for
   // good and onPoured runs. The timers belong to the tool.
   using ZoneHook = std::function<void(TrunelLib::kids_kit::PositionDetector&)>;
+  // The zones' watch of the drop point: a zone it enters becomes `current` (its index) and goes to
+  // `entered` when given; a zone it leaves goes to `left`.
+  void watchZones(int& current, ZoneHook left, ZoneHook entered = nullptr) const;
   void pour(MiniGameScene& scene, TrunelLib::kids_kit::PositionDetector& zone, double startMs,
             double completeMs, ZoneHook onStart, ZoneHook onPoured);
   // The drop point has left a zone: only that zone's own pour breaks off, and the zone is always re-armed,

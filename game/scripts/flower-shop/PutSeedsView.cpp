@@ -62,12 +62,8 @@ void PutSeedsView::prepare(MiniGameScene& s) {
   bag->image->name = "seed_bag";
   bag->installDrag(shop);
   bag->tool->onReleased = [this](double x, double y) { onReleased(x, y); };
-  bag->target()->activated = [this](TrunelLib::kids_kit::PositionDetector& zone, bool active) {
-    if (active)
-      shop_->currentIndex = zone.index;
-    else
-      failedPutSeeds(zone);
-  };
+  bag->watchZones(shop.currentIndex,
+                  [this](TrunelLib::kids_kit::PositionDetector& zone) { failedPutSeeds(zone); });
 
   for (int i = 1; i <= kPots; ++i) {
     auto zone =

@@ -196,14 +196,9 @@ void WaterFlowerView::prepare(MiniGameScene& s) {
   waterCan->image->name = "water_can";
   waterCan->installDrag(shop);
   waterCan->tool->onReleased = [this](double x, double y) { onReleased(x, y); };
-  waterCan->target()->activated = [this](TrunelLib::kids_kit::PositionDetector& zone, bool active) {
-    if (active) {
-      shop_->currentIndex = zone.index;
-      putSeeds(zone);
-    } else {
-      failedPutSeeds(zone);
-    }
-  };
+  waterCan->watchZones(
+      shop.currentIndex, [this](TrunelLib::kids_kit::PositionDetector& zone) { failedPutSeeds(zone); },
+      [this](TrunelLib::kids_kit::PositionDetector& zone) { putSeeds(zone); });
   for (int pot = 1; pot <= static_cast<int>(shop.pots.size()); ++pot) {
     auto zone = TrunelLib::kids_kit::PositionDetector::create(
         shop.engine(), *shop.view, shop.pots[static_cast<std::size_t>(pot - 1)].image->x, kZoneY, kZoneWidth,

@@ -28,12 +28,8 @@ void FertView::prepare(MiniGameScene& s) {
   bag->image->name = "fertilize_bag";
   bag->installDrag(g);
   bag->tool->onReleased = [this](double x, double y) { bag->release(*greenhouse_, *this, x, y); };
-  bag->target()->activated = [this](TrunelLib::kids_kit::PositionDetector& zone, bool active) {
-    if (active)
-      currentIndex = zone.index;
-    else
-      failedPutSeeds(zone);
-  };
+  bag->watchZones(currentIndex,
+                  [this](TrunelLib::kids_kit::PositionDetector& zone) { failedPutSeeds(zone); });
   int index = 0;
   for (const auto& hole : g.holes) {
     auto zone = TrunelLib::kids_kit::PositionDetector::create(g.engine(), *g.view, hole.image->x,

@@ -30,12 +30,8 @@ void PutSeedsView::prepare(MiniGameScene& s) {
   bag->image->name = "seed_bag";
   bag->installDrag(g);
   bag->tool->onReleased = [this](double x, double y) { onReleased(x, y); };
-  bag->target()->activated = [this](TrunelLib::kids_kit::PositionDetector& zone, bool active) {
-    if (active)
-      garden_->currentIndex = zone.index;
-    else
-      failedPutSeeds(zone);
-  };
+  bag->watchZones(g.currentIndex,
+                  [this](TrunelLib::kids_kit::PositionDetector& zone) { failedPutSeeds(zone); });
 
   int index = 0;
   for (const auto& hole : g.pots) {

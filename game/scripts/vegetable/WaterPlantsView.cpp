@@ -109,14 +109,9 @@ void WaterPlantsView::createSeedBag() {
   can->image->isVisible = false;
   can->installDrag(g);
   can->tool->onReleased = [this](double x, double y) { onReleased(x, y); };
-  can->target()->activated = [this](TrunelLib::kids_kit::PositionDetector& zone, bool active) {
-    if (active) {
-      garden_->currentIndex = zone.index;
-      putSeeds(zone);
-    } else {
-      failedPutSeeds(zone);
-    }
-  };
+  can->watchZones(
+      garden_->currentIndex, [this](TrunelLib::kids_kit::PositionDetector& zone) { failedPutSeeds(zone); },
+      [this](TrunelLib::kids_kit::PositionDetector& zone) { putSeeds(zone); });
 }
 
 void WaterPlantsView::setPosition(double x, double y) {
