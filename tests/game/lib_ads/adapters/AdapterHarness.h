@@ -1,6 +1,7 @@
 #pragma once
 // One game on a device profile with a recording fake in place of a network's native plugin, and what
 // the adapter under test raises and logs.
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/lib_ads/Adapter.h"
 #include "support/EngineFixture.h"
 #include "support/FakePlugin.h"
 
@@ -79,6 +81,22 @@ class AdapterRun {
   testing_support::EngineHarness harness_;
 };
 
+// One network's adapter over a recording fake of its plugin, made once the settings are in place.
+template <class Network>
+struct NetworkRun {
+  explicit NetworkRun(std::vector<std::string> ops, RunOptions o = {}, const json& settings = json::object())
+      : run(o) {
+    run.settings().update(settings);
+    plugin = run.plugin(Network::kProvider, std::move(ops));
+    adapter = std::make_shared<Network>(*run.game);
+    module = adapter->module();
+  }
+  AdapterRun run;
+  std::shared_ptr<FakePlugin> plugin;
+  std::shared_ptr<Network> adapter;
+  std::shared_ptr<lib_ads::Adapter> module;
+};
+
 // The calls a fake received, each as {op: args}.
 inline json calls_of(const FakePlugin& plugin) {
   json out = json::array();
@@ -120,6 +138,51 @@ inline void expect_translations(AdapterRun& run, const std::string& event_name, 
     EXPECT_EQ(e.value("info", json()), row.info);
     EXPECT_EQ(e["_event"]["status"], row.status);
   }
+}
+
+// A table of several parts, in order.
+inline std::vector<Translated> rows(std::initializer_list<std::vector<Translated>> parts) {
+  std::vector<Translated> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// The usual rows of an interstitial: loaded, no fill (with the reason), on screen (the network's word
+// for it), closed and clicked.
+inline std::vector<Translated> usual_interstitial_rows(const std::string& opened = "opened") {
+  const std::string i = "interstitial_event";
+  return {
+      {"interstitial", "loaded", i, "preload", true, nullptr, "interstitial_loaded"},
+      {"interstitial", "noads", i, "preload", false, "no fill here", "interstitial_noads"},
+      {"interstitial", opened, i, "displayed", nullptr, nullptr, "interstitial_displayed"},
+      {"interstitial", "closed", i, "closed", nullptr, nullptr, "interstitial_closed"},
+      {"interstitial", "clicked", "", "", nullptr, nullptr, "interstitial_clicked"},
+  };
+}
+
+// The usual rows of a banner: loaded, no fill and clicked.
+inline std::vector<Translated> usual_banner_rows() {
+  const std::string b = "banner_event";
+  return {
+      {"banner", "loaded", b, "show", true, nullptr, "banner_loaded"},
+      {"banner", "noads", b, "show", false, nullptr, "banner_noads"},
+      {"banner", "clicked", "", "", nullptr, nullptr, "banner_clicked"},
+  };
+}
+
+// The usual rows of a rewarded video: loaded, no fill, started, finished, an error and an abort (the
+// network's word for it and its log action).
+inline std::vector<Translated> usual_rewarded_rows(const std::string& aborted = "show_video_aborted",
+                                                   const std::string& aborted_log = "rewarded_aborted") {
+  const std::string v = "video_event";
+  return {
+      {"rewardedVideo", "loaded", v, "preload", true, nullptr, "rewarded_loaded"},
+      {"rewardedVideo", "noads", v, "preload", false, nullptr, "rewarded_noads"},
+      {"rewardedVideo", "show_video_started", v, "displayed", nullptr, nullptr, "rewarded_displayed"},
+      {"rewardedVideo", "show_video_finished", v, "playback_ended", true, nullptr, "rewarded_finished"},
+      {"rewardedVideo", "show_video_error", v, "playback_ended", false, nullptr, "rewarded_error"},
+      {"rewardedVideo", aborted, v, "playback_ended", false, nullptr, aborted_log},
+  };
 }
 
 }  // namespace adapters_test

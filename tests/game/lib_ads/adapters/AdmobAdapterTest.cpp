@@ -26,17 +26,9 @@ const std::vector<std::string> kAdmobOps = {"SetDebugMode",
                                             "is_video_loaded",
                                             "show_video"};
 
-struct AdmobRun {
-  explicit AdmobRun(const json& settings = json::object(), RunOptions o = {}) : run(o) {
-    run.settings().update(settings);
-    plugin = run.plugin("admob", kAdmobOps);
-    adapter = std::make_shared<LibAdsAdmob>(*run.game);
-    module = adapter->module();
-  }
-  AdapterRun run;
-  std::shared_ptr<FakePlugin> plugin;
-  std::shared_ptr<LibAdsAdmob> adapter;
-  std::shared_ptr<lib_ads::Adapter> module;
+struct AdmobRun : NetworkRun<LibAdsAdmob> {
+  explicit AdmobRun(const json& settings = json::object(), RunOptions o = {})
+      : NetworkRun(kAdmobOps, o, settings) {}
 };
 
 // init without an app id still counts as the one start-up: test devices, test mode and the sticker go
@@ -115,31 +107,19 @@ TEST(AdmobAdapter, BannerCallCarriesTenArguments) {
 TEST(AdmobAdapter, TranslatesItsPluginEventsWithNativeAds) {
   AdmobRun a;
   a.module->init({{"sid", "app"}});
-  const std::string i = "interstitial_event", v = "video_event", b = "banner_event", n = "native_ad_event";
-  expect_translations(
-      a.run, "AdmobEvent", "admob",
-      {
-          {"interstitial", "loaded", i, "preload", true, nullptr, "interstitial_loaded"},
-          {"interstitial", "noads", i, "preload", false, "no fill here", "interstitial_noads"},
-          {"interstitial", "closed", i, "closed", nullptr, nullptr, "interstitial_closed"},
-          {"interstitial", "opened", i, "displayed", nullptr, nullptr, "interstitial_displayed"},
-          {"interstitial", "clicked", "", "", nullptr, nullptr, "interstitial_clicked"},
-          {"banner", "loaded", b, "show", true, nullptr, "banner_loaded"},
-          {"banner", "noads", b, "show", false, nullptr, "banner_noads"},
-          {"banner", "clicked", "", "", nullptr, nullptr, "banner_clicked"},
-          {"rewardedVideo", "loaded", v, "preload", true, nullptr, "rewarded_loaded"},
-          {"rewardedVideo", "noads", v, "preload", false, nullptr, "rewarded_noads"},
-          {"rewardedVideo", "show_video_finished", v, "playback_ended", true, nullptr, "rewarded_finished"},
-          {"rewardedVideo", "show_video_error", v, "playback_ended", false, nullptr, "rewarded_error"},
-          {"rewardedVideo", "show_video_aborted", v, "playback_ended", false, nullptr, "rewarded_aborted"},
-          {"rewardedVideo", "show_video_started", v, "displayed", nullptr, nullptr, "rewarded_displayed"},
-          {"rewardedVideo", "clicked", "", "", nullptr, nullptr, "rewarded_clicked"},
-          {"rewardedVideo", "closed", "", "", nullptr, nullptr, ""},
-          {"native_ad", "loaded", n, "preload", true, nullptr, ""},
-          {"native_ad", "noads", n, "preload", false, "no fill here", ""},
-          {"native_ad", "closed", n, "closed", nullptr, nullptr, ""},
-          {"native_ad", "opened", n, "displayed", nullptr, nullptr, ""},
-      });
+  const std::string n = "native_ad_event";
+  expect_translations(a.run, "AdmobEvent", "admob",
+                      rows({usual_interstitial_rows(),
+                            usual_banner_rows(),
+                            usual_rewarded_rows(),
+                            {
+                                {"rewardedVideo", "clicked", "", "", nullptr, nullptr, "rewarded_clicked"},
+                                {"rewardedVideo", "closed", "", "", nullptr, nullptr, ""},
+                                {"native_ad", "loaded", n, "preload", true, nullptr, ""},
+                                {"native_ad", "noads", n, "preload", false, "no fill here", ""},
+                                {"native_ad", "closed", n, "closed", nullptr, nullptr, ""},
+                                {"native_ad", "opened", n, "displayed", nullptr, nullptr, ""},
+                            }}));
   a.run.clear();
   a.run.plugin_event("AdmobEvent", "ironsource", "interstitial", "loaded");
   EXPECT_TRUE(a.run.raised.empty());

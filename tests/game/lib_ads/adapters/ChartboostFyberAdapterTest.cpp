@@ -10,19 +10,6 @@ namespace {
 using lib_ads::adapters::LibAdsChartboost;
 using lib_ads::adapters::LibAdsFyber;
 
-template <class Network>
-struct NetworkRun {
-  NetworkRun(std::vector<std::string> ops, RunOptions o = {}) : run(o) {
-    plugin = run.plugin(Network::kProvider, std::move(ops));
-    adapter = std::make_shared<Network>(*run.game);
-    module = adapter->module();
-  }
-  AdapterRun run;
-  std::shared_ptr<FakePlugin> plugin;
-  std::shared_ptr<Network> adapter;
-  std::shared_ptr<lib_ads::Adapter> module;
-};
-
 const std::vector<std::string> kChartboostOps = {"SetDebugMode", "init", "load", "isLoaded", "show"};
 const std::vector<std::string> kFyberOps = {
     "SetDebugMode", "init",        "load_interstitial", "show_interstitial", "load_banner",
@@ -99,25 +86,22 @@ TEST(ChartboostAdapter, WindowsLibrary) {
 TEST(ChartboostAdapter, TranslatesItsPluginEvents) {
   NetworkRun<LibAdsChartboost> a(kChartboostOps);
   a.module->init({{"pid", "app"}, {"sid", "sig"}});
-  const std::string i = "interstitial_event", v = "video_event";
+  const std::string i = "interstitial_event";
   expect_translations(
       a.run, "ChartboostEvent", "chartboost",
-      {
-          {"interstitial", "loaded", i, "preload", true, nullptr, "interstitial_loaded"},
-          {"interstitial", "noads", i, "preload", false, nullptr, "interstitial_noads"},
-          {"interstitial", "opened", i, "displayed", nullptr, nullptr, "interstitial_displayed"},
-          {"interstitial", "closed", i, "closed", nullptr, nullptr, "interstitial_closed"},
-          {"interstitial", "clicked", "", "", nullptr, nullptr, "interstitial_clicked"},
-          {"rewardedVideo", "loaded", v, "preload", true, nullptr, "rewarded_loaded"},
-          {"rewardedVideo", "noads", v, "preload", false, nullptr, "rewarded_noads"},
-          {"rewardedVideo", "show_video_started", v, "displayed", nullptr, nullptr, "rewarded_displayed"},
-          {"rewardedVideo", "show_video_finished", v, "playback_ended", true, nullptr, "rewarded_finished"},
-          {"rewardedVideo", "show_video_error", v, "playback_ended", false, nullptr, "rewarded_error"},
-          {"rewardedVideo", "show_video_aborted", v, "playback_ended", false, nullptr, "rewarded_aborted"},
-          {"rewardedVideo", "clicked", "", "", nullptr, nullptr, "rewarded_clicked"},
-          {"rewardedVideo", "closed", "", "", nullptr, nullptr, ""},
-          {"banner", "loaded", "", "", nullptr, nullptr, ""},
-      });
+      rows({{
+                {"interstitial", "loaded", i, "preload", true, nullptr, "interstitial_loaded"},
+                {"interstitial", "noads", i, "preload", false, nullptr, "interstitial_noads"},
+                {"interstitial", "opened", i, "displayed", nullptr, nullptr, "interstitial_displayed"},
+                {"interstitial", "closed", i, "closed", nullptr, nullptr, "interstitial_closed"},
+                {"interstitial", "clicked", "", "", nullptr, nullptr, "interstitial_clicked"},
+            },
+            usual_rewarded_rows(),
+            {
+                {"rewardedVideo", "clicked", "", "", nullptr, nullptr, "rewarded_clicked"},
+                {"rewardedVideo", "closed", "", "", nullptr, nullptr, ""},
+                {"banner", "loaded", "", "", nullptr, nullptr, ""},
+            }}));
 }
 
 // Fyber registers its listener before it looks at the ids, and starts with app id and token once.
@@ -163,28 +147,24 @@ TEST(FyberAdapter, MembersAndSystemEvents) {
 TEST(FyberAdapter, TranslatesItsPluginEvents) {
   NetworkRun<LibAdsFyber> a(kFyberOps);
   a.module->init({{"pid", "1"}, {"sid", "t"}});
-  const std::string i = "interstitial_event", v = "video_event", b = "banner_event";
+  const std::string i = "interstitial_event";
   expect_translations(
       a.run, "FyberEvent", "fyber",
-      {
-          {"interstitial", "loaded", i, "preload", true, nullptr, "interstitial_loaded"},
-          {"interstitial", "noads", i, "preload", false, "no fill here", "interstitial_noads"},
-          {"interstitial", "displayed", i, "displayed", nullptr, nullptr, "interstitial_displayed"},
-          {"interstitial", "show_interstitial_closed", i, "closed", nullptr, nullptr, "interstitial_closed"},
-          {"interstitial", "show_interstitial_error", i, "closed", nullptr, nullptr, "interstitial_error"},
-          {"interstitial", "show_interstitial_clicked", "", "", nullptr, nullptr, "interstitial_clicked"},
-          {"interstitial", "opened", "", "", nullptr, nullptr, ""},
-          {"banner", "loaded", b, "show", true, nullptr, "banner_loaded"},
-          {"banner", "noads", b, "show", false, nullptr, "banner_noads"},
-          {"banner", "clicked", "", "", nullptr, nullptr, "banner_clicked"},
-          {"rewardedVideo", "loaded", v, "preload", true, nullptr, "rewarded_loaded"},
-          {"rewardedVideo", "noads", v, "preload", false, nullptr, "rewarded_noads"},
-          {"rewardedVideo", "show_video_started", v, "displayed", nullptr, nullptr, "rewarded_displayed"},
-          {"rewardedVideo", "show_video_finished", v, "playback_ended", true, nullptr, "rewarded_finished"},
-          {"rewardedVideo", "show_video_error", v, "playback_ended", false, nullptr, "rewarded_error"},
-          {"rewardedVideo", "show_video_aborted", v, "playback_ended", false, nullptr, "rewarded_aborted"},
-          {"rewardedVideo", "clicked", "", "", nullptr, nullptr, ""},
-      });
+      rows({{
+                {"interstitial", "loaded", i, "preload", true, nullptr, "interstitial_loaded"},
+                {"interstitial", "noads", i, "preload", false, "no fill here", "interstitial_noads"},
+                {"interstitial", "displayed", i, "displayed", nullptr, nullptr, "interstitial_displayed"},
+                {"interstitial", "show_interstitial_closed", i, "closed", nullptr, nullptr,
+                 "interstitial_closed"},
+                {"interstitial", "show_interstitial_error", i, "closed", nullptr, nullptr,
+                 "interstitial_error"},
+                {"interstitial", "show_interstitial_clicked", "", "", nullptr, nullptr,
+                 "interstitial_clicked"},
+                {"interstitial", "opened", "", "", nullptr, nullptr, ""},
+            },
+            usual_banner_rows(),
+            usual_rewarded_rows(),
+            {{"rewardedVideo", "clicked", "", "", nullptr, nullptr, ""}}}));
 }
 
 // On "itunes" Fyber's back-end is the support library: "init" with its ids, "create_banner".

@@ -38,47 +38,26 @@ std::function<std::shared_ptr<NetworkAdapter>(game::Game&)> maker() {
   return [](game::Game& g) { return std::make_shared<N>(g); };
 }
 
-const std::string kI = "interstitial_event", kV = "video_event", kB = "banner_event";
-
 // The rows every network here shares.
 std::vector<Translated> interstitial_rows(const std::string& opened) {
-  return {
-      {"interstitial", "loaded", kI, "preload", true, nullptr, "interstitial_loaded"},
-      {"interstitial", "noads", kI, "preload", false, "no fill here", "interstitial_noads"},
-      {"interstitial", opened, kI, "displayed", nullptr, nullptr, "interstitial_displayed"},
-      {"interstitial", "closed", kI, "closed", nullptr, nullptr, "interstitial_closed"},
-      {"interstitial", "clicked", "", "", nullptr, nullptr, "interstitial_clicked"},
-      {"interstitial", opened == "opened" ? "displayed" : "opened", "", "", nullptr, nullptr, ""},
-      {"panel", "loaded", "", "", nullptr, nullptr, ""},
-  };
+  return rows(
+      {usual_interstitial_rows(opened),
+       {
+           {"interstitial", opened == "opened" ? "displayed" : "opened", "", "", nullptr, nullptr, ""},
+           {"panel", "loaded", "", "", nullptr, nullptr, ""},
+       }});
 }
 
 std::vector<Translated> rewarded_rows(const std::string& aborted, const std::string& aborted_log) {
-  return {
-      {"rewardedVideo", "loaded", kV, "preload", true, nullptr, "rewarded_loaded"},
-      {"rewardedVideo", "noads", kV, "preload", false, nullptr, "rewarded_noads"},
-      {"rewardedVideo", "show_video_started", kV, "displayed", nullptr, nullptr, "rewarded_displayed"},
-      {"rewardedVideo", "show_video_finished", kV, "playback_ended", true, nullptr, "rewarded_finished"},
-      {"rewardedVideo", "show_video_error", kV, "playback_ended", false, nullptr, "rewarded_error"},
-      {"rewardedVideo", aborted, kV, "playback_ended", false, nullptr, aborted_log},
-      {"rewardedVideo", "clicked", "", "", nullptr, nullptr, "rewarded_clicked"},
-      {"rewardedVideo", "closed", "", "", nullptr, nullptr, ""},
-  };
+  return rows({usual_rewarded_rows(aborted, aborted_log),
+               {
+                   {"rewardedVideo", "clicked", "", "", nullptr, nullptr, "rewarded_clicked"},
+                   {"rewardedVideo", "closed", "", "", nullptr, nullptr, ""},
+               }});
 }
 
-const std::vector<Translated> kBannerRows = {
-    {"banner", "loaded", kB, "show", true, nullptr, "banner_loaded"},
-    {"banner", "noads", kB, "show", false, nullptr, "banner_noads"},
-    {"banner", "clicked", "", "", nullptr, nullptr, "banner_clicked"},
-};
 const std::vector<Translated> kNoBannerRows = {{"banner", "loaded", "", "", nullptr, nullptr, ""}};
 const std::vector<Translated> kNoRewardedRows = {{"rewardedVideo", "loaded", "", "", nullptr, nullptr, ""}};
-
-std::vector<Translated> rows(std::initializer_list<std::vector<Translated>> parts) {
-  std::vector<Translated> all;
-  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
 
 const char* kAppKey = "9a4e6c12b8f05d37a1c9e26f40b8d513";
 
@@ -136,7 +115,7 @@ std::vector<Network> networks() {
        rows({interstitial_rows("displayed"),
              rewarded_rows("show_video_cancelled", "rewarded_cancelled"),
              {{"rewardedVideo", "show_video_aborted", "", "", nullptr, nullptr, ""}},
-             kBannerRows})},
+             usual_banner_rows()})},
       {"mintegral",
        "MintegralEvent",
        maker<lib_ads::adapters::LibAdsMintegral>(),
@@ -153,7 +132,7 @@ std::vector<Network> networks() {
        json::array({{{"show_interstitial", {"placement", "unit"}}}}),
        "opened",
        {{"is_video_loaded", {"placement", "unit"}}},
-       rows({interstitial_rows("opened"), standard_rewarded, kBannerRows})},
+       rows({interstitial_rows("opened"), standard_rewarded, usual_banner_rows()})},
       {"mobvista",
        "MobvistaEvent",
        maker<lib_ads::adapters::LibAdsMobvista>(),
@@ -181,7 +160,7 @@ std::vector<Network> networks() {
        json::array({{{"show_interstitial", json::array()}}}),
        "opened",
        nullptr,
-       rows({interstitial_rows("opened"), kBannerRows, kNoRewardedRows})},
+       rows({interstitial_rows("opened"), usual_banner_rows(), kNoRewardedRows})},
   };
 }
 

@@ -122,29 +122,25 @@ TEST_F(IronsourceAdapter, InitWithoutAnAppKeyStaysUnstarted) {
 TEST_F(IronsourceAdapter, TranslatesItsPluginEvents) {
   make();
   module->init({{"pid", "k"}});
-  const std::string i = "interstitial_event", v = "video_event", b = "banner_event";
+  const std::string v = "video_event";
   expect_translations(
       run, "IronsourceEvent", "ironsource",
-      {
-          {"interstitial", "loaded", i, "preload", true, nullptr, "interstitial_loaded"},
-          {"interstitial", "noads", i, "preload", false, "no fill here", "interstitial_noads"},
-          {"interstitial", "closed", i, "closed", nullptr, nullptr, "interstitial_closed"},
-          {"interstitial", "opened", i, "displayed", nullptr, nullptr, "interstitial_displayed"},
-          {"interstitial", "clicked", "", "", nullptr, nullptr, "interstitial_clicked"},
-          {"rewardedVideo", "loaded", v, "preload", true, nullptr, "rewarded_loaded"},
-          {"rewardedVideo", "noads", v, "preload", false, nullptr, "rewarded_noads"},
-          {"rewardedVideo", "show_video_finished", v, "playback_ended", true, nullptr, "rewarded_finished"},
-          {"rewardedVideo", "show_video_error", v, "playback_ended", false, nullptr, "rewarded_error"},
-          {"rewardedVideo", "show_video_aborted", v, "playback_ended", false, nullptr, "rewarded_aborted"},
-          {"rewardedVideo", "opened", v, "displayed", nullptr, nullptr, "rewarded_displayed"},
-          {"rewardedVideo", "closed", v, "closed", nullptr, nullptr, "rewarded_closed"},
-          {"rewardedVideo", "clicked", "", "", nullptr, nullptr, "rewarded_clicked"},
-          {"rewardedVideo", "show_video_started", "", "", nullptr, nullptr, ""},
-          {"banner", "loaded", b, "show", true, nullptr, "banner_loaded"},
-          {"banner", "noads", b, "show", false, nullptr, "banner_noads"},
-          {"banner", "clicked", "", "", nullptr, nullptr, "banner_clicked"},
-          {"native_ad", "loaded", "", "", nullptr, nullptr, ""},
-      });
+      rows({usual_interstitial_rows(),
+            usual_banner_rows(),
+            {
+                {"rewardedVideo", "loaded", v, "preload", true, nullptr, "rewarded_loaded"},
+                {"rewardedVideo", "noads", v, "preload", false, nullptr, "rewarded_noads"},
+                {"rewardedVideo", "show_video_finished", v, "playback_ended", true, nullptr,
+                 "rewarded_finished"},
+                {"rewardedVideo", "show_video_error", v, "playback_ended", false, nullptr, "rewarded_error"},
+                {"rewardedVideo", "show_video_aborted", v, "playback_ended", false, nullptr,
+                 "rewarded_aborted"},
+                {"rewardedVideo", "opened", v, "displayed", nullptr, nullptr, "rewarded_displayed"},
+                {"rewardedVideo", "closed", v, "closed", nullptr, nullptr, "rewarded_closed"},
+                {"rewardedVideo", "clicked", "", "", nullptr, nullptr, "rewarded_clicked"},
+                {"rewardedVideo", "show_video_started", "", "", nullptr, nullptr, ""},
+                {"native_ad", "loaded", "", "", nullptr, nullptr, ""},
+            }}));
   // Events of another network, or under another name, are not this adapter's.
   run.clear();
   run.plugin_event("IronsourceEvent", "admob", "interstitial", "loaded");

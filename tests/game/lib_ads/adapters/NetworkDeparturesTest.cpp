@@ -28,19 +28,6 @@ bool printed(const AdapterRun& run, const std::string& text) {
   return false;
 }
 
-template <class Network>
-struct Made {
-  explicit Made(std::vector<std::string> ops, RunOptions o = {}) : run(o) {
-    plugin = run.plugin(Network::kProvider, std::move(ops));
-    adapter = std::make_shared<Network>(*run.game);
-    module = adapter->module();
-  }
-  AdapterRun run;
-  std::shared_ptr<FakePlugin> plugin;
-  std::shared_ptr<Network> adapter;
-  std::shared_ptr<lib_ads::Adapter> module;
-};
-
 // Networks that need an id to start: Unity Ads and Smaato stay unstarted without one (a later record
 // with the id starts them, and before that no listener hears their plugin); StartApp and Kidoz count as
 // started all the same and listen, but a later record cannot start their SDK any more.
@@ -135,7 +122,7 @@ TEST(SuperawesomeAdapter, ParentalGateModeFollowsTheSetting) {
 
 // Unity Ads answers its rewarded show; Kidoz answers true whenever it has a plugin, played or not.
 TEST(NetworkShows, RewardedShowAnswers) {
-  Made<LibAdsUnityads> unity(
+  NetworkRun<LibAdsUnityads> unity(
       {"SetDebugMode", "is_video_loaded", "show_video", "is_skippable_video_loaded", "show_skippable_video"});
   EXPECT_FALSE(unity.adapter->show_rewarded_video({{"sid", "r"}}));
   unity.adapter->show_video({{"sid", "v"}});
@@ -144,23 +131,23 @@ TEST(NetworkShows, RewardedShowAnswers) {
   EXPECT_TRUE(unity.adapter->show_rewarded_video({{"sid", "r"}}));
   EXPECT_EQ(unity.plugin->calls_of("show_video").size(), 1u);
 
-  Made<LibAdsKidoz> kidoz({"SetDebugMode", "is_video_loaded", "show_video"});
+  NetworkRun<LibAdsKidoz> kidoz({"SetDebugMode", "is_video_loaded", "show_video"});
   EXPECT_TRUE(kidoz.adapter->show_rewarded_video());
   EXPECT_TRUE(kidoz.plugin->calls_of("show_video").empty());
   AdapterRun bare;
   bare.settings()["nativeBuild"] = false;
   EXPECT_FALSE(std::make_shared<LibAdsKidoz>(*bare.game)->show_rewarded_video());
 
-  Made<LibAdsSmaato> smaato({"SetDebugMode", "show_skippable_video"});
+  NetworkRun<LibAdsSmaato> smaato({"SetDebugMode", "show_skippable_video"});
   EXPECT_TRUE(smaato.adapter->show_video());
   EXPECT_FALSE(std::make_shared<LibAdsSmaato>(*bare.game)->show_video());
 }
 
 TEST(NetworkShows, NotReadyLines) {
-  Made<LibAdsSuperawesome> sa({"SetDebugMode", "is_video_loaded", "show_video"});
+  NetworkRun<LibAdsSuperawesome> sa({"SetDebugMode", "is_video_loaded", "show_video"});
   sa.adapter->show_rewarded_video({{"pid", "c7"}});
   EXPECT_TRUE(printed(sa.run, "Rewarded not ready c7"));
-  Made<LibAdsApplovin> al({"SetDebugMode", "is_video_loaded", "show_video"});
+  NetworkRun<LibAdsApplovin> al({"SetDebugMode", "is_video_loaded", "show_video"});
   al.adapter->show_rewarded_video({{"sid", "z"}});
   EXPECT_TRUE(printed(al.run, "Rewarded not ready"));
   EXPECT_TRUE(printed(al.run, "is_rewarded_video_ready: false"));
@@ -169,7 +156,7 @@ TEST(NetworkShows, NotReadyLines) {
 
 // Kidoz: a reward then the close; Unity Ads: an event of a kind it does not serve only prints a line.
 TEST(NetworkEvents, KidozRewardThenCloseAndUnityForeignKinds) {
-  Made<LibAdsKidoz> kidoz({"SetDebugMode", "init"});
+  NetworkRun<LibAdsKidoz> kidoz({"SetDebugMode", "init"});
   kidoz.module->init({{"pid", "a"}, {"sid", "b"}});
   kidoz.run.plugin_event("KidozEvent", "kidoz", "rewardedVideo", "reward");
   kidoz.run.plugin_event("KidozEvent", "kidoz", "rewardedVideo", "closed");
@@ -178,7 +165,7 @@ TEST(NetworkEvents, KidozRewardThenCloseAndUnityForeignKinds) {
   EXPECT_EQ(kidoz.run.raised[0]["success"], true);
   EXPECT_EQ(kidoz.run.raised[1]["action"], "closed");
 
-  Made<LibAdsUnityads> unity({"SetDebugMode", "init"});
+  NetworkRun<LibAdsUnityads> unity({"SetDebugMode", "init"});
   unity.module->init({{"pid", "g"}});
   unity.run.plugin_event("UnityAdsEvent", "unityads", "banner", "loaded");
   EXPECT_TRUE(unity.run.raised.empty());
@@ -189,7 +176,7 @@ TEST(NetworkEvents, KidozRewardThenCloseAndUnityForeignKinds) {
 TEST(InmobiAdapter, InitSendsGdprAsANumber) {
   for (const bool gdpr : {false, true}) {
     SCOPED_TRACE(gdpr);
-    Made<LibAdsInmobi> a({"SetDebugMode", "init"});
+    NetworkRun<LibAdsInmobi> a({"SetDebugMode", "init"});
     a.run.game->lib_ads_utils.gdpr_request = gdpr;
     a.run.game->lib_ads_utils.gdpr_consent = true;
     a.module->init(nullptr);
@@ -201,8 +188,8 @@ TEST(InmobiAdapter, InitSendsGdprAsANumber) {
 
 // A plugin without banner operations gets none of the calls; each banner member says so.
 TEST(NetworkBanners, MembersAPluginLacks) {
-  Made<LibAdsInmobi> inmobi({"SetDebugMode", "init"});
-  Made<LibAdsMytarget> mytarget({"SetDebugMode", "init"});
+  NetworkRun<LibAdsInmobi> inmobi({"SetDebugMode", "init"});
+  NetworkRun<LibAdsMytarget> mytarget({"SetDebugMode", "init"});
   for (auto* run : {&inmobi.run, &mytarget.run}) run->clear();
   inmobi.adapter->load_banner({{"pid", "b"}});
   inmobi.adapter->show_banner();
@@ -218,7 +205,7 @@ TEST(NetworkBanners, MembersAPluginLacks) {
 
 // Avocarrot's asynchronous check keeps the plugin's later answer as its record.
 TEST(AvocarrotAdapter, AsyncReadinessCheckKeepsTheAnswer) {
-  Made<LibAdsAvocarrot> a({"SetDebugMode", "is_video_loaded"});
+  NetworkRun<LibAdsAvocarrot> a({"SetDebugMode", "is_video_loaded"});
   a.adapter->is_rewarded_video_ready_check_async();
   ASSERT_EQ(a.plugin->calls_of("is_video_loaded").size(), 1u);
   EXPECT_FALSE(a.adapter->rewarded_video_preloaded);
@@ -356,7 +343,7 @@ TEST(NetworkPanels, ButtonsAndTheirTestIds) {
 
 // Unity Ads' API debug switch passes to the plugin and relabels itself.
 TEST(NetworkPanels, UnityApiDebugToggle) {
-  Made<LibAdsUnityads> a({"SetDebugMode"});
+  NetworkRun<LibAdsUnityads> a({"SetDebugMode"});
   auto panel = a.adapter->test(0, 0);
   ASSERT_TRUE(panel);
   auto* toggle = button(*panel, "Enable API debug");

@@ -18,21 +18,6 @@ namespace {
 
 using namespace lib_ads::adapters;
 
-template <class Network>
-struct NetworkRun {
-  explicit NetworkRun(std::vector<std::string> ops, RunOptions o = {}, const json& settings = json::object())
-      : run(o) {
-    run.settings().update(settings);
-    plugin = run.plugin(Network::kProvider, std::move(ops));
-    adapter = std::make_shared<Network>(*run.game);
-    module = adapter->module();
-  }
-  AdapterRun run;
-  std::shared_ptr<FakePlugin> plugin;
-  std::shared_ptr<Network> adapter;
-  std::shared_ptr<lib_ads::Adapter> module;
-};
-
 TEST(AdcolonyAdapter, ZoneTextsBecomeListsOfTheirNonEmptyPieces) {
   const std::vector<std::pair<json, json>> cases = {
       {"a,,b", json::array({"a", "b"})},

@@ -93,8 +93,8 @@ void invoke(lib_ads::Adapter& a, const std::string& member, const json& hook) {
   f(hook);
 }
 
-struct NetworkRun {
-  explicit NetworkRun(const Network& n, RunOptions o = {}) : run(o) {
+struct RowRun {
+  explicit RowRun(const Network& n, RunOptions o = {}) : run(o) {
     plugin = run.plugin(n.provider, n.ops);
     adapter = n.make(*run.game);
     module = adapter->module();
@@ -120,25 +120,14 @@ json call(const std::string& op, json args = json::array()) { return {{op, std::
 
 // The frame's usual translation, as the networks on it raise it.
 std::vector<Translated> usual_rows() {
-  return {
-      {"interstitial", "loaded", I, "preload", true, nullptr, "interstitial_loaded"},
-      {"interstitial", "noads", I, "preload", false, "no fill here", "interstitial_noads"},
-      {"interstitial", "opened", I, "displayed", nullptr, nullptr, "interstitial_displayed"},
-      {"interstitial", "closed", I, "closed", nullptr, nullptr, "interstitial_closed"},
-      {"interstitial", "clicked", "", "", nullptr, nullptr, "interstitial_clicked"},
-      {"banner", "loaded", B, "show", true, nullptr, "banner_loaded"},
-      {"banner", "noads", B, "show", false, nullptr, "banner_noads"},
-      {"banner", "clicked", "", "", nullptr, nullptr, "banner_clicked"},
-      {"rewardedVideo", "loaded", V, "preload", true, nullptr, "rewarded_loaded"},
-      {"rewardedVideo", "noads", V, "preload", false, nullptr, "rewarded_noads"},
-      {"rewardedVideo", "show_video_started", V, "displayed", nullptr, nullptr, "rewarded_displayed"},
-      {"rewardedVideo", "show_video_finished", V, "playback_ended", true, nullptr, "rewarded_finished"},
-      {"rewardedVideo", "show_video_error", V, "playback_ended", false, nullptr, "rewarded_error"},
-      {"rewardedVideo", "show_video_aborted", V, "playback_ended", false, nullptr, "rewarded_aborted"},
-      {"rewardedVideo", "clicked", "", "", nullptr, nullptr, "rewarded_clicked"},
-      {"rewardedVideo", "closed", "", "", nullptr, nullptr, ""},
-      {"interstitial", "displayed", "", "", nullptr, nullptr, ""},
-  };
+  return rows({usual_interstitial_rows(),
+               usual_banner_rows(),
+               usual_rewarded_rows(),
+               {
+                   {"rewardedVideo", "clicked", "", "", nullptr, nullptr, "rewarded_clicked"},
+                   {"rewardedVideo", "closed", "", "", nullptr, nullptr, ""},
+                   {"interstitial", "displayed", "", "", nullptr, nullptr, ""},
+               }});
 }
 
 // The usual rows with some replaced (same type and status) or added.
@@ -460,14 +449,14 @@ class NetworkSuite : public ::testing::TestWithParam<Network> {};
 
 TEST_P(NetworkSuite, OffersItsContractMembers) {
   const Network& n = GetParam();
-  NetworkRun a(n);
+  RowRun a(n);
   EXPECT_EQ(offered(*a.module), n.members);
 }
 
 // One start per run: a second init leaves the plugin alone and the listener registered once.
 TEST_P(NetworkSuite, StartsOnceWithItsArgumentsInOrder) {
   const Network& n = GetParam();
-  NetworkRun a(n);
+  RowRun a(n);
   a.module->init(n.init_params);
   a.module->init(n.init_params);
   EXPECT_EQ(a.new_calls(), json(n.start_calls));
@@ -479,7 +468,7 @@ TEST_P(NetworkSuite, StartsOnceWithItsArgumentsInOrder) {
 
 TEST_P(NetworkSuite, MembersCallThePluginWithTheHooksIds) {
   const Network& n = GetParam();
-  NetworkRun a(n);
+  RowRun a(n);
   a.module->init(n.init_params);
   a.new_calls();
   for (const auto& step : n.steps) {
@@ -496,7 +485,7 @@ TEST_P(NetworkSuite, MembersCallThePluginWithTheHooksIds) {
 // uses up); a ready show plays the video.
 TEST_P(NetworkSuite, RewardedReadinessAndShow) {
   const Network& n = GetParam();
-  NetworkRun a(n);
+  RowRun a(n);
   a.module->init(n.init_params);
   EXPECT_FALSE(a.module->is_rewarded_video_ready(n.ready_hook));
   if (n.ready_op.empty()) {
@@ -519,7 +508,7 @@ TEST_P(NetworkSuite, RewardedReadinessAndShow) {
 
 TEST_P(NetworkSuite, TranslatesItsPluginEvents) {
   const Network& n = GetParam();
-  NetworkRun a(n);
+  RowRun a(n);
   a.module->init(n.init_params);
   expect_translations(a.run, n.event, n.provider, n.translations);
 }
@@ -528,7 +517,7 @@ TEST_P(NetworkSuite, TranslatesItsPluginEvents) {
 // provider (also with no provider at all), raise and log nothing.
 TEST_P(NetworkSuite, HearsOnlyItsOwnEvents) {
   const Network& n = GetParam();
-  NetworkRun a(n);
+  RowRun a(n);
   a.module->init(n.init_params);
   a.run.clear();
   a.run.plugin_event(n.event, "ironsource", "interstitial", "loaded");
