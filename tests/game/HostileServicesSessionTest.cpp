@@ -290,31 +290,33 @@ TEST(HostileServices, AWholeSessionNeitherBreaksTheGameNorLosesCoinsNorWritesOut
   Session session(server, sandbox.documents());
   double epoch = 1'700'000'000;
 
-  // Each visit: what still answers as usual, where the hostile rotation starts, whether the shop is
-  // visited, and how long the game is away before it quits. First the configuration, the ad settings
-  // and the lists come as usual, so that every service is on and has something to fetch, while the
-  // creatives, templates, icons and images behind them are hostile; then the lists are hostile too, and
-  // in one visit the configuration as well, which hides what it switches on.
+  // Each visit: what still answers as usual, whether the shop is visited, and how long the game is away
+  // before it quits. One hostile rotation runs through all visits, so that every kind comes in turn.
+  // First the configuration, the ad settings and the lists come as usual, so that every service is on
+  // and has something to fetch, while the creatives, templates, icons and images behind them are
+  // hostile; then the lists are hostile too, and in one visit the configuration as well, which hides
+  // what it switches on.
   struct Visit {
     std::vector<std::string> plain;
-    int start;
     bool shop;
     double away_s;
   };
-  const Visit visits[] = {{{"/c/zelmor_rc.php", "/ads/get_settings_v3.php", "/get_gdpr_config.php",
-                            "/lumeno_games/list.php", "/zelmor_igxp.php", "/zelmor_xp.php"},
-                           0,
-                           true,
-                           2 * 86'400},
-                          {{"/c/zelmor_rc.php"}, 1, false, 600},
-                          {{}, 6, false, 600},
-                          {{"/c/zelmor_rc.php"}, 11, false, 600}};
+  const std::vector<std::string> lists = {"/lumeno_games/list.php", "/zelmor_igxp.php", "/zelmor_xp.php"};
+  std::vector<std::string> first = {"/c/zelmor_rc.php", "/ads/get_settings_v3.php", "/get_gdpr_config.php"};
+  first.insert(first.end(), lists.begin(), lists.end());
+  std::vector<std::string> last = {"/c/zelmor_rc.php"};
+  last.insert(last.end(), lists.begin(), lists.end());
+  const Visit visits[] = {
+      {first, true, 2 * 86'400}, {{"/c/zelmor_rc.php"}, false, 600}, {{}, false, 600}, {last, false, 600}};
+  server.fail("*", "hostile");
   int coins = 5;  // a fresh install's
+  const std::vector<std::string>* plain = nullptr;
   for (const auto& visit : visits) {
-    SCOPED_TRACE("the visit with the rotation from " + std::to_string(visit.start));
-    server.reset_failures();
-    server.fail("*", "hostile", visit.start);
+    SCOPED_TRACE("visit " + std::to_string(&visit - visits + 1));
+    if (plain)
+      for (const auto& path : *plain) server.fail(path, "none");
     for (const auto& path : visit.plain) server.fail(path, "plain");
+    plain = &visit.plain;
     session.boot(epoch);
     ASSERT_TRUE(session.play("boot", "wait 10000\nexpect-scene scripts.FirstScreenScene\n"));
     EXPECT_EQ(session.coins(), coins) << "the coins did not come back";

@@ -82,7 +82,7 @@ std::optional<Failure> parse_failure(const std::string& mode, const std::string&
   } else if (mode == "hostile" || parse_hostile(mode)) {
     f.mode = Failure::Mode::Hostile;
     if (mode != "hostile") f.kind = parse_hostile(mode);
-    f.served = std::max(0, to_int(arg, 0));
+    f.served = f.served_files = std::max(0, to_int(arg, 0));
   } else {
     return std::nullopt;
   }
@@ -180,7 +180,7 @@ std::optional<Failure> ServiceStandin::take_failure(const std::string& path) {
   if (it == failures_.end()) it = failures_.find("*");
   if (it == failures_.end()) return std::nullopt;
   Failure f = it->second;
-  ++it->second.served;
+  ++(is_file(path) ? it->second.served_files : it->second.served);
   if (it->second.times > 0 && --it->second.times == 0) failures_.erase(it);
   return f;
 }
@@ -207,11 +207,12 @@ bool ServiceStandin::misbehave(const Failure& failure, const httplib::Request& r
     case Failure::Mode::Hostile:
       break;
   }
-  const bool image = req.path.rfind(kFilesPrefix, 0) == 0;
+  const bool image = is_file(req.path);
   const auto& rotation = hostile_rotation(image);
   const int n = static_cast<int>(rotation.size());
-  const Hostile kind = failure.kind.value_or(rotation[static_cast<std::size_t>(failure.served % n)]);
-  const int variant = failure.kind ? failure.served : failure.served / n;
+  const int served = image ? failure.served_files : failure.served;
+  const Hostile kind = failure.kind.value_or(rotation[static_cast<std::size_t>(served % n)]);
+  const int variant = failure.kind ? served : served / n;
   {
     std::lock_guard lock(mutex_);
     log_ << "# hostile " << hostile_name(kind) << '/' << variant << ' ' << req.target << std::endl;
@@ -225,6 +226,8 @@ bool ServiceStandin::misbehave(const Failure& failure, const httplib::Request& r
   answer_hostile(kind, variant, request, hostile_hold_ms_, res);
   return true;
 }
+
+bool ServiceStandin::is_file(const std::string& path) { return path.rfind(kFilesPrefix, 0) == 0; }
 
 std::optional<std::string> ServiceStandin::fixture_body(const httplib::Request& req) {
   std::optional<std::string> body;

@@ -25,10 +25,12 @@ struct Failure {
   int status = 500;  // Status
   int delay_ms = 0;  // Delay: the answer comes this much later
   int times = -1;    // how many requests fail; -1 for every one
-  // Hostile: one kind, or nothing for the whole rotation of hostile_rotation(); `served` counts the
-  // answers given so far, from the start the failure was given.
+  // Hostile: one kind, or nothing for the whole rotation of hostile_rotation(); the files and the other
+  // paths each count the answers given so far, from the start the failure was given, so that each
+  // rotation goes through all of its kinds in turn.
   std::optional<standin::Hostile> kind;
   int served = 0;
+  int served_files = 0;
 };
 
 // Parses a failure from its words: mode "status", "badjson", "delay", "drop", "hostile" (the rotation),
@@ -83,6 +85,7 @@ class ServiceStandin {
   // The fixture's text for the request, the host filled in; nothing when there is none.
   std::optional<std::string> fixture_body(const httplib::Request& req);
   std::optional<Failure> take_failure(const std::string& path);
+  static bool is_file(const std::string& path);
 
   std::filesystem::path fixtures_;
   std::ostream& log_;
