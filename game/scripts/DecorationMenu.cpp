@@ -153,6 +153,8 @@ bool DecorationMenu::behaviorDecided(DecorationCell& cell, bool item, const engi
 }
 
 void DecorationMenu::openCoinShop(const DecorationCell& cell) {
+  // Once Done is pressed the decorating is over: a piece bought now could never be used.
+  if (auto* h = host(); h && h->scene.doneButton && h->scene.doneButton->clicked) return;
   const DecorationRow& r = *row(cell.index);
   const nlohmann::json item = {{"price", r.price}, {"index", cell.index}, {"name", r.pieceName()}};
   game.engine.scenes().showOverlay(kCoinShop, {.params = {{"useNowItem", item}}, .isModal = true});

@@ -199,4 +199,23 @@ TEST(FlowerBouquet, DoneOpensTheFinishedPopup100MsLaterOnceAndItPaysOneCoin) {
   EXPECT_EQ(run.game->global.score, coins + 1);
 }
 
+// A locked row touched between Done's press and the finished popup opens no coin shop: the bouquet is
+// finished, so a piece bought then could never be used, and the coins would be gone.
+TEST(FlowerBouquet, AfterDoneALockedRowSellsNothing) {
+  FlowerRun run;
+  run.openBouquet();
+  auto& s = run.s();
+  const int coins = run.game->global.score;
+  run.decorate(5);
+  run.tapObject(*s.doneButton);
+  const auto locked = run.showCell(2);
+  run.tap(locked.x, locked.y);
+  run.wait(300);
+  EXPECT_TRUE(run.engine().scenes().getSceneName("overlay").empty());
+  run.wait(300);
+  ASSERT_NE(dynamic_cast<shell::FinishedPopup*>(s.popup.get()), nullptr);
+  run.wait(4000);
+  EXPECT_EQ(run.game->global.score, coins + 1);
+}
+
 }  // namespace
