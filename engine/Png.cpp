@@ -12,6 +12,21 @@ namespace {
 std::uint32_t big_endian(const unsigned char* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
+
+// Whether the chunks after the signature follow each other whole up to IEND. A file cut short, or with a
+// chunk claiming more bytes than the file holds, keeps the decoder reading past its end and warning for
+// seconds.
+bool chunks_whole(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t at = 8;
+  while (bytes.size() - at >= 12) {
+    const std::uint32_t length = big_endian(p + at);
+    if (length > bytes.size() - at - 12) return false;
+    if (bytes.substr(at + 4, 4) == "IEND") return true;
+    at += 12 + std::size_t{length};
+  }
+  return false;
+}
 }  // namespace
 
 std::optional<std::pair<int, int>> png_size(const std::filesystem::path& file) {
@@ -30,7 +45,9 @@ std::optional<std::pair<int, int>> png_size(const std::filesystem::path& file) {
 
 bool is_decodable_png(const std::filesystem::path& file) {
   const auto size = png_size(file);
-  return size && size->first <= kMaxImageSide && size->second <= kMaxImageSide;
+  if (!size || size->first > kMaxImageSide || size->second > kMaxImageSide) return false;
+  const auto bytes = Files::read(file);
+  return bytes && chunks_whole(*bytes);
 }
 
 }  // namespace engine

@@ -13,7 +13,8 @@ inline constexpr int kMaxImageSide = 4096;
 // nothing for anything else.
 std::optional<std::pair<int, int>> png_size(const std::filesystem::path& file);
 
-// A PNG whose size is within kMaxImageSide on both sides.
+// A PNG whose size is within kMaxImageSide on both sides and whose chunks are all there, up to IEND (the
+// decoder would spend seconds on a file cut short).
 bool is_decodable_png(const std::filesystem::path& file);
 
 }  // namespace engine

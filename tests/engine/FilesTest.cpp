@@ -109,12 +109,14 @@ TEST(OutsideJson, DocumentsNestedBeyondTheLimitAreRefusedWithoutBuildingThem) {
 }
 
 TEST_F(FilesTest, PngSizesComeFromTheHeaderAndHugeOnesAreNotDecodable) {
-  auto png = [&](const char* name, std::uint32_t w, std::uint32_t h) {
+  // The signature, an IHDR chunk of that size, then `rest` (an IEND chunk by default).
+  auto png = [&](const char* name, std::uint32_t w, std::uint32_t h,
+                 const std::string& rest = std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12)) {
     std::string bytes = "\x89PNG\r\n\x1a\n";
     bytes += std::string("\0\0\0\x0dIHDR", 8);
     for (std::uint32_t v : {w, h})
       for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xFF);
-    std::ofstream(at(name), std::ios::binary) << bytes << std::string(17, '\0');
+    std::ofstream(at(name), std::ios::binary) << bytes << std::string(9, '\0') << rest;
     return at(name);
   };
   EXPECT_EQ(engine::png_size(png("small.png", 300, 200)), (std::pair<int, int>{300, 200}));
@@ -122,6 +124,9 @@ TEST_F(FilesTest, PngSizesComeFromTheHeaderAndHugeOnesAreNotDecodable) {
   EXPECT_TRUE(engine::is_decodable_png(png("edge.png", 4096, 4096)));
   EXPECT_FALSE(engine::is_decodable_png(png("huge.png", 16000, 16000)));
   EXPECT_FALSE(engine::is_decodable_png(png("tall.png", 10, 4097)));
+  // Cut short: without IEND, or with a chunk longer than the rest of the file.
+  EXPECT_FALSE(engine::is_decodable_png(png("no_end.png", 11, 11, "")));
+  EXPECT_FALSE(engine::is_decodable_png(png("cut.png", 11, 11, std::string("\0\0\x02\x06bKGD\0\xff", 10))));
   std::ofstream(at("text.png")) << "this is not a png at all, not at all";
   EXPECT_FALSE(engine::png_size(at("text.png")));
 }
