@@ -29,18 +29,28 @@ bool chunks_whole(std::string_view bytes) {
 }
 }  // namespace
 
-std::optional<std::pair<int, int>> png_size(const std::filesystem::path& file) {
+std::optional<std::pair<int, int>> png_size(std::string_view head) {
   constexpr std::size_t kHead = 24;
-  const auto head = Files::readHead(file, kHead);
-  if (!head || head->size() < kHead) return std::nullopt;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(head->data());
+  if (head.size() < kHead) return std::nullopt;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(head.data());
   static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (!std::equal(std::begin(kSignature), std::end(kSignature), bytes)) return std::nullopt;
-  if (std::string_view(head->data() + 12, 4) != "IHDR") return std::nullopt;
+  if (head.substr(12, 4) != "IHDR") return std::nullopt;
   // The format caps both sides at 2^31 - 1.
   const std::uint32_t w = big_endian(bytes + 16), h = big_endian(bytes + 20);
   if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) return std::nullopt;
   return std::pair<int, int>{static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::optional<std::pair<int, int>> png_size(const std::filesystem::path& file) {
+  const auto head = Files::readHead(file, 24);
+  if (!head) return std::nullopt;
+  return png_size(std::string_view(*head));
+}
+
+bool is_decodable_png(std::string_view bytes) {
+  const auto size = png_size(bytes);
+  return size && size->first <= kMaxImageSide && size->second <= kMaxImageSide && chunks_whole(bytes);
 }
 
 bool is_decodable_png(const std::filesystem::path& file) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace engine {
@@ -12,9 +13,13 @@ inline constexpr int kMaxImageSide = 4096;
 // Width and height from a PNG's signature and IHDR chunk (the first 24 bytes of a regular file);
 // nothing for anything else.
 std::optional<std::pair<int, int>> png_size(const std::filesystem::path& file);
+// The same from a file's bytes already in memory.
+std::optional<std::pair<int, int>> png_size(std::string_view bytes);
 
 // A PNG whose size is within kMaxImageSide on both sides and whose chunks are all there, up to IEND (the
 // decoder would spend seconds on a file cut short).
 bool is_decodable_png(const std::filesystem::path& file);
+// The same from a file's bytes already in memory.
+bool is_decodable_png(std::string_view bytes);
 
 }  // namespace engine

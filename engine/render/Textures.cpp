@@ -80,12 +80,23 @@ SDL_Surface* load_image(const std::filesystem::path& file) {
     SDL_SetError("not a regular file");
     return nullptr;
   }
-  if (const auto size = png_size(file); size && !is_decodable_png(file)) {
+  // Read once: the checks and the decoder share the bytes.
+  std::string why;
+  const auto bytes = Files::read(file, &why);
+  if (!bytes) {
+    SDL_SetError("%s", why.c_str());
+    return nullptr;
+  }
+  if (const auto size = png_size(std::string_view(*bytes));
+      size && !is_decodable_png(std::string_view(*bytes))) {
     SDL_SetError("%d x %d pixels is larger than %d x %d", size->first, size->second, kMaxImageSide,
                  kMaxImageSide);
     return nullptr;
   }
-  return IMG_Load(file.c_str());
+  // The name's extension stays the decoder's hint, as when it opens the file itself.
+  const std::string type = file.extension().string().substr(file.has_extension() ? 1 : 0);
+  return IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1,
+                          type.c_str());
 }
 }  // namespace
 

@@ -1,4 +1,4 @@
-// Small play pieces of the toolkit (a zone that answers once, a plant that grows by stages, the drag
+// Small play aids of the toolkit (a zone that answers once, a plant that grows by stages, the drag
 // helper that prints positions, a touch element that toggles, the slide view), played by a finger on the
 // virtual clock.
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ namespace {
 
 using TrunelLib::testing::ToolkitHarness;
 
-TEST(PlayPieces, AZoneTellsItsListenerOnceTheFirstTimeTheTargetIsInsideEdgesIncluded) {
+TEST(PlayAids, AZoneTellsItsListenerOnceTheFirstTimeTheTargetIsInsideEdgesIncluded) {
   ToolkitHarness h;
   auto group = h.engine.stage().newGroup();
   auto rake = h.engine.stage().newRect(group.get(), 0, 0, 10, 10);
@@ -61,7 +61,7 @@ SceneHelper& newScene(ToolkitHarness& h, const std::string& name) {
   return static_cast<SceneHelper&>(*h.engine.scenes().getScene(name));
 }
 
-TEST(PlayPieces, APlantGrowsAStageAtATimeAndIsGrownWhenItsLastFadeEnds) {
+TEST(PlayAids, APlantGrowsAStageAtATimeAndIsGrownWhenItsLastFadeEnds) {
   ToolkitHarness h;
   SceneHelper& scene = newScene(h, "garden");
   std::vector<engine::ObjectPtr> stages;
@@ -97,7 +97,7 @@ TEST(PlayPieces, APlantGrowsAStageAtATimeAndIsGrownWhenItsLastFadeEnds) {
   EXPECT_FALSE(single->grownDone);
 }
 
-TEST(PlayPieces, TheLayoutAidDragsAnObjectAndPrintsWhereItIs) {
+TEST(PlayAids, TheLayoutAidDragsAnObjectAndPrintsWhereItIs) {
   ToolkitHarness h;
   EditorHelper editor(h.engine);
   auto box = h.engine.stage().newRect(nullptr, 50, 50, 20, 20);
