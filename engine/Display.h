@@ -218,6 +218,9 @@ class Group : public DisplayObject {
 
   // Anchor the children like one box (off by default: the group's origin is at (x, y)).
   bool anchorChildren = false;
+  // For what stays still: the renderer draws the children once into a picture of their own and then that
+  // picture, until something inside changes. The group's own transform and alpha don't redraw it.
+  bool cached = false;
 
   double width() const override;
   double height() const override;

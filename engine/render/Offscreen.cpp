@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/render/DrawnState.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -177,6 +178,119 @@ void Renderer::draw_masked(const DisplayObject& obj, const Affine& parent, doubl
   SDL_SetTextureBlendMode(layer.get(), SDL_BLENDMODE_BLEND);
   SDL_RenderCopy(renderer_.get(), layer.get(), nullptr, &region);
   ++objects_;
+}
+
+namespace {
+// A cached group's picture undrawn for this many frames is released (a group hidden for a while).
+constexpr std::uint64_t kPictureIdleFrames = 300;
+
+bool same_linear_part(const Affine& a, const Affine& b) {
+  return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d;
+}
+
+bool same_transform(const Affine& a, const Affine& b) {
+  return same_linear_part(a, b) && a.tx == b.tx && a.ty == b.ty;
+}
+
+bool inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+}  // namespace
+
+bool Renderer::draw_cached(const Group& group, const Affine& m, double alpha) {
+  // Faded, the children blend one by one with what lies beneath rather than as one picture: drawn plain,
+  // the picture kept for when the group is opaque again.
+  if (alpha < 1) return false;
+  const DrawnState state = drawn_state_of_children(group);
+  auto found = group_pictures_.find(&group);
+  if (found != group_pictures_.end() && found->second.owner.lock().get() != &group) {
+    group_pictures_.erase(found);  // a group gone, another one made where it was
+    found = group_pictures_.end();
+  }
+  if (!state.normalBlend) {
+    if (found != group_pictures_.end()) group_pictures_.erase(found);
+    return false;
+  }
+  if (!state.bounds) return true;  // nothing inside is drawn
+  // What shows now: the drawn box on screen, a pixel wider for edges that blend, within the clip.
+  SDL_Rect box = pixel_box(m, *state.bounds);
+  box = {box.x - 1, box.y - 1, box.w + 2, box.h + 2};
+  SDL_Rect needed;
+  if (!SDL_IntersectRect(&clip_, &box, &needed)) return true;
+
+  GroupPicture& picture = found != group_pictures_.end() ? found->second : group_pictures_[&group];
+  if (!picture.texture) picture.owner = group.weak_from_this();
+  picture.last_used = frames_;
+  // Moved by whole pixels since it was drawn, the picture still serves where it covers what shows now.
+  const double dx = m.tx - picture.m.tx, dy = m.ty - picture.m.ty;
+  SDL_Rect at = picture.region;
+  at.x += static_cast<int>(std::lround(dx));
+  at.y += static_cast<int>(std::lround(dy));
+  const bool current = picture.texture && picture.state == state.hash && picture.frame_w == full_.w &&
+                       picture.frame_h == full_.h && same_linear_part(picture.m, m) && dx == std::round(dx) &&
+                       dy == std::round(dy) && inside(needed, at);
+  if (!current) {
+    // Something changed: drawn plain until it has stayed the same for a frame, so that what changes every
+    // frame costs no picture a frame.
+    const bool settled = picture.seen_state == state.hash && same_transform(picture.seen_m, m) &&
+                         SDL_RectEquals(&picture.seen_region, &needed);
+    picture.seen_state = state.hash;
+    picture.seen_m = m;
+    picture.seen_region = needed;
+    if (!settled || !make_picture(group, m, needed, state.hash, picture)) return false;
+    at = needed;
+  }
+
+  DrawCall call{.kind = DrawCall::Kind::Copy,
+                .texture = picture.texture.get(),
+                .opaque = picture.opaque,
+                .dst = SDL_FRect{float(at.x), float(at.y), float(at.w), float(at.h)}};
+  SDL_SetTextureBlendMode(call.texture, call.cheapestBlend());
+  SDL_SetTextureColorMod(call.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(call.texture, 255);
+  SDL_RenderCopy(renderer_.get(), call.texture, nullptr, &at);
+  ++objects_;
+  if (record_) record(std::move(call));
+  return true;
+}
+
+bool Renderer::make_picture(const Group& group, const Affine& m, const SDL_Rect& region, std::uint64_t state,
+                            GroupPicture& picture) {
+  std::vector<Uint32> drawn;
+  if (!render_offscreen(
+          region, [&] { draw_children(group, m, 1); }, drawn))
+    return false;
+  bool opaque = true;
+  for (auto& p : drawn) {
+    opaque = opaque && (p >> 24) == 0xff;
+    p = straight(p);
+  }
+  // An opaque picture in the frame's own format copies into it fastest.
+  sdl::Texture texture(SDL_CreateTexture(renderer_.get(),
+                                         opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, region.w, region.h));
+  if (!texture || SDL_UpdateTexture(texture.get(), nullptr, drawn.data(), region.w * 4) != 0) {
+    log_.printOnce("group picture",
+                   std::string("RENDER: can't keep a cached group's picture: ") + SDL_GetError());
+    return false;
+  }
+  ++cache_redraws_;
+  picture.texture = std::move(texture);
+  picture.opaque = opaque;
+  picture.state = state;
+  picture.region = region;
+  picture.m = m;
+  picture.frame_w = full_.w;
+  picture.frame_h = full_.h;
+  return true;
+}
+
+void Renderer::release_pictures() {
+  std::erase_if(group_pictures_, [this](const auto& entry) {
+    const auto owner = entry.second.owner.lock();
+    return !owner || owner->removed() || frames_ - entry.second.last_used > kPictureIdleFrames;
+  });
 }
 
 bool Renderer::saveObject(const DisplayObject& obj, const std::filesystem::path& file) {

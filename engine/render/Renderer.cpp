@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Stage.h"
+#include "engine/render/DrawnState.h"
 
 namespace engine {
 
@@ -102,11 +103,15 @@ Renderer::Renderer(Screen& screen, const Files& files, Log& log)
 
 Renderer::~Renderer() {
   // Textures go before the renderer that made them.
+  group_pictures_.clear();
+  targets_.clear();
   textures_.reset();
   renderer_.reset();
 }
 
 bool Renderer::make_offscreen_target() {
+  group_pictures_.clear();
+  targets_.clear();
   textures_.reset();
   renderer_.reset();
   surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, screen_.pixelWidth(), screen_.pixelHeight(), 32,
@@ -162,6 +167,21 @@ Renderer::Look Renderer::look(const Color& c, double alpha, BlendMode mode) cons
   return {SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)}, blend(mode)};
 }
 
+Renderer::Stats Renderer::stats() const {
+  Stats out{.objects = objects_,
+            .frames = frames_,
+            .uploads = textures_ ? textures_->uploads() : 0,
+            .generated = textures_ ? textures_->generated() : 0,
+            .cacheRedraws = cache_redraws_};
+  for (const auto& [group, picture] : group_pictures_) {
+    if (!picture.texture) continue;
+    ++out.cachedPictures;
+    out.cachedPixels +=
+        static_cast<std::size_t>(picture.region.w) * static_cast<std::size_t>(picture.region.h);
+  }
+  return out;
+}
+
 void Renderer::draw(Stage& stage) {
   if (surface_ && (surface_->w != screen_.pixelWidth() || surface_->h != screen_.pixelHeight()))
     make_offscreen_target();
@@ -182,6 +202,7 @@ void Renderer::draw(Stage& stage) {
   draw_object(stage.systemLayer(), device, 1);
 
   textures_->endFrame();
+  release_pictures();
   record_ = nullptr;
   // Forget texts whose objects are gone, now and then.
   if (++frames_ % 600 == 0)
@@ -226,9 +247,13 @@ void Renderer::draw_object(const DisplayObject& obj, const Affine& parent, doubl
   if (obj.mask && masking_ != &obj) return draw_masked(obj, parent, parent_alpha);
   const Affine m = parent * obj.localTransform();
   switch (obj.kind()) {
-    case DisplayObject::Kind::Group:
-      draw_children(static_cast<const Group&>(obj), m, alpha);
+    case DisplayObject::Kind::Group: {
+      const auto& group = static_cast<const Group&>(obj);
+      // Inside an offscreen pass (a mask, a saved object, another group's picture) it is drawn plain.
+      if (group.cached && caching_ && offscreen_level_ == 0 && draw_cached(group, m, alpha)) return;
+      draw_children(group, m, alpha);
       return;
+    }
     case DisplayObject::Kind::Container:
       draw_container(static_cast<const Container&>(obj), m, alpha);
       return;

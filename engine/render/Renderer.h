@@ -38,6 +38,8 @@ class Renderer {
 
   // Clears the frame and draws the stage into it.
   void draw(Stage& stage);
+  // Cached groups draw from their pictures (the default), or every frame like plain groups.
+  void setGroupCaching(bool on) { caching_ = on; }
   // Shows the drawn frame in the window (nothing offscreen).
   void present();
   // The last drawn frame as a PNG file; false (logged) when it can't be written.
@@ -58,13 +60,15 @@ class Renderer {
   GraphicsInfo graphicsInfo() const;
 
   struct Stats {
-    std::size_t objects = 0;    // objects drawn in the last frame
-    std::uint64_t uploads = 0;  // textures made since the start
-    std::size_t generated = 0;  // shape and text textures kept now
+    std::size_t objects = 0;         // objects drawn in the last frame
+    std::uint64_t frames = 0;        // frames drawn since the start
+    std::uint64_t uploads = 0;       // textures made since the start
+    std::size_t generated = 0;       // shape and text textures kept now
+    std::uint64_t cacheRedraws = 0;  // cached groups' pictures drawn since the start
+    std::size_t cachedPictures = 0;  // cached groups' pictures kept now
+    std::size_t cachedPixels = 0;    // their pixels
   };
-  Stats stats() const {
-    return {objects_, textures_ ? textures_->uploads() : 0, textures_ ? textures_->generated() : 0};
-  }
+  Stats stats() const;
 
   // One SDL call of a drawn frame. Benchmarks record a frame and replay its calls with SDL alone.
   struct DrawCall {
@@ -103,6 +107,15 @@ class Renderer {
   // Writes the surface as a PNG or JPEG file (its folder made when missing); false, logged, on failure.
   bool write_image(SDL_Surface* surface, const std::filesystem::path& file, bool jpeg) const;
   void draw_object(const DisplayObject& obj, const Affine& parent, double parent_alpha);
+  // A cached group from its picture, the picture drawn first where it is missing or out of date. False
+  // when the group can't be cached (something in it blends otherwise than normally): drawn plain then.
+  bool draw_cached(const Group& group, const Affine& m, double alpha);
+  struct GroupPicture;
+  // Draws the group's children, the group at m, into region of a picture; false (logged) when it can't.
+  bool make_picture(const Group& group, const Affine& m, const SDL_Rect& region, std::uint64_t state,
+                    GroupPicture& picture);
+  // Drops the pictures of groups gone from the tree or long undrawn.
+  void release_pictures();
   // --- offscreen passes (masks, saved objects) ---
   // The object drawn into an offscreen target, its alpha multiplied by its mask's luminance, then laid
   // into the frame.
@@ -169,6 +182,26 @@ class Renderer {
   std::size_t offscreen_level_ = 0;
   const DisplayObject* masking_ = nullptr;  // the object whose mask is being applied now
   std::unordered_map<std::string, MaskPixels> mask_pixels_;
+
+  // A cached group's children drawn by themselves: straight-alpha pixels of `region` of the frame, drawn
+  // with the group at `m` in a frame of `frame_w` x `frame_h`.
+  struct GroupPicture {
+    std::weak_ptr<const DisplayObject> owner;
+    sdl::Texture texture;  // null until the group has shown the same for two frames in a row
+    bool opaque = false;
+    std::uint64_t state = 0;
+    SDL_Rect region{};
+    Affine m;
+    int frame_w = 0, frame_h = 0;
+    std::uint64_t last_used = 0;
+    // What the group showed in the last frame it was drawn.
+    std::uint64_t seen_state = 0;
+    Affine seen_m;
+    SDL_Rect seen_region{};
+  };
+  std::unordered_map<const Group*, GroupPicture> group_pictures_;
+  bool caching_ = true;
+  std::uint64_t cache_redraws_ = 0;
 
   // What each text object showed last, so an unchanged text finds its texture without building a key.
   // Bitmap-font texts keep their glyph layout the same way.

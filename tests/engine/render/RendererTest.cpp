@@ -459,4 +459,134 @@ TEST_F(RendererTest, SavesOneObjectByItselfCroppedToItsBounds) {
   EXPECT_EQ(engine::Files::read(out.path() / "frame.jpg")->substr(0, 3), "\xFF\xD8\xFF");
 }
 
+// A cached group over a coloured ground, with a half-transparent corner, a turned image, a sprite, a
+// text, a masked box and an effected one inside; every frame is compared with the same tree drawn
+// uncached.
+class CachedGroupTest : public RendererTest {
+ protected:
+  CachedGroupTest() {
+    auto ground = stage.newRect(nullptr, 240, 160, 480, 320);
+    ground->setFillColor(0.2f, 0.4f, 0.3f);
+    group = stage.newGroup();
+    group->cached = true;
+    group->x = 20;
+    backdrop = stage.newRect(group.get(), 200, 150, 300, 200);
+    backdrop->setFillColor(0.9f, 0.8f, 0.5f);
+    faint = stage.newRect(group.get(), 80, 80, 60, 60);
+    faint->setFillColor(0.1f, 0.2f, 0.9f);
+    faint->alpha = 0.4;
+    const auto halves = make_png("halves.png", 40, 20, {255, 0, 0}, {0, 0, 255});
+    make_png("other.png", 40, 20, {0, 255, 0}, {255, 255, 0});
+    turned = stage.newImage(group.get(), halves);
+    turned->x = 200, turned->y = 120, turned->rotation = 30;
+    std::vector<engine::SheetFrame> frames = {{0, 0, 20, 20}, {20, 0, 20, 20}};
+    sprite = stage.newSprite(group.get(), stage.newImageSheet(halves, frames),
+                             {{.name = "all", .frames = {1, 2}}});
+    sprite->x = 300, sprite->y = 200;
+    inner = stage.newGroup(group.get());
+    label = stage.newText(inner.get(), {.text = "still", .x = 150, .y = 220, .fontSize = 20});
+    label->setFillColor(0.1f, 0.1f, 0.1f);
+    make_png("mask.png", 40, 40, {255, 255, 255}, {0, 0, 0});
+    masked = stage.newRect(group.get(), 320, 100, 40, 40);
+    masked->setFillColor(1, 0, 1);
+    effected = stage.newImage(group.get(), halves);
+    effected->x = 120, effected->y = 200;
+  }
+
+  // Draws two frames cached, then one uncached: the last two agree. The cached groups' pictures made
+  // meanwhile (a group is drawn plain in the frame it changes, its picture made in the next).
+  std::uint64_t pictures_made() {
+    const auto before = renderer->stats().cacheRedraws;
+    renderer->draw(stage);
+    const Frame cached = frame();
+    const auto made = renderer->stats().cacheRedraws - before;
+    renderer->setGroupCaching(false);
+    const Frame plain = frame();
+    renderer->setGroupCaching(true);
+    int worst = 0;
+    for (std::size_t i = 0; i < cached.px.size(); ++i)
+      worst = std::max({worst, std::abs(cached.px[i].r - plain.px[i].r),
+                        std::abs(cached.px[i].g - plain.px[i].g), std::abs(cached.px[i].b - plain.px[i].b)});
+    // Exact where the picture is opaque; where half-transparent pixels of it lie over the ground, their
+    // colour went through the picture's 8-bit alpha once more.
+    EXPECT_LE(worst, 2) << "the cached frame differs from the plain one";
+    return made;
+  }
+
+  std::shared_ptr<engine::Group> group, inner;
+  std::shared_ptr<engine::Rect> backdrop, faint, masked;
+  std::shared_ptr<engine::Image> turned, effected;
+  std::shared_ptr<engine::Sprite> sprite;
+  std::shared_ptr<engine::Text> label;
+};
+
+TEST_F(CachedGroupTest, RedrawsItsPictureAfterEachChangeInsideAndOnlyThen) {
+  EXPECT_EQ(pictures_made(), 1u);
+  EXPECT_EQ(pictures_made(), 0u);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool redraws;
+  };
+  std::shared_ptr<engine::Rect> added;
+  const std::vector<Case> cases = {
+      {"a child added", [&] { added = stage.newRect(group.get(), 400, 60, 20, 20); }, true},
+      {"a child removed", [&] { added->removeSelf(); }, true},
+      {"a child reordered", [&] { faint->toBack(); }, true},
+      {"a child moved", [&] { turned->x += 7; }, true},
+      {"a child turned", [&] { turned->rotation = 75; }, true},
+      {"a child scaled", [&] { sprite->xScale = 1.5; }, true},
+      {"a child's alpha", [&] { faint->alpha = 0.8; }, true},
+      {"a child hidden", [&] { faint->isVisible = false; }, true},
+      {"a child's image", [&] { turned->resolved = (resources.path() / "other.png").string(); }, true},
+      {"a sprite's frame", [&] { sprite->setFrame(2); }, true},
+      {"a text", [&] { label->setText("changed"); }, true},
+      {"a colour", [&] { backdrop->setFillColor(0.7f, 0.9f, 0.6f); }, true},
+      {"a mask", [&] { masked->mask = stage.newMask("mask.png"), masked->maskX = 0; }, true},
+      {"a filter",
+       [&] {
+         effected->effect = engine::FillEffect{"blur", {{"size", 8}}};
+       },
+       true},
+      {"something in a group inside", [&] { inner->y = 30; }, true},
+      {"the group moved by whole pixels", [&] { group->x = 10, group->y = -6; }, false},
+      {"the group's alpha", [&] { group->alpha = 0.6; }, false},
+      {"the group opaque again", [&] { group->alpha = 1; }, false},
+      {"the group's place in the tree", [&] { stage.newRect(nullptr, 240, 40, 20, 20); }, false},
+      {"nothing", [] {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_EQ(pictures_made(), c.redraws ? 1u : 0u);
+  }
+}
+
+TEST_F(CachedGroupTest, ItsPictureGoesWithTheGroupAndIsMadeAgainForAnotherSizeOrScale) {
+  renderer->draw(stage);
+  EXPECT_EQ(renderer->stats().cachedPictures, 0u);  // not yet: the group has not stayed the same
+  renderer->draw(stage);
+  EXPECT_EQ(renderer->stats().cachedPictures, 1u);
+  const auto drawn = renderer->stats().cacheRedraws;
+  screen.setPixelSize(960, 640);  // scale 2
+  EXPECT_EQ(pictures_made(), 1u);
+  screen.setPixelSize(1200, 640);  // the same scale, wider bars
+  EXPECT_EQ(pictures_made(), 1u);
+  EXPECT_EQ(renderer->stats().cacheRedraws, drawn + 2);
+  group->removeSelf();
+  renderer->draw(stage);
+  EXPECT_EQ(renderer->stats().cachedPictures, 0u);
+}
+
+TEST_F(CachedGroupTest, ShowsOnlyWhatFitsTheFrameAndDrawsPlainWhatBlendsOtherwise) {
+  // Twice as wide as the frame: the picture is no larger than the frame.
+  backdrop->setWidth(2000);
+  EXPECT_EQ(pictures_made(), 1u);
+  EXPECT_LE(renderer->stats().cachedPixels, 480u * 320u);
+  // An added glow can't be laid over the frame from a picture: the group draws plain while it is there.
+  faint->blendMode = BlendMode::Add;
+  EXPECT_EQ(pictures_made(), 0u);
+  EXPECT_EQ(renderer->stats().cachedPictures, 0u);
+}
+
 }  // namespace
