@@ -151,4 +151,15 @@ DrawnState drawn_state_of_children(const Group& group) {
   return sum.state;
 }
 
+std::uint64_t drawn_hash(const DisplayObject& obj, std::uint64_t seed) {
+  Summer sum(false);
+  sum.state.hash = seed;
+  sum.object(obj, Affine{});
+  return sum.state.hash;
+}
+
+std::uint64_t hash_mix(std::uint64_t hash, double value) {
+  return mix(hash, std::bit_cast<std::uint64_t>(value));
+}
+
 }  // namespace engine

@@ -21,5 +21,9 @@ struct DrawnState {
 // The children of a group, in the group's own coordinates; the group's own transform, alpha and
 // visibility don't count.
 DrawnState drawn_state_of_children(const Group& group);
+// An object with everything under it (its own transform, alpha and visibility too), summed onto seed.
+std::uint64_t drawn_hash(const DisplayObject& obj, std::uint64_t seed = 0);
+// A number summed onto a hash, for what is drawn from outside the tree (the frame's size and scale).
+std::uint64_t hash_mix(std::uint64_t hash, double value);
 
 }  // namespace engine

@@ -112,6 +112,7 @@ Renderer::~Renderer() {
 bool Renderer::make_offscreen_target() {
   group_pictures_.clear();
   targets_.clear();
+  last_frame_state_.reset();
   textures_.reset();
   renderer_.reset();
   surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, screen_.pixelWidth(), screen_.pixelHeight(), 32,
@@ -167,6 +168,14 @@ Renderer::Look Renderer::look(const Color& c, double alpha, BlendMode mode) cons
   return {SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)}, blend(mode)};
 }
 
+std::uint64_t Renderer::frame_state(Stage& stage) const {
+  std::uint64_t state = 0;
+  for (const double v : {double(screen_.pixelWidth()), double(screen_.pixelHeight()), screen_.contentScale(),
+                         screen_.screenOriginX(), screen_.screenOriginY()})
+    state = hash_mix(state, v);
+  return drawn_hash(stage.systemLayer(), drawn_hash(stage.root(), state));
+}
+
 Renderer::Stats Renderer::stats() const {
   Stats out{.objects = objects_,
             .frames = frames_,
@@ -182,10 +191,20 @@ Renderer::Stats Renderer::stats() const {
   return out;
 }
 
-void Renderer::draw(Stage& stage) {
+void Renderer::draw(Stage& stage) { draw_frame(stage, frame_state(stage)); }
+
+bool Renderer::drawIfChanged(Stage& stage) {
+  const std::uint64_t state = frame_state(stage);
+  if (last_frame_state_ == state) return false;
+  draw_frame(stage, state);
+  return true;
+}
+
+void Renderer::draw_frame(Stage& stage, std::uint64_t state) {
   if (surface_ && (surface_->w != screen_.pixelWidth() || surface_->h != screen_.pixelHeight()))
     make_offscreen_target();
   if (!renderer_) return;
+  last_frame_state_ = state;
   objects_ = 0;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &w, &h);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,9 @@ class Renderer {
 
   // Clears the frame and draws the stage into it.
   void draw(Stage& stage);
+  // Draws the stage unless nothing drawn has changed since the last draw (nor the frame's size or scale);
+  // whether it drew.
+  bool drawIfChanged(Stage& stage);
   // Cached groups draw from their pictures (the default), or every frame like plain groups.
   void setGroupCaching(bool on) { caching_ = on; }
   // Shows the drawn frame in the window (nothing offscreen).
@@ -106,6 +110,8 @@ class Renderer {
   static bool is_jpeg_name(const std::filesystem::path& file);
   // Writes the surface as a PNG or JPEG file (its folder made when missing); false, logged, on failure.
   bool write_image(SDL_Surface* surface, const std::filesystem::path& file, bool jpeg) const;
+  void draw_frame(Stage& stage, std::uint64_t state);
+  std::uint64_t frame_state(Stage& stage) const;
   void draw_object(const DisplayObject& obj, const Affine& parent, double parent_alpha);
   // A cached group from its picture, the picture drawn first where it is missing or out of date. False
   // when the group can't be cached (something in it blends otherwise than normally): drawn plain then.
@@ -202,6 +208,7 @@ class Renderer {
   std::unordered_map<const Group*, GroupPicture> group_pictures_;
   bool caching_ = true;
   std::uint64_t cache_redraws_ = 0;
+  std::optional<std::uint64_t> last_frame_state_;
 
   // What each text object showed last, so an unchanged text finds its texture without building a key.
   // Bitmap-font texts keep their glyph layout the same way.

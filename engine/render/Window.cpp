@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <utility>
 
 #include "engine/Engine.h"
 
@@ -65,6 +66,11 @@ bool WindowRunner::visible() const {
 }
 
 void WindowRunner::handle(const SDL_Event& e) {
+  // What the window showed may be gone once it is exposed, shown again or resized: drawn anew.
+  if (e.type == SDL_WINDOWEVENT &&
+      (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+       e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+    redraw_ = true;
   Screen& screen = engine_.screen();
   switch (e.type) {
     case SDL_QUIT:
@@ -162,8 +168,13 @@ bool WindowRunner::turn() {
   last_ = now;
   engine_.frame(dt);
   if (engine_.exitRequested()) return false;
-  renderer_->draw(engine_.stage());
-  renderer_->present();
+  // A frame that would look like the one on show is neither drawn nor presented.
+  if (std::exchange(redraw_, false)) {
+    renderer_->draw(engine_.stage());
+    renderer_->present();
+  } else if (renderer_->drawIfChanged(engine_.stage())) {
+    renderer_->present();
+  }
 
   // Pace to the frame rate where vsync does not already.
   const double spent = double(SDL_GetPerformanceCounter() - now) * 1000.0 / SDL_GetPerformanceFrequency();

@@ -17,7 +17,8 @@ class Engine;
 std::optional<std::string> key_name(SDL_Keycode key);
 
 // Runs an engine in a desktop window in real time: the mouse is the finger, the window keeps the
-// letterbox when resized, minimising suspends and restoring resumes, closing exits.
+// letterbox when resized, minimising suspends and restoring resumes, closing exits. A frame in which
+// nothing drawn changed is neither drawn nor presented.
 class WindowRunner {
  public:
   WindowRunner(Engine& engine, std::string title);
@@ -51,6 +52,7 @@ class WindowRunner {
   bool suspended_ = false;
   Uint64 suspended_at_ = 0;
   bool mouse_down_ = false;
+  bool redraw_ = true;  // the next frame is drawn whether anything in it changed or not
 };
 
 }  // namespace engine

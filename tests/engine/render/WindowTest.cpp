@@ -112,6 +112,39 @@ TEST_F(WindowTest, LosingFocusCancelsTheTouch) {
             (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Cancelled}));
 }
 
+TEST_F(WindowTest, DrawsAFrameOnlyWhenSomethingDrawnChangedOrTheWindowShowsAgain) {
+  auto ball = engine->stage().newCircle(nullptr, 100, 100, 20);
+  int ticks = 0;
+  const auto ticking = engine->timers().performWithDelay(1, std::function<void()>([&] { ++ticks; }), 0);
+  const auto frames = [&] { return window->renderer().stats().frames; };
+  window->runFor(1);
+  const auto first = frames();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::uint64_t drawn;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", [] {}, 0},
+      {"an object moved", [&] { ball->x += 5; }, 1},
+      {"an object added", [&] { engine->stage().newRect(nullptr, 300, 100, 10, 10); }, 1},
+      {"the window exposed", [] { push_window(SDL_WINDOWEVENT_EXPOSED); }, 1},
+      {"the window resized", [] { push_window(SDL_WINDOWEVENT_SIZE_CHANGED, 1200, 700); }, 1},
+      {"nothing again", [] {}, 0},
+  };
+  auto before = first;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const int ticked = ticks;
+    window->runFor(1);
+    window->runFor(1);
+    EXPECT_EQ(frames() - before, c.drawn);
+    EXPECT_GT(ticks, ticked);  // the loop's timers run whether a frame is drawn or not
+    before = frames();
+  }
+}
+
 TEST_F(WindowTest, MinimisingSuspendsRestoringResumesAndClosingExits) {
   push_window(SDL_WINDOWEVENT_MINIMIZED);
   push_window(SDL_WINDOWEVENT_RESTORED);
