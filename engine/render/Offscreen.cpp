@@ -192,6 +192,49 @@ bool same_transform(const Affine& a, const Affine& b) {
   return same_linear_part(a, b) && a.tx == b.tx && a.ty == b.ty;
 }
 
+// The picture's tiles by what they let through, joined along each row of tiles: the opaque ones and the
+// half-transparent ones, without the empty ones. Blending only where it changes a pixel is several times
+// faster in software, and most of a backdrop's picture is opaque.
+std::vector<PictureSpan> picture_spans(const std::vector<Uint32>& pixels, int w, int h) {
+  constexpr int kTile = 32;
+  enum class Kind { Empty, Opaque, Mixed };
+  std::vector<PictureSpan> out;
+  for (int ty = 0; ty < h; ty += kTile) {
+    const int th = std::min(kTile, h - ty);
+    for (int tx = 0; tx < w; tx += kTile) {
+      const int tw = std::min(kTile, w - tx);
+      bool any = false, all = true;
+      for (int y = ty; y < ty + th; ++y)
+        for (int x = tx; x < tx + tw; ++x) {
+          const Uint32 a = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x] >> 24;
+          any = any || a != 0;
+          all = all && a == 0xff;
+        }
+      const Kind kind = !any ? Kind::Empty : all ? Kind::Opaque : Kind::Mixed;
+      if (kind == Kind::Empty) continue;
+      const bool opaque = kind == Kind::Opaque;
+      if (!out.empty() && out.back().opaque == opaque && out.back().area.y == ty &&
+          out.back().area.x + out.back().area.w == tx)
+        out.back().area.w += tw;
+      else
+        out.push_back({{tx, ty, tw, th}, opaque});
+    }
+  }
+  // Rows of tiles spanned alike make one span.
+  std::vector<PictureSpan> joined;
+  for (const auto& span : out) {
+    auto above = std::find_if(joined.rbegin(), joined.rend(), [&](const PictureSpan& j) {
+      return j.opaque == span.opaque && j.area.x == span.area.x && j.area.w == span.area.w &&
+             j.area.y + j.area.h == span.area.y;
+    });
+    if (above != joined.rend())
+      above->area.h += span.area.h;
+    else
+      joined.push_back(span);
+  }
+  return joined;
+}
+
 bool inside(const SDL_Rect& inner, const SDL_Rect& outer) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
          inner.y + inner.h <= outer.y + outer.h;
@@ -242,16 +285,23 @@ bool Renderer::draw_cached(const Group& group, const Affine& m, double alpha) {
     at = needed;
   }
 
-  DrawCall call{.kind = DrawCall::Kind::Copy,
-                .texture = picture.texture.get(),
-                .opaque = picture.opaque,
-                .dst = SDL_FRect{float(at.x), float(at.y), float(at.w), float(at.h)}};
-  SDL_SetTextureBlendMode(call.texture, call.cheapestBlend());
-  SDL_SetTextureColorMod(call.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(call.texture, 255);
-  SDL_RenderCopy(renderer_.get(), call.texture, nullptr, &at);
+  // Opaque spans are copied, half-transparent ones blended, empty tiles left out.
+  SDL_Texture* t = picture.texture.get();
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t, 255);
+  for (const auto& span : picture.spans) {
+    const SDL_Rect dst{at.x + span.area.x, at.y + span.area.y, span.area.w, span.area.h};
+    SDL_SetTextureBlendMode(t, span.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_.get(), t, &span.area, &dst);
+    if (record_)
+      record({.kind = DrawCall::Kind::Copy,
+              .texture = t,
+              .opaque = span.opaque,
+              .hasSrc = true,
+              .src = span.area,
+              .dst = SDL_FRect{float(dst.x), float(dst.y), float(dst.w), float(dst.h)}});
+  }
   ++objects_;
-  if (record_) record(std::move(call));
   return true;
 }
 
@@ -261,11 +311,11 @@ bool Renderer::make_picture(const Group& group, const Affine& m, const SDL_Rect&
   if (!render_offscreen(
           region, [&] { draw_children(group, m, 1); }, drawn))
     return false;
-  bool opaque = true;
-  for (auto& p : drawn) {
-    opaque = opaque && (p >> 24) == 0xff;
-    p = straight(p);
-  }
+  for (auto& p : drawn) p = straight(p);
+  auto spans = picture_spans(drawn, region.w, region.h);
+  const SDL_Rect whole{0, 0, region.w, region.h};
+  const bool opaque =
+      spans.size() == 1 && spans.front().opaque && SDL_RectEquals(&spans.front().area, &whole);
   // An opaque picture in the frame's own format copies into it fastest.
   sdl::Texture texture(SDL_CreateTexture(renderer_.get(),
                                          opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
@@ -277,7 +327,7 @@ bool Renderer::make_picture(const Group& group, const Affine& m, const SDL_Rect&
   }
   ++cache_redraws_;
   picture.texture = std::move(texture);
-  picture.opaque = opaque;
+  picture.spans = std::move(spans);
   picture.state = state;
   picture.region = region;
   picture.m = m;

@@ -22,6 +22,12 @@ class Log;
 class Screen;
 class Stage;
 
+// A part of a cached group's picture drawn in one copy: opaque (copied) or not (blended).
+struct PictureSpan {
+  SDL_Rect area{};  // in the picture's pixels
+  bool opaque = false;
+};
+
 // Draws the display tree with SDL2: the stage's root, then its system layer, letterboxed as the screen
 // says (uniform content scale, content area centred, black where nothing is drawn). Every object goes
 // through the cheapest SDL call that draws it right: a plain copy or fill when it is axis-aligned, a
@@ -193,8 +199,8 @@ class Renderer {
   // with the group at `m` in a frame of `frame_w` x `frame_h`.
   struct GroupPicture {
     std::weak_ptr<const DisplayObject> owner;
-    sdl::Texture texture;  // null until the group has shown the same for two frames in a row
-    bool opaque = false;
+    sdl::Texture texture;            // null until the group has shown the same for two frames in a row
+    std::vector<PictureSpan> spans;  // what of it is drawn, and how
     std::uint64_t state = 0;
     SDL_Rect region{};
     Affine m;
