@@ -13,6 +13,8 @@ void FirstScreenScene::create(const engine::SceneEvent&) {
   auto& stage = engine().stage();
   const auto& settings = game.zelmor_settings;
   const auto& g = game.load_helper().geometry;
+  // Nothing on the title moves until it is touched: the whole view draws from one picture.
+  view->cached = true;
   auto bg = stage.newImageRect(view.get(), "images/FS/bg.png", 704, 360);
   bg->x = g.centerX;
   bg->y = g.centerY;

@@ -116,12 +116,18 @@ void TakeAnOrderScene::createScrollBg() {
     image->x = x;
     image->y = y;
   };
-  auto bg = stage.newImage(nullptr, "images/scene_1/bg.png");
-  scrollView->insert(bg);
-  topLeft(bg, 0, 0);
-  auto stand = stage.newImage(nullptr, "images/scene_1/stand.png");
-  scrollView->insert(stand);
-  topLeft(stand, 0, -24);
+  // The still parts of the stall draw from a picture each: the backdrop behind the customers, the
+  // counter with its boxes and bubbles in front of them.
+  const auto still = [&](const char* name) {
+    auto group = stage.newGroup(nullptr);
+    group->name = name;
+    group->cached = true;
+    scrollView->insert(group);
+    return group;
+  };
+  auto backdrop = still("stall_backdrop");
+  topLeft(stage.newImage(backdrop.get(), "images/scene_1/bg.png"), 0, 0);
+  topLeft(stage.newImage(backdrop.get(), "images/scene_1/stand.png"), 0, -24);
 
   tableclothY_ = g.screenH + 24;
   characters.clear();
@@ -141,8 +147,8 @@ void TakeAnOrderScene::createScrollBg() {
     customerGroups.push_back(group);
   }
 
-  auto cloth = stage.newImage(nullptr, "images/scene_1/tablecloth.png");
-  scrollView->insert(cloth);
+  auto counter = still("stall_counter");
+  auto cloth = stage.newImage(counter.get(), "images/scene_1/tablecloth.png");
   cloth->anchorX = 0;
   cloth->anchorY = 1;
   cloth->x = 0;
@@ -158,10 +164,10 @@ void TakeAnOrderScene::createScrollBg() {
     box->anchorY = 0;
     box->x = kBoxSlots[i].x;
     box->y = kBoxSlots[i].y + tableclothY_ - 180;
-    scrollView->insert(box);
+    counter->insert(box);
   }
-  createSpeechBubbles(customerGroups[0], items[1], 1);
-  createSpeechBubbles(customerGroups[1], items[4], 2);
+  createSpeechBubbles(*counter, customerGroups[0], items[1], 1);
+  createSpeechBubbles(*counter, customerGroups[1], items[4], 2);
 }
 
 std::shared_ptr<engine::Group> TakeAnOrderScene::createBoxAndItems(const std::string& product, bool ordered) {
@@ -178,7 +184,8 @@ std::shared_ptr<engine::Group> TakeAnOrderScene::createBoxAndItems(const std::st
   return box;
 }
 
-void TakeAnOrderScene::createSpeechBubbles(const std::shared_ptr<engine::Group>& customer,
+void TakeAnOrderScene::createSpeechBubbles(engine::Group& counter,
+                                           const std::shared_ptr<engine::Group>& customer,
                                            const std::string& product, int index) {
   auto& stage = engine().stage();
   auto bubble = stage.newGroup(nullptr);
@@ -210,7 +217,7 @@ void TakeAnOrderScene::createSpeechBubbles(const std::shared_ptr<engine::Group>&
   bubble->x = customer->x + 30;
   bubble->y = customer->y - 120;
   bubble->isVisible = false;
-  scrollView->insert(bubble);
+  counter.insert(bubble);
   std::weak_ptr<engine::Group> weak = bubble;
   auto* tweens = &engine().tweens();
   const std::string tag = sceneName();

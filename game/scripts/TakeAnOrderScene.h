@@ -75,8 +75,9 @@ class TakeAnOrderScene : public KitScene {
  private:
   void createScrollBg();
   std::shared_ptr<engine::Group> createBoxAndItems(const std::string& product, bool ordered);
-  void createSpeechBubbles(const std::shared_ptr<engine::Group>& customer, const std::string& product,
-                           int index);
+  // The bubble goes on the counter.
+  void createSpeechBubbles(engine::Group& counter, const std::shared_ptr<engine::Group>& customer,
+                           const std::string& product, int index);
   bool onBubbleTouched(engine::DisplayObject& target, const engine::TouchEvent& event);
   void disableButtons();
   void startCharacterAnimations();

@@ -168,10 +168,15 @@ void FarmPuzzleScene::createBackground() {
   bg = engine::ScrollView::create(engine(), options);
   bg->name = "landscape";
   view->insert(bg);
+  // The landscape under the stickers stays still: it draws from one picture.
+  auto landscape = engine().stage().newGroup(nullptr);
+  landscape->name = "landscape_picture";
+  landscape->cached = true;
+  bg->insert(landscape);
   for (int part = 0; part < 2; ++part) {
     auto image = game.load_helper().GraphicsHelper.newImage(std::string(kFolder) + "landscape_" +
                                                             std::to_string(part + 1) + ".png");
-    bg->insert(image);
+    landscape->insert(image);
     image->anchorX = image->anchorY = 0;
     image->x = 570 * part;
     image->y = 62;

@@ -144,8 +144,12 @@ void GardenShedScene::createBackground() {
   auto& stage = engine().stage();
   const auto& g = game.load_helper().geometry;
   auto& l = layout();
-  auto bg =
-      stage.newImageRect(view.get(), "images/scene_6/bg.png", game.BackgroundWidth, game.BackgroundHeight);
+  // The walls and the furniture draw from one picture; the spider, the cupboard and the tools move.
+  auto backdrop = stage.newGroup(view.get());
+  backdrop->name = "shed_backdrop";
+  backdrop->cached = true;
+  auto bg = stage.newImageRect(backdrop.get(), "images/scene_6/bg.png", game.BackgroundWidth,
+                               game.BackgroundHeight);
   bg->name = "bg";
   bg->x = g.centerX;
   bg->y = g.centerY;
@@ -154,9 +158,14 @@ void GardenShedScene::createBackground() {
     image->name = name;
     return image;
   };
-  sprite("window", l.window);
-  sprite("workbench", l.workbench);
-  sprite("boxes", l.boxes);
+  const auto still = [&](const std::string& name, engine::Point at) {
+    auto image = sprite(name, at);
+    backdrop->insert(image);
+    return image;
+  };
+  still("window", l.window);
+  still("workbench", l.workbench);
+  still("boxes", l.boxes);
   cupboard = sprite("cupboard_bg", l.cupboard);
   const double cx = l.cupboard.x, cy = l.cupboard.y;
   doors_[0] = sprite("cupboard_door_l_o", {cx + 55, cy - 24});
@@ -164,9 +173,9 @@ void GardenShedScene::createBackground() {
   doors_[2] = sprite("cupboard_door_l_c", {cx + 49, cy - 25});
   doors_[3] = sprite("cupboard_door_r_c", {cx - 39, cy - 27});
   doors_[2]->alpha = doors_[3]->alpha = 0;
-  sprite("tool_barrel", l.barrel);
+  still("tool_barrel", l.barrel);
   for (int w = 0; w < 5; ++w) {
-    auto web = sprite("spiderweb_" + std::to_string(w + 1), l.webs[w].at);
+    auto web = still("spiderweb_" + std::to_string(w + 1), l.webs[w].at);
     web->xScale = web->yScale = l.webs[w].scale;
     if (l.webs[w].behind) web->toBack();
   }

@@ -27,8 +27,18 @@ std::shared_ptr<engine::Group> VegetableScene::createBackground() {
   const auto& g = geometry();
   auto group = stage.newGroup(view.get());
   group->name = "garden_background";
+  // What stays still draws from a picture: the sky with the sun behind the clouds, and the land with its
+  // tractor, trees, bushes, fences and scarecrow under the crows (drawn again when one of them moves).
+  const auto still = [&](const char* name) {
+    auto layer = stage.newGroup(group.get());
+    layer->name = name;
+    layer->cached = true;
+    return layer;
+  };
+  auto sky_layer = still("sky_layer");
+  std::shared_ptr<engine::Group> land;
   const auto image = [&](const std::string& name, double x, double y) {
-    auto img = stage.newImage(group.get(), kFolder + name);
+    auto img = stage.newImage(land ? land.get() : sky_layer.get(), kFolder + name);
     img->x = x;
     img->y = y;
     img->name = name;
@@ -47,7 +57,13 @@ std::shared_ptr<engine::Group> VegetableScene::createBackground() {
                                               {"cloud_4.png", 293, 48},
                                               {"cloud_5.png", 425, 8},
                                               {"cloud_6.png", 443, 51}}};
-  for (const auto& c : cloudPlaces) clouds.push_back({image(c.name, c.x, c.y), double(sign * random(1, 10))});
+  for (const auto& c : cloudPlaces) {
+    auto cloud = image(c.name, c.x, c.y);
+    group->insert(cloud);
+    clouds.push_back({cloud, double(sign * random(1, 10))});
+  }
+
+  land = still("land_layer");
 
   auto garden = image("garden_bg.png", g.centerX, g.centerY + 36);
   garden->setWidth(704);
@@ -93,7 +109,7 @@ std::shared_ptr<engine::Group> VegetableScene::createBackground() {
         {"flower_8.png", 299, 133}}},
   };
   for (const auto& b : bushes) {
-    auto bush = stage.newGroup(group.get());
+    auto bush = stage.newGroup(land.get());
     bush->name = b.bush.name;
     auto picture = stage.newImage(bush.get(), std::string(kFolder) + b.bush.name);
     picture->anchorY = 1;
@@ -112,7 +128,7 @@ std::shared_ptr<engine::Group> VegetableScene::createBackground() {
   image("fence_l.png", 9, 207);
   image("fence_r.png", 480, 204);
 
-  scarecrow = Scarecrow::create(engine(), *group);
+  scarecrow = Scarecrow::create(engine(), *land);
   // The touch is always consumed, also while the scarecrow is locked.
   scarecrow->addTouchListener([this](const engine::TouchEvent& e) {
     if (e.phase == engine::TouchPhase::Began) onScarecrowTouched();
