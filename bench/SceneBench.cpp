@@ -1,36 +1,64 @@
-// The game's own scenes as a child sees them (the title, the hub with its two customers, the garden shed),
-// a whole frame each (a loop turn, then the drawing) on the software path at the design size (704 x 360)
-// and twice it (1408 x 720). Next to each, a raw-SDL baseline replays the frame's recorded SDL calls on the
-// same renderer with the same textures at the same places, each with the cheapest blend mode that draws it
-// right. The counters give both times per frame and their ratio engine / raw.
+// The game's own scenes as a child sees them (the title, the hub with its two customers, the garden shed,
+// and the busiest frame of each mini-game), a whole frame each (a loop turn, then the drawing) on the
+// software path at the design size (704 x 360) and twice it (1408 x 720). Beside the engine's time:
+// - uncached: the same frames with cached groups drawn plain, as every group drew before they existed;
+// - raw: a raw-SDL baseline replaying the frame's recorded SDL calls on the same renderer with the same
+//   textures at the same places, each with the cheapest blend mode that draws it right;
+// - floor: every object of the scene drawn plain once more, each with the cheapest blend and unrotated:
+//   what the scene's pictures cost drawn by SDL at the least, without pictures of cached groups.
+// The counters give the times per frame (the thread's CPU time, which a busy machine does not stretch as
+// it does the wall clock) and the ratios engine / raw and engine / floor.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
-#include <chrono>
 #include <vector>
 
+#include "BusyFrames.h"
 #include "GameRun.h"
 #include "game/scripts/other/GardenShedScene.h"
 
 namespace {
 
-enum class Where { Title, Hub, Shed };
+enum class Where { Title, Hub, Shed, Watering, JetsAndFan, FullConveyor, Bouquet };
 
-void go_to(GameRun& run, Where where) {
-  if (where == Where::Hub) {
-    run.game().global.bonusCollected = 1;
-    run.driver().tap(393, 240);  // play
-    run.driver().wait(1500);
-  } else if (where == Where::Shed) {
-    run.engine().scenes().gotoScene(scripts::other::GardenShedScene::kName);
-    run.driver().wait(3000);  // the tools have fallen
+// The error, or nothing.
+std::optional<std::string> go_to(GameRun& run, Where where) {
+  switch (where) {
+    case Where::Title:
+      break;
+    case Where::Hub:
+      run.game().global.bonusCollected = 1;
+      run.driver().tap(393, 240);  // play
+      run.driver().wait(1500);
+      break;
+    case Where::Shed:
+      run.engine().scenes().gotoScene(scripts::other::GardenShedScene::kName);
+      run.driver().wait(3000);  // the tools have fallen
+      break;
+    case Where::Watering:
+      busy::pour_over_first_crop(run);
+      if (run.game().particles().liveParticles() == 0) return "no water flows";
+      break;
+    case Where::JetsAndFan:
+      busy::water_with_the_fan_on(run);
+      if (run.game().particles().liveParticles() == 0) return "no water flows";
+      break;
+    case Where::FullConveyor:
+      busy::fill_conveyor(run, 15);
+      break;
+    case Where::Bouquet:
+      if (auto error = busy::open_the_bouquet(run)) return error;
+      break;
   }
-  run.frame();  // every texture made before timing
+  run.frame();  // every texture and picture made before timing
+  run.frame();
+  return std::nullopt;
 }
 
 using Call = engine::Renderer::DrawCall;
 
-// The recorded calls of one frame, drawn straight with SDL.
-void replay(SDL_Renderer* r, const std::vector<Call>& calls) {
+// The recorded calls of one frame, drawn straight with SDL; at the floor every copy is unrotated.
+void replay(SDL_Renderer* r, const std::vector<Call>& calls, bool floor) {
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -48,7 +76,7 @@ void replay(SDL_Renderer* r, const std::vector<Call>& calls) {
         SDL_SetTextureBlendMode(c.texture, blend);
         SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(c.texture, c.color.a);
-        if (c.angle != 0 || c.flip != SDL_FLIP_NONE)
+        if (!floor && (c.angle != 0 || c.flip != SDL_FLIP_NONE))
           SDL_RenderCopyExF(r, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, nullptr, c.flip);
         else
           SDL_RenderCopyF(r, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
@@ -71,34 +99,98 @@ void replay(SDL_Renderer* r, const std::vector<Call>& calls) {
   SDL_RenderSetClipRect(r, nullptr);
 }
 
-double ms_since(std::chrono::steady_clock::time_point start, double n) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / n;
+// The CPU time of this thread, in ms.
+double thread_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// Arg: the scale of the design area.
-void BM_Scene(benchmark::State& state, Where where) {
-  GameRun run(static_cast<double>(state.range(0)), "scene");
-  go_to(run, where);
-  const auto engine_start = std::chrono::steady_clock::now();
-  for (auto _ : state) run.frame();
-  const double engine_ms = ms_since(engine_start, static_cast<double>(state.iterations()));
+// Time per frame of n loop turns with their drawing.
+double frames_ms(GameRun& run, int n) {
+  const double start = thread_ms();
+  for (int i = 0; i < n; ++i) run.frame();
+  return (thread_ms() - start) / n;
+}
 
+// Time per replay of the recorded frame.
+double replay_ms(GameRun& run, const std::vector<Call>& calls, int n, bool floor) {
+  const double start = thread_ms();
+  for (int i = 0; i < n; ++i) replay(run.renderer().sdl(), calls, floor);
+  return (thread_ms() - start) / n;
+}
+
+std::vector<Call> record_frame(GameRun& run) {
   std::vector<Call> calls;
   run.renderer().recordNextFrame(&calls);
   run.frame();
-  const int n = static_cast<int>(std::max<benchmark::IterationCount>(state.iterations(), 10));
-  const auto raw_start = std::chrono::steady_clock::now();
-  for (int i = 0; i < n; ++i) replay(run.renderer().sdl(), calls);
-  const double raw_ms = ms_since(raw_start, n);
+  return calls;
+}
+
+// Arg: the scale of the design area. 60 frames an iteration: a second of play, which the busiest
+// frames last.
+void BM_Scene(benchmark::State& state, Where where) {
+  GameRun run(static_cast<double>(state.range(0)), "scene");
+  if (auto error = go_to(run, where)) {
+    state.SkipWithError(error->c_str());
+    return;
+  }
+  constexpr int kFrames = 60;
+  double engine_ms = 0, uncached_ms = 0;
+  for (auto _ : state) {
+    engine_ms += frames_ms(run, kFrames);
+    run.renderer().setGroupCaching(false);
+    uncached_ms += frames_ms(run, kFrames);
+    run.renderer().setGroupCaching(true);
+    run.frame();  // the pictures made again
+    run.frame();
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  engine_ms /= iterations;
+  uncached_ms /= iterations;
+
+  const std::vector<Call> calls = record_frame(run);
+  run.renderer().setGroupCaching(false);
+  const std::vector<Call> plain = record_frame(run);
+  run.renderer().setGroupCaching(true);
+  const double raw_ms = replay_ms(run, calls, kFrames, false);
+  const double floor_ms = replay_ms(run, plain, kFrames, true);
 
   state.counters["engine_ms"] = engine_ms;
+  state.counters["uncached_ms"] = uncached_ms;
   state.counters["raw_ms"] = raw_ms;
   state.counters["engine/raw"] = raw_ms > 0 ? engine_ms / raw_ms : 0;
+  state.counters["floor_ms"] = floor_ms;
+  state.counters["engine/floor"] = floor_ms > 0 ? engine_ms / floor_ms : 0;
   state.counters["sdl_calls"] = static_cast<double>(calls.size());
   state.SetLabel(std::to_string(704 * state.range(0)) + " x " + std::to_string(360 * state.range(0)));
 }
-BENCHMARK_CAPTURE(BM_Scene, title, Where::Title)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Scene, hub, Where::Hub)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Scene, shed, Where::Shed)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scene, title, Where::Title)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scene, hub, Where::Hub)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scene, shed, Where::Shed)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scene, garden_watering, Where::Watering)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scene, greenhouse_jets_and_fan, Where::JetsAndFan)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scene, orchard_full_conveyor, Where::FullConveyor)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scene, flower_bouquet, Where::Bouquet)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,27 +3,15 @@
 // drawing, at the design size and at twice it. Time per iteration is time per frame.
 #include <benchmark/benchmark.h>
 
+#include "BusyFrames.h"
 #include "GameRun.h"
-#include "Orders.h"
-#include "game/scripts/orchard/SortingScene.h"
 
 namespace {
-
-using scripts::orchard::SortingScene;
-
-// The conveyor a few seconds in (the belt full), with `sorted` fruits put into their crates by a finger.
-SortingScene& fill_conveyor(GameRun& run, int sorted) {
-  auto& s = run.enter<SortingScene>("apple");
-  run.driver().wait(6000);
-  orders::sort_fruits(run, s, sorted);
-  run.driver().wait(2000);  // the sorted fruits come to rest in their crates
-  return s;
-}
 
 // Arguments: the window width (704 or 1408) and whether the frame is drawn (1) or only run (0).
 void BM_SortingBeltFull(benchmark::State& state) {
   GameRun run(width_scale(state), "sorting");
-  auto& s = fill_conveyor(run, 15);
+  auto& s = busy::fill_conveyor(run, 15);
   const bool draw = state.range(1) != 0;
   if (s.score < 15 || !s.physics || !s.physics->running()) state.SkipWithError("the conveyor did not fill");
   for (auto _ : state) run.frame(draw);
