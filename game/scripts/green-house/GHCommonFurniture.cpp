@@ -172,18 +172,25 @@ FOCommon::Detectors holeZones(Greenhouse& scene,
   return zones;
 }
 
+// Where the still furniture goes: the background's group, which draws from one picture.
+engine::Group& backdrop(Greenhouse& scene) { return scene.bg ? *scene.bg->parent() : *scene.view; }
+
 }  // namespace
 
 void createBackground(Greenhouse& scene) {
   const auto& g = scene.geometry();
-  scene.bg = image(scene, "images/scene_5_1/bg.png", g.centerX, g.centerY);
+  // The walls, the fixed pipe and the lamps draw from one picture (drawn again when a lamp is switched).
+  auto still = scene.engine().stage().newGroup(scene.view.get());
+  still->name = "greenhouse_backdrop";
+  still->cached = true;
+  scene.bg = image(scene, still.get(), "images/scene_5_1/bg.png", g.centerX, g.centerY);
   scene.bg->setWidth(704);
   scene.bg->setHeight(360);
   scene.bg->name = "background";
 }
 
 void createIrrigation(Greenhouse& scene) {
-  image(scene, "images/scene_5_1/irrigation_1.png", 303, 258)->name = "irrigation";
+  image(scene, &backdrop(scene), "images/scene_5_1/irrigation_1.png", 303, 258)->name = "irrigation";
   const double shift = scene.game.global.irrigationFixed ? 0 : IrrigationPiece::kBrokenShift;
   scene.brokenIrrigation.image =
       image(scene, "images/scene_5_1/irrigation_2.png", IrrigationPiece::kFixedX - shift, 254);
@@ -195,7 +202,7 @@ void createLights(Greenhouse& scene) {
   auto& state = scene.game.global;
   for (int i = 0; i < 4; ++i) {
     auto lamp = std::make_shared<Lamp>();
-    scene.view->insert(lamp);
+    backdrop(scene).insert(lamp);
     lamp->name = "lamp";
     lamp->index = i;
     lamp->anchorChildren = true;
