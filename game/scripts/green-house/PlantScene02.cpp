@@ -232,11 +232,11 @@ void PlantScene02::offerStake() {
   cuteTree->group->name = "stake";
   cuteTree->tool->offsetX = -24;
   cuteTree->tool->offsetY = -20;
-  // The stake is thin: a wider, invisible area takes the finger.
+  // The stake is thin: a wider, invisible area centred on it takes the finger.
   if (const auto& stake = cuteTree->group->children(); !stake.empty()) {
     const auto& picture = *stake.front();
-    auto area = engine().stage().newRect(cuteTree->group.get(), picture.x, picture.y - picture.height() / 2,
-                                         picture.width() * 8, picture.height());
+    auto area = engine().stage().newRect(cuteTree->group.get(), picture.x, picture.y, picture.width() * 8,
+                                         picture.height());
     area->name = "stake_touch";
     area->alpha = 0.01;
   }

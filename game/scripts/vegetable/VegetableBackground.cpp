@@ -72,8 +72,9 @@ std::shared_ptr<engine::Group> VegetableScene::createBackground() {
   tractor = Tractor{};
   tractor.image = image("tractor.png", kTractorX, kTractorY);
   tractor.image->name = "tractor";
-  tractor.image->addTouchListener([this](const engine::TouchEvent& e) {
-    if (e.phase == engine::TouchPhase::Began) tapTractor();
+  // A tap, not a touch: a drag that merely starts on the tractor leaves it parked.
+  tractor.image->addTapListener([this](const engine::TapEvent&) {
+    tapTractor();
     return true;
   });
   driveIn();

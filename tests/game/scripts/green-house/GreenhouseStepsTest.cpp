@@ -95,6 +95,41 @@ TEST(GreenhouseSteps, APlantedOrStakedHoleTakesNothingMoreAndTheToolGoesHome) {
   EXPECT_TRUE(g.cuteTree->group->isVisible);
 }
 
+// The stake's wide touch area covers the stake's own height, from its top to its foot, and no more.
+TEST(GreenhouseSteps, TheStakeTakesAFingerAlongItsWholeHeightAndNotAboveIt) {
+  GreenhouseRun run;
+  auto& g = run.g();
+  run.plantAll();
+  run.fertiliseAll();
+  run.wait(2100);
+  run.fillAll();
+  ASSERT_EQ(g.step, PlantScene02::kWoodStick);
+  run.wait(1000);
+  const auto stake = g.cuteTree->group->children().front()->contentBounds();
+  const double midX = (stake.xMin + stake.xMax) / 2, w = stake.xMax - stake.xMin, h = stake.yMax - stake.yMin;
+  struct Case {
+    const char* name;
+    double x, y;
+    bool picks;
+  };
+  const Case cases[] = {
+      {"near its top", midX, stake.yMin + h * 0.1, true},
+      {"its middle", midX, stake.yMin + h * 0.5, true},
+      {"its lower half", midX, stake.yMin + h * 0.85, true},
+      {"beside its foot", midX + w * 3.5, stake.yMin + h * 0.9, true},
+      {"above its top", midX, stake.yMin - 8, false},
+      {"below its foot", midX, stake.yMax + 8, false},
+  };
+  for (const auto& c : cases) {
+    const double x = g.cuteTree->group->x, y = g.cuteTree->group->y;
+    run.touch(c.x, c.y);
+    run.move(c.x - 60, c.y - 30);
+    EXPECT_EQ(g.cuteTree->group->x != x || g.cuteTree->group->y != y, c.picks) << c.name;
+    run.release(c.x - 60, c.y - 30);
+    run.wait(700);  // a stake let go away from the holes is back in its place
+  }
+}
+
 // Pile -> hole moves as given; the result each hole ends with.
 TEST(GreenhouseSteps, EachHoleTakesTwoShovelfulsFromItsOwnPileInAnyOrder) {
   struct Case {

@@ -308,4 +308,40 @@ TEST(GardenToys, OnceTheScarecrowIsDressedEveryCrowFleesAndVanishesForGood) {
   }
 }
 
+// The tractor answers a tap; a finger that only comes down on it, or drags away from it, leaves it parked.
+TEST(GardenToys, OnlyATapSendsTheParkedTractorOff) {
+  struct Gesture {
+    const char* name;
+    std::function<void(GardenRun&, engine::Point)> play;
+    bool leaves;
+  };
+  const std::vector<Gesture> gestures = {
+      {"tap", [](GardenRun& r, engine::Point p) { r.tap(p.x, p.y); }, true},
+      {"held down",
+       [](GardenRun& r, engine::Point p) {
+         r.touch(p.x, p.y);
+         r.wait(500);
+       },
+       false},
+      {"drag that starts on it",
+       [](GardenRun& r, engine::Point p) {
+         r.touch(p.x, p.y);
+         r.move(p.x + 40, p.y + 60);
+         r.release(p.x + 40, p.y + 60);
+       },
+       false},
+  };
+  for (const auto& gesture : gestures) {
+    GardenRun run;
+    auto& tractor = run.g().tractor;
+    for (int i = 0; i < 20 && !tractor.active; ++i) run.wait(1000);
+    ASSERT_TRUE(tractor.active) << gesture.name;
+    const double parkedX = tractor.image->x;
+    gesture.play(run, scripts_test::centre(*tractor.image));
+    run.wait(1000);
+    EXPECT_EQ(!tractor.active, gesture.leaves) << gesture.name;
+    EXPECT_EQ(tractor.image->x != parkedX, gesture.leaves) << gesture.name;
+  }
+}
+
 }  // namespace
