@@ -270,6 +270,7 @@ void OrchardScene::clearMiniGame() {
   mower = {};
   dirt.clear();
   tufts.clear();
+  if (coinUi) coinUi->removeSelf();
 }
 
 }  // namespace scripts::orchard

@@ -328,6 +328,9 @@ void SortingScene::endGame() {
   success = true;
   engine().audio().stop(4);
   engine().timers().cancel(fruitTimer);
+  // The conveyor's own animations end with its game, before the finished popup flies its coin under the
+  // same tag.
+  engine().tweens().cancel(tag());
   timer(800, [this] {
     if (progress) progress->init(ProgressBar::kEmpty);
   });

@@ -2,6 +2,7 @@
 // spray bottle, the mower, the moles, tools taken while they slide in, the back key in every step.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "OrchardHarness.h"
@@ -101,6 +102,41 @@ TEST(OrchardRain, LeavingDuringTheRainLeavesChannel2AtFullVolume) {
   EXPECT_EQ(o.step, "dig-hole");
   EXPECT_FALSE(o.liveTree);
   EXPECT_EQ(o.holes.front().digPhase, 0);
+}
+
+// However the orchard is left, its coin counter goes as the cross-fade begins.
+TEST(OrchardFrame, LeavingRemovesTheCoinCounter) {
+  struct Way {
+    const char* name;
+    std::function<void(OrchardRun&)> leave;
+    const char* next;
+  };
+  const Way ways[] = {
+      {"through the exit popup",
+       [](OrchardRun& r) {
+         r.wait(1100);
+         r.key("back");
+         r.wait(100);
+         r.tap(240 + 35, 160 + 53);  // confirm
+       },
+       "scripts.TakeAnOrderScene"},
+      {"through Next",
+       [](OrchardRun& r) {
+         r.playToNext();
+         r.pressNext();
+       },
+       "scripts.orchard.SortingScene"},
+  };
+  for (const auto& way : ways) {
+    OrchardRun run("plum");
+    const auto counter = run.o().coinUi;
+    ASSERT_TRUE(counter && counter->parent()) << way.name;
+    way.leave(run);
+    run.wait(520);  // the button's press, then into the cross-fade
+    EXPECT_EQ(counter->parent(), nullptr) << way.name;
+    run.wait(300);
+    EXPECT_EQ(run.scene(), way.next) << way.name;
+  }
 }
 
 TEST(OrchardSpray, ThePatchesCountInThirdsOrQuartersAndTheBottlePuffsOverTheTree) {

@@ -176,9 +176,13 @@ TEST(Sorting, TwentyPointsStopTheFruitsAtOnceAndOpenTheFinishedPopupASecondLater
   auto& s = run.s();
   run.wait(200);
   EXPECT_NEAR(s.progress->group->alpha, 0, 1e-6);  // out of sight at 0
+  // One of the conveyor's own animations, tagged with its name, still running when the game ends.
+  run.engine().tweens().to(s.bg, {.alpha = 0.5}, {.time = 600000, .tag = s.tag()});
   run.sorter.sortUntil(SortingScene::kGoal);
   ASSERT_EQ(s.score, SortingScene::kGoal);
   EXPECT_TRUE(s.success);
+  const double faded = s.bg->alpha;
+  ASSERT_LT(faded, 1);
   EXPECT_FALSE(run.engine().audio().isChannelPlaying(4));
   run.screenshot(testing_support::binary_dir() / "sorting_full.png");
   const auto count = [&] { return sorting_test::beltObjects(s).size(); };
@@ -196,6 +200,7 @@ TEST(Sorting, TwentyPointsStopTheFruitsAtOnceAndOpenTheFinishedPopupASecondLater
   const int coins = run.game->global.score;
   run.wait(1 + 1500 + 500 + 200);
   EXPECT_NEAR(s.parallax->x, belt, 1e-9);
+  EXPECT_EQ(s.bg->alpha, faded);  // ended with the game; the popup's coin flew all the same
   EXPECT_EQ(run.game->global.score, coins + 1);
   run.screenshot(testing_support::binary_dir() / "sorting_finished.png");
   // The back key acts as Done: back to the hub, and the coin is the only one.
