@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/text/SystemFonts.h"
 #include "game/TrunelLib/PngHelper.h"
 
 namespace TrunelLib {
@@ -87,7 +88,7 @@ std::shared_ptr<engine::TextField> WidgetHelper::newTextField(double x, double y
   engine::TextFieldOptions o;
   o.width = width;
   o.height = android ? height + 10 : height;
-  o.font = "DejaVuSans-Bold.ttf";  // the bold system font
+  o.font = engine::kBoldSystemFont;
   o.fontSize = android ? fontSize - 4 : fontSize;
   auto field = engine::TextField::create(engine_, o);
   field->x = x;

@@ -1,6 +1,7 @@
 #include "game/TrunelLib/slideView.h"
 
 #include "engine/Engine.h"
+#include "engine/text/SystemFonts.h"
 
 namespace TrunelLib {
 
@@ -23,7 +24,8 @@ std::shared_ptr<SlideViewGroup> slideView::newView(const std::vector<std::string
   images_.clear();
   navBarTexts_.clear();
 
-  // The background is the viewer's touch surface, centred on the view.
+  // The background is the viewer's touch surface, centred on the view so that it covers the screen (a
+  // black one anchored at its top-left corner there would leave most of the screen untouchable).
   if (backgroundPath) {
     background_ = stage.newImage(group.get(), *backgroundPath);
   } else {
@@ -54,6 +56,7 @@ std::shared_ptr<SlideViewGroup> slideView::newView(const std::vector<std::string
   back->setFillColor(0, 0, 0, 0.5);
   engine::TextOptions o;
   o.text = "1 of " + std::to_string(images_.size());
+  o.font = engine::kBoldSystemFont;
   o.fontSize = 14;
   for (int layer = 0; layer < 2; ++layer) {
     o.x = layer == 0 ? -1 : 0;

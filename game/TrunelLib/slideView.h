@@ -53,6 +53,8 @@ class slideView {
   void cleanUp();
   int current() const { return imgNum_; }
   const std::vector<std::shared_ptr<engine::Image>>& images() const { return images_; }
+  // The counter's two texts: its black shadow, then its white face.
+  const std::vector<std::shared_ptr<engine::Text>>& counterTexts() const { return navBarTexts_; }
 
  private:
   bool onTouch(const engine::TouchEvent& event);

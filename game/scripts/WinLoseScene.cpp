@@ -81,7 +81,7 @@ void WinLoseScene::new_popup(const std::string& type, PopupOptions options) {
 void WinLoseScene::show(const engine::SceneEvent& event) {
   params = Params::from(event.params);
   if (event.phase == engine::ScenePhase::Did) {
-    game.utils.logScreen(engine().scenes().getSceneName("overlay"));
+    game.utils.logScreen(engine().scenes().getSceneName("current"));
     backReady = true;
     return;
   }

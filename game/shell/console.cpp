@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Stage.h"
+#include "engine/text/SystemFonts.h"
 
 namespace shell {
 
@@ -48,6 +49,7 @@ void Console::print(std::string_view text, std::optional<Colour> colour) {
   engine::TextOptions opts;
   opts.text = "> " + std::string(text);
   opts.width = width_;
+  opts.font = engine::kBoldSystemFont;
   opts.fontSize = font_size;
   auto line = stage_.newText(group_.get(), opts);
   const Colour c = colour.value_or(font_color);

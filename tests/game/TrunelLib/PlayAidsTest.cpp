@@ -8,6 +8,7 @@
 
 #include "ToolkitHarness.h"
 #include "engine/Engine.h"
+#include "engine/text/SystemFonts.h"
 #include "game/TrunelLib/AudioUtils.h"
 #include "game/TrunelLib/EditorHelper.h"
 #include "game/TrunelLib/GraphicsHelper.h"
@@ -203,11 +204,11 @@ class SlideTest : public ::testing::Test {
     h.engine.stage().root().insert(view);
     view->ImageSelectedListener = [this](const nlohmann::json& e) { selected.push_back(e["action"]); };
   }
-  void swipe(double dx) {
-    h.touch(240, 160);
-    h.move(240 + dx / 2, 160);
-    h.move(240 + dx, 160);
-    h.release(240 + dx, 160);
+  void swipe(double dx, double x = 240, double y = 160) {
+    h.touch(x, y);
+    h.move(x + dx / 2, y);
+    h.move(x + dx, y);
+    h.release(x + dx, y);
     h.wait(500);
   }
   ToolkitHarness h;
@@ -245,6 +246,32 @@ TEST_F(SlideTest, ATouchLiftedAtItsStartSelectsTheCurrentImage) {
   swipe(100);
   EXPECT_EQ(slides.current(), 3);
   EXPECT_EQ(h.printedCount("slides cleanUp"), 1);
+}
+
+// The background is centred on the content area, so a swipe anywhere on it pages.
+TEST_F(SlideTest, ASwipeAnywhereOnTheContentAreaPages) {
+  const double top = h.engine.screen().screenOriginY();  // where the view stands
+  const double W = h.engine.screen().contentWidth(), H = h.engine.screen().contentHeight();
+  struct Start {
+    const char* name;
+    double x, y;
+  };
+  const Start starts[] = {
+      {"top left", 60, top + 10}, {"bottom left", 60, top + H - 10}, {"top right", W - 10, top + 10}};
+  for (const auto& s : starts) {
+    view->jumpToImage(1);
+    swipe(-50, s.x, s.y);
+    EXPECT_EQ(slides.current(), 2) << s.name;
+  }
+}
+
+TEST_F(SlideTest, TheCounterReadsInTheBoldSystemFont) {
+  swipe(-60);
+  ASSERT_EQ(slides.counterTexts().size(), 2u);
+  for (const auto& text : slides.counterTexts()) {
+    EXPECT_EQ(text->text(), "2 of 3");
+    EXPECT_EQ(text->font(), engine::kBoldSystemFont);
+  }
 }
 
 }  // namespace

@@ -74,6 +74,17 @@ TEST(ResultOverlay, WithoutParametersItWinsPaysTheCoinAndDoneLeadsToTheHub) {
   EXPECT_EQ(run.overlayName(), "");
 }
 
+// Its screen view goes under the name of the scene it ends, the current one beneath it.
+TEST(ResultOverlay, LogsItsScreenViewUnderTheCurrentScenesName) {
+  OverlayRun run;
+  std::vector<std::string> screens;
+  run.engine().events().addEventListener("analytics_event", [&](const nlohmann::json& e) {
+    if (e.value("log_name", "") == "screen_view") screens.push_back(e["log_params"].value("screen_name", ""));
+  });
+  run.open();
+  EXPECT_EQ(screens, std::vector<std::string>{"host"});
+}
+
 TEST(ResultOverlay, LoseAsksToExitAndOnlyAConfirmationLeaves) {
   OverlayRun run;
   run.open({{"state", "lose"}});

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "ShellTestRun.h"
+#include "engine/text/SystemFonts.h"
 
 using shell_test::RunOptions;
 using shell_test::ShellRun;
@@ -20,6 +21,12 @@ TEST(Console, LinesStackUpFromTheBottomAndScrollOff) {
   EXPECT_LT(lines.size(), 40u);  // the oldest have left at the top
   EXPECT_EQ(lines.back()->text(), "> line 39");
   EXPECT_EQ(lines.back()->fillColor(), (engine::Color{0, 1, 0, 1}));
+  // The bold system font, a face of the pack: wider than the same line in the regular one.
+  EXPECT_EQ(lines.back()->font(), engine::kBoldSystemFont);
+  engine::TextOptions regular;
+  regular.text = lines.back()->text();
+  regular.fontSize = 8;
+  EXPECT_GT(lines.back()->width(), run.engine().stage().newText(nullptr, regular)->width());
   auto& screen = run.engine().screen();
   const double bottom = screen.contentHeight() - screen.screenOriginY();
   const auto last = lines.back()->contentBounds();
