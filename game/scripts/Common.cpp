@@ -96,44 +96,63 @@ void createButtons(KitScene& scene) {
   scene.exitPopButton->isVisible = false;
 }
 
-std::shared_ptr<CoinUi> createCoinUi(KitScene& scene, bool detached) {
-  auto& game = scene.game;
-  auto& stage = game.engine.stage();
-  const auto& g = geometry(game);
-  auto counter = std::make_shared<CoinUi>(game);
-  counter->name = "coinUi";
-  auto middle = nativeImage(game, counter.get(), "images/UI/middle_coin_bar.png");
-  middle->x = g.right - 54;
-  middle->y = g.top + 80;
+namespace {
+
+// The counter's bar in group: the middle piece at (x, y) as wide as the count, which stands 10 units
+// right of its centre, and a cap each side; the count on top. The left cap is returned, where coins land.
+std::shared_ptr<engine::Image> drawCoinBar(game::Game& game, engine::Group& group, double x, double y,
+                                           const std::string& count, std::shared_ptr<engine::Text>& text) {
+  auto middle = nativeImage(game, &group, "images/UI/middle_coin_bar.png");
+  middle->x = x;
+  middle->y = y;
   engine::TextOptions options;
-  options.text = std::to_string(game.global.score);
+  options.text = count;
   options.font = shell::text_or(game.font, "regular", "");
   options.fontSize = 16;
   options.x = middle->x + 10;
   options.y = middle->y;
-  counter->text = stage.newText(counter.get(), options);
-  counter->text->name = "coin_count";
-  middle->setWidth(counter->text->width());
-  auto leftCap = nativeImage(game, counter.get(), "images/UI/front_coin_bar.png");
+  text = game.engine.stage().newText(&group, options);
+  text->name = "coin_count";
+  middle->setWidth(text->width());
+  auto leftCap = nativeImage(game, &group, "images/UI/front_coin_bar.png");
   leftCap->anchorX = 1;
   leftCap->x = middle->x - middle->width() / 2;
   leftCap->y = middle->y;
-  auto rightCap = nativeImage(game, counter.get(), "images/UI/back_coin_bar.png");
+  auto rightCap = nativeImage(game, &group, "images/UI/back_coin_bar.png");
   rightCap->anchorX = 0;
   rightCap->x = middle->x + middle->width() / 2;
   rightCap->y = middle->y;
+  text->toFront();
+  return leftCap;
+}
+
+}  // namespace
+
+std::shared_ptr<CoinUi> createCoinUi(KitScene& scene, bool detached) {
+  auto& game = scene.game;
+  const auto& g = geometry(game);
+  auto counter = std::make_shared<CoinUi>(game);
+  counter->name = "coinUi";
+  counter->coin =
+      drawCoinBar(game, *counter, g.right - 54, g.top + 80, std::to_string(game.global.score), counter->text);
   if (!detached) {
     scene.coinUi = counter;
     if (scene.view) scene.view->insert(counter);
   }
-  counter->text->toFront();
-  counter->coin = leftCap;
   counter->anchorChildren = true;
   counter->anchorX = 1;
   counter->anchorY = 0.5;
   counter->x = g.right - 4 - game.utils.get_safe_offset();
   counter->y = g.top + 20 + game.global.adsOffset();
   return counter;
+}
+
+std::shared_ptr<engine::Group> createCoinBar(KitScene& scene, double x, double y) {
+  auto bar = scene.game.engine.stage().newGroup(scene.view.get());
+  bar->name = "coin_bar";
+  std::shared_ptr<engine::Text> text;
+  drawCoinBar(scene.game, *bar, x, y, "100", text);
+  return bar;
 }
 
 void uiToFront(KitScene& scene) {

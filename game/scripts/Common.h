@@ -79,6 +79,9 @@ std::shared_ptr<KitButton> createButton(KitScene& scene, const std::string& defa
 void createButtons(KitScene& scene);
 // Unless detached, the counter becomes the scene's coinUi, in its view.
 std::shared_ptr<CoinUi> createCoinUi(KitScene& scene, bool detached = false);
+// The counter's bar drawn round the placeholder count "100", its middle piece at (x, y), in the scene's
+// view; it shows no score and is never updated.
+std::shared_ptr<engine::Group> createCoinBar(KitScene& scene, double x, double y);
 // The button row, the coin counter and the progress bars to the front, each where the scene has it, and
 // an open popup above them all.
 void uiToFront(KitScene& scene);

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/scripts/EmptyScene.h"
 #include "game/scripts/FirstScreenScene.h"
 #include "game/scripts/TakeAnOrderScene.h"
 #include "game/scripts/UseNowScene.h"
@@ -32,6 +33,7 @@ void add(game::Game& game, const std::string& name) {
 
 void register_scenes(game::Game& game) {
   add<FirstScreenScene>(game, FirstScreenScene::kName);
+  add<EmptyScene>(game, EmptyScene::kName);
   add<TakeAnOrderScene>(game, TakeAnOrderScene::kName);
   add<UseNowScene>(game, UseNowScene::kName);
   add<EarnMoreScene>(game, EarnMoreScene::kName);

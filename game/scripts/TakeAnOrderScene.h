@@ -63,6 +63,10 @@ class TakeAnOrderScene : public KitScene {
 
   std::vector<std::string> makeItemList();
   std::vector<std::string> chooseItemList();
+  // A coin bar round the placeholder "100" at (x, y); the hub shows the kit's counter instead.
+  std::shared_ptr<engine::Group> createCoinUi(double x, double y) {
+    return Common::createCoinBar(*this, x, y);
+  }
 
   std::vector<std::shared_ptr<Customer>> characters;
   std::shared_ptr<engine::ScrollView> scrollView;

@@ -36,6 +36,10 @@ class DailyBonusScene : public KitScene {
   bool buttonListener(const ButtonEvent& event) override;
   void updateButtons();
   DayButton createButton(int day, int amount, double x, double y);
+  // A coin bar round the placeholder "100" at (x, y); the overlay shows the kit's counter instead.
+  std::shared_ptr<engine::Group> createCoinUi(double x, double y) {
+    return Common::createCoinBar(*this, x, y);
+  }
 
   std::shared_ptr<engine::Group> popupGroup;
   std::vector<DayButton> bonus;  // day d at index d - 1
