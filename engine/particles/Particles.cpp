@@ -34,6 +34,7 @@ bool set_particle_property(ParticleType& t, const std::string& property, const n
   static constexpr Number numbers[] = {
       {"imageWidth", &ParticleType::imageWidth},
       {"imageHeight", &ParticleType::imageHeight},
+      {"yReference", &ParticleType::yReference},
       {"velocityStart", &ParticleType::velocityStart},
       {"velocityVariation", &ParticleType::velocityVariation},
       {"velocityChange", &ParticleType::velocityChange},
@@ -349,6 +350,7 @@ void ParticleLibrary::emit(Emitter& e, const ParticleType& type) {
   }
   img.setWidth(type.imageWidth);
   img.setHeight(type.imageHeight);
+  img.anchorY = type.yReference;
   img.blendMode = type.blendMode;
   img.setFillColor(type.colorStart);
   img.isVisible = true;

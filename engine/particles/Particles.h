@@ -28,6 +28,9 @@ struct ParticleType {
 
   std::vector<std::string> images;  // one picked per particle
   double imageWidth = 16, imageHeight = 16;
+  // The height on the image, as a fraction from its top, that sits on the particle's path; the image
+  // turns and scales about it.
+  double yReference = 0.5;
   double velocityStart = 0, velocityVariation = 0, velocityChange = 0;
   // The direction of travel: the emitter's direction when followEmitterRotation, else rotationStart;
   // spread by +- directionVariation.

@@ -20,11 +20,17 @@ engine::ParticleType base() {
   return t;
 }
 
+// Drops and grains hang from a point below their middle.
+constexpr double kPouredYReference = 0.75;
+
 // Drops that pour or spray along the emitter's direction.
 engine::ParticleType water(std::string image, double w, double h, double speed, double rotation,
                            double spread, double weight, double fadeIn, double fadeOut, double delay,
-                           double scale, double scaleIn, double radius, double life, engine::Color tint) {
+                           double scale, double scaleIn, double radius, double life, engine::Color tint,
+                           bool faceMotion = false) {
   auto t = base();
+  t.yReference = kPouredYReference;
+  t.faceMotion = faceMotion;
   t.images = {std::move(image)};
   t.imageWidth = w;
   t.imageHeight = h;
@@ -79,6 +85,7 @@ engine::ParticleType debris(std::vector<std::string> images, double w, double h,
 // A thin stream of grains (seeds, fertiliser).
 engine::ParticleType grains(std::string image, double fadeOut) {
   auto t = base();
+  t.yReference = kPouredYReference;
   t.images = {std::move(image)};
   t.imageWidth = t.imageHeight = 6;
   t.velocityStart = 30;
@@ -132,7 +139,8 @@ class WaterEffect : public ParticlePreset {
     const std::string fert = "images/scene_5_1/fertilize_particle.png";
     std::vector<std::pair<std::string, engine::ParticleType>> types{
         {"Fountain", water(drop, 9, 12, 500, 0, 20, 2.75, 3.5, -2, 120, 0.251, 0.39, 10, 1200, kBlueTint)},
-        {"Water135", water(drop, 9, 12, 120, -45, 60, 1, 6.5, -2, 60, 0.251, 1.62, 15, 12000, {1, 1, 1, 1})},
+        {"Water135",
+         water(drop, 9, 12, 120, -45, 60, 1, 6.5, -2, 60, 0.251, 1.62, 15, 12000, {1, 1, 1, 1}, true)},
         {"Grass", water(fert, 22, 32, 230, 180, 60, 2.75, 6.5, -2.5, 30, 0.51, 0.39, 40, 1200, kBlueTint)},
         {"Explosion1", debris({drop}, 9, 12, 65, 65, 0.06, 0.01, 0.365, 1200, true)},
         {"Grass_T", debris({"images/scene_3_1/grass-p.png"}, 22, 21, 65, 65, 0.06, 0.01, 0.365, 1200, true)},

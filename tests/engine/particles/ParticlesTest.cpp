@@ -105,6 +105,29 @@ TEST_F(ParticlesTest, MovingTheEmitterLeavesLiveParticlesWhereTheyAre) {
   EXPECT_NEAR(first->localToContent(0, 0).y, 100, 1e-6);
 }
 
+// The vertical reference is the height on the image that sits on the particle's path.
+TEST_F(ParticlesTest, TheVerticalReferenceSitsOnThePath) {
+  struct Case {
+    double yReference, top, bottom;  // of a 12 px high image on a path at y 100
+  };
+  for (const Case& c : {Case{0.5, 94, 106}, Case{0.75, 91, 103}, Case{0, 100, 112}}) {
+    ParticleType still;
+    still.imageHeight = 12;
+    still.lifeTime = 10000;
+    particles.createParticleType("Still", still);
+    ASSERT_TRUE(particles.setParticleProperty("Still", "yReference", c.yReference));
+    auto& e = *particles.createEmitter("E", 100, 100, 0, false, false).get("test");
+    particles.attachParticleType("E", "Still", 60, 10, 0);
+    particles.startEmitter("E");
+    frames(1);
+    ASSERT_EQ(particles.liveParticles(), 1u);
+    const auto b = e.node->child(0)->contentBounds();
+    EXPECT_NEAR(b.yMin, c.top, 1e-6) << c.yReference;
+    EXPECT_NEAR(b.yMax, c.bottom, 1e-6) << c.yReference;
+    particles.cleanUp();
+  }
+}
+
 TEST_F(ParticlesTest, ParticlesMoveInTheEmittersDirectionAndDieOffScreen) {
   ParticleType fast;
   fast.velocityStart = 600;

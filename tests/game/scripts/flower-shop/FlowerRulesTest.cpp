@@ -2,6 +2,8 @@
 // watering that adds up per pot, the blooms' flight into the basket and the caterpillar counts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <set>
 
 #include "FlowerHarness.h"
@@ -89,6 +91,31 @@ TEST(FlowerPour, AParticleLifeIsNeverNegativeWhenTheToolDropsBelowItsZone) {
   const auto* water = run.game->particles().getParticleType("Water135");
   ASSERT_NE(water, nullptr);
   EXPECT_GE(water->lifeTime, 0);
+}
+
+// The can's drops turn to face their way as they fall, each hanging from a point low on the drop.
+TEST(FlowerPour, TheCansDropsFaceTheirWayAsTheyFall) {
+  FlowerRun run;
+  run.holdCan();
+  run.holdOver(run.can(), 1, 1500);
+  auto* water = run.game->particles().getEmitter("WaterCan");
+  ASSERT_TRUE(water && water->running());
+  std::map<const engine::DisplayObject*, engine::Point> before;
+  for (const auto& drop : water->node->children())
+    if (drop->isVisible) before[drop.get()] = {drop->x, drop->y};
+  run.wait(17);
+  int checked = 0;
+  for (const auto& drop : water->node->children()) {
+    const auto was = before.find(drop.get());
+    if (!drop->isVisible || was == before.end()) continue;
+    const double dx = drop->x - was->second.x, dy = drop->y - was->second.y;
+    if (std::hypot(dx, dy) < 0.5 || std::hypot(dx, dy) > 10) continue;  // still, or a new drop
+    const double heading = std::atan2(dx, -dy) * 180 / M_PI;
+    EXPECT_NEAR(std::remainder(drop->rotation - heading, 360), 0, 10);
+    EXPECT_DOUBLE_EQ(drop->anchorY, 0.75);
+    ++checked;
+  }
+  EXPECT_GT(checked, 5);
 }
 
 TEST(FlowerGrey, TheRuleMakesTheFirstSlotGreyAndTheMiddleOneGreen) {
