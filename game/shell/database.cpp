@@ -10,6 +10,12 @@ namespace shell {
 
 namespace {
 constexpr double kMaxEpochSeconds = 253'402'300'800;  // 10000-01-01
+
+// The stored record; a file of numeral keys only reads as a list, which holds neither entry.
+nlohmann::json stored(LoadSave& load_save) {
+  auto table = load_save.Load(Database::kFile).value_or(nlohmann::json::object());
+  return table.is_object() ? table : nlohmann::json::object();
+}
 }  // namespace
 
 Database::Database(engine::Files& files, engine::Log& log, const engine::Clock& clock)
@@ -22,7 +28,7 @@ bool Database::new_() {
 }
 
 bool Database::setRateDialog(int choice, std::int64_t date) {
-  nlohmann::json table = load_save_.Load(kFile).value_or(nlohmann::json::object());
+  nlohmann::json table = stored(load_save_);
   table[kChoice] = choice;
   table[kDate] = date;
   load_save_.Save(table, kFile);
@@ -30,7 +36,7 @@ bool Database::setRateDialog(int choice, std::int64_t date) {
 }
 
 Database::RateState Database::getRateDialog() {
-  nlohmann::json table = load_save_.Load(kFile).value_or(nlohmann::json::object());
+  nlohmann::json table = stored(load_save_);
   bool repaired = false;
   // A record counts when it holds a number within [lo, hi] (its whole part is read); any other (a text,
   // 1e200, nan) reads as the default and is written back.

@@ -1,6 +1,13 @@
 #include "game/shell/load_save.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -39,11 +46,77 @@ nlohmann::json read_value(const std::string& text) {
   return text;
 }
 
+// A key reads as a number when it is a numeral, else it stays text.
+nlohmann::json read_key(const std::string& text) {
+  auto key = read_value(text);
+  return key.is_number() ? key : nlohmann::json(text);
+}
+
+// A list position: a whole number from 1 to kMaxPosition. Beyond it a numeral key stays text, so a
+// stray "999999999" cannot make a list of a billion holes.
+constexpr double kMaxPosition = 10000;
+std::optional<std::size_t> position(const nlohmann::json& key) {
+  if (!key.is_number()) return std::nullopt;
+  const double v = key.get<double>();
+  if (v < 1 || v > kMaxPosition || v != std::floor(v)) return std::nullopt;
+  return static_cast<std::size_t>(v);
+}
+
+// One table of a file, its entries kept in the order their keys first come; a later record of a key
+// replaces the earlier one. Numbers are the keys of a list (JSON has no other number keys): a table
+// whose keys are all list positions reads as a list, its holes null; in a table that mixes them with
+// text keys, numeral keys stay text.
+class TableReader {
+ public:
+  void put(const nlohmann::json& key, nlohmann::json value) {
+    const auto [at, added] = index_.try_emplace(key, entries_.size());
+    if (added)
+      entries_.emplace_back(key, std::move(value));
+    else
+      entries_[at->second].second = std::move(value);
+  }
+  nlohmann::json table() const {
+    std::size_t length = 0;
+    bool list = !entries_.empty();
+    for (const auto& [key, value] : entries_) {
+      const auto at = position(key);
+      list = list && at;
+      if (at) length = std::max(length, *at);
+    }
+    if (list) {
+      nlohmann::json out(length, nullptr);
+      for (const auto& [key, value] : entries_) out[*position(key) - 1] = value;
+      return out;
+    }
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [key, value] : entries_)
+      out[key.is_string() ? key.get<std::string>() : to_text(key)] = value;
+    return out;
+  }
+
+ private:
+  std::vector<std::pair<nlohmann::json, nlohmann::json>> entries_;
+  std::map<nlohmann::json, std::size_t> index_;
+};
+
+// A table's entries by key text: a list's from "1" on, its nulls (absent entries) left out.
+std::vector<std::pair<std::string, std::reference_wrapper<const nlohmann::json>>> entries(
+    const nlohmann::json& table) {
+  std::vector<std::pair<std::string, std::reference_wrapper<const nlohmann::json>>> out;
+  if (table.is_array()) {
+    for (std::size_t i = 0; i < table.size(); ++i)
+      if (!table[i].is_null()) out.emplace_back(std::to_string(i + 1), std::cref(table[i]));
+  } else {
+    for (const auto& [key, value] : table.items()) out.emplace_back(key, std::cref(value));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string encode(const nlohmann::json& table, const std::function<void(const std::string&)>& skipped) {
   std::string out;
-  if (!table.is_object()) return out;
+  if (!table.is_object() && !table.is_array()) return out;
   auto skip = [&](const std::string& why) {
     if (skipped) skipped(why);
   };
@@ -63,12 +136,8 @@ std::string encode(const nlohmann::json& table, const std::function<void(const s
     out += text;
     out += kRecordEnd;
   };
-  for (const auto& [key, value] : table.items()) {
-    if (!value.is_object()) {
-      if (value.is_array()) {
-        skip("entry \"" + key + "\" is a list");
-        continue;
-      }
+  for (const auto& [key, value] : entries(table)) {
+    if (!value.get().is_structured()) {
       record("", key, value);
       continue;
     }
@@ -76,8 +145,8 @@ std::string encode(const nlohmann::json& table, const std::function<void(const s
       skip("entry \"" + key + "\" holds a reserved mark");
       continue;
     }
-    for (const auto& [inner, inner_value] : value.items()) {
-      if (inner_value.is_structured()) {
+    for (const auto& [inner, inner_value] : entries(value)) {
+      if (inner_value.get().is_structured()) {
         skip("entry \"" + key + ":" + inner + "\" is nested too deep");
         continue;
       }
@@ -88,23 +157,28 @@ std::string encode(const nlohmann::json& table, const std::function<void(const s
 }
 
 nlohmann::json decode(std::string_view text) {
-  nlohmann::json table = nlohmann::json::object();
+  TableReader table;
+  std::map<nlohmann::json, TableReader> nested;  // the nested tables by their outer key
   for (const auto& rec : split(text, kRecordEnd)) {
     if (rec.find(kNest) != std::string::npos) {
       auto parts = split(rec, kNest);
       if (parts.size() < 2) continue;
       auto assignment = split(parts[1], kAssign);
       if (assignment.size() < 2) continue;
-      auto& inner = table[parts[0]];
-      if (!inner.is_object()) inner = nlohmann::json::object();
-      inner[assignment[0]] = read_value(assignment[1]);
+      const auto outer = read_key(parts[0]);
+      // A nested record after a plain one of the same key starts the table afresh.
+      if (!nested.contains(outer)) table.put(outer, nullptr);
+      nested[outer].put(read_key(assignment[0]), read_value(assignment[1]));
     } else {
       auto assignment = split(rec, kAssign);
       if (assignment.size() < 2) continue;
-      table[assignment[0]] = read_value(assignment[1]);
+      const auto key = read_key(assignment[0]);
+      nested.erase(key);
+      table.put(key, read_value(assignment[1]));
     }
   }
-  return table;
+  for (auto& [key, inner] : nested) table.put(key, inner.table());
+  return table.table();
 }
 
 }  // namespace load_save_format

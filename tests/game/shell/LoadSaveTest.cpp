@@ -36,8 +36,32 @@ TEST(LoadSaveFormat, ReadsValuesTyped) {
   EXPECT_EQ(t["t"], true);
   EXPECT_EQ(t["s"], "abc");
   EXPECT_EQ(t["numtext"], 7);  // a text that reads as a number comes back as one
-  EXPECT_EQ(t["5"], "five");
+  EXPECT_EQ(t["5"], "five");   // beside text keys a numeral key stays text: JSON has no other
   EXPECT_EQ(t["g"], json({{"x", 1}, {"y", "no"}}));
+}
+
+// Numeral keys come back as number keys, the positions of a list; later records of a key win.
+TEST(LoadSaveFormat, NumeralKeysComeBackAsNumberKeys) {
+  struct Case {
+    const char* file;
+    json table;
+  };
+  const Case cases[] = {
+      {"5<=>five~", json::parse(R"([null, null, null, null, "five"])")},
+      {"1<=>a~2<=>b~", json({"a", "b"})},
+      {"2<=>b~01<=>x~1<=>a~", json({"a", "b"})},
+      {"g:1<=>true~g:3<=>7~s<=>x~", json({{"g", json::parse("[true, null, 7]")}, {"s", "x"}})},
+      {"2:k<=>v~", json::parse(R"([null, {"k": "v"}])")},
+      {"0<=>z~", json({{"0", "z"}})},
+      {"1.5<=>h~", json({{"1.5", "h"}})},
+      {"10001<=>far~", json({{"10001", "far"}})},
+  };
+  for (const auto& c : cases) {
+    const json t = fmt::decode(c.file);
+    EXPECT_EQ(t, c.table) << c.file;
+    EXPECT_EQ(fmt::decode(fmt::encode(t)), t) << c.file;  // and are written back under their positions
+  }
+  EXPECT_EQ(fmt::encode(json::parse(R"([null, "b", {"k": 1}])")), "2<=>b~3:k<=>1~");
 }
 
 TEST(LoadSaveFormat, IgnoresMalformedRecordsAndNeverWritesAmbiguousOnes) {
@@ -45,9 +69,12 @@ TEST(LoadSaveFormat, IgnoresMalformedRecordsAndNeverWritesAmbiguousOnes) {
   EXPECT_EQ(fmt::decode(""), json::object());
   std::vector<std::string> skipped;
   auto record = [&](const std::string& why) { skipped.push_back(why); };
-  std::string bytes = fmt::encode(
-      {{"ok", 1}, {"bad~key", 1}, {"url", "http://x"}, {"deep", {{"more", {{"x", 1}}}}}, {"list", {1, 2}}},
-      record);
-  EXPECT_EQ(bytes, "ok<=>1~");
+  std::string bytes = fmt::encode({{"ok", 1},
+                                   {"bad~key", 1},
+                                   {"url", "http://x"},
+                                   {"deep", {{"more", {{"x", 1}}}}},
+                                   {"list", json::array({1, json::array({2})})}},
+                                  record);
+  EXPECT_EQ(bytes, "list:1<=>1~ok<=>1~");
   EXPECT_EQ(skipped.size(), 4u);
 }

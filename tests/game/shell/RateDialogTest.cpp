@@ -122,6 +122,7 @@ TEST(RateDialog, AFileMissingARecordIsReadWithItsDefault) {
                          {"rate_dialog_choice<=>two~rate_dialog_first_show_date<=>1e200~", true},
                          {"rate_dialog_choice<=>4294967298~rate_dialog_first_show_date<=>nan~", true},
                          {"", true},
+                         {"1<=>2~2<=>1~", true},  // numeral keys only: a list, holding neither record
                          {"\xff garbage with no records", true}}) {
     RateRun r;
     ASSERT_TRUE(r.run.engine().files().writeAtomic(r.run.documents() / "options.data", c.bytes));
