@@ -9,6 +9,25 @@ double originScale(const engine::DisplayObject& object) {
   return it != object.data.end() && it->is_number() ? it->get<double>() : 1.0;
 }
 
+std::array<engine::Tween, 2> hintBounce(engine::Tweens& tweens, const engine::ObjectPtr& object, double peak,
+                                        double rest, double delayMs) {
+  const auto backAtRest = [weak = engine::WeakObject(object), rest] {
+    if (const auto obj = weak.lock()) obj->xScale = obj->yScale = rest;
+  };
+  return {tweens.to(object, {.xScale = peak, .yScale = peak},
+                    {.time = 200,
+                     .delay = delayMs,
+                     .easing = engine::easing::outBack,
+                     .tag = Hint::kTag,
+                     .onCancel = backAtRest}),
+          tweens.to(object, {.xScale = rest, .yScale = rest},
+                    {.time = 200,
+                     .delay = delayMs + 200,
+                     .easing = engine::easing::outBack,
+                     .tag = Hint::kTag,
+                     .onCancel = backAtRest})};
+}
+
 // --- the draggable tool ----------------------------------------------------------------------------
 
 DraggableTool::DraggableTool(engine::Engine& engine, const engine::ObjectPtr& object)
@@ -147,14 +166,9 @@ void Hint::bounce(double delayMs) {
   const auto obj = object_.lock();
   if (!obj || obj->removed()) return;
   const double rest = originScale(*obj);
-  auto& tweens = engine_.tweens();
   std::erase_if(transitions, [](const engine::Tween& t) { return !t.active(); });
-  transitions.push_back(
-      tweens.to(obj, {.xScale = rest * scale, .yScale = rest * scale},
-                {.time = 200, .delay = delayMs, .easing = engine::easing::outBack, .tag = kTag}));
-  transitions.push_back(
-      tweens.to(obj, {.xScale = rest, .yScale = rest},
-                {.time = 200, .delay = delayMs + 200, .easing = engine::easing::outBack, .tag = kTag}));
+  for (const auto& t : hintBounce(engine_.tweens(), obj, rest * scale, rest, delayMs))
+    transitions.push_back(t);
 }
 
 void Hint::hint() {

@@ -4,6 +4,7 @@
 // their own.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -104,7 +105,8 @@ class Hint : public std::enable_shared_from_this<Hint> {
   // The owner's pulse when it gave one, else two bounces 500 ms apart.
   void hint();
   void setHintActive(bool on);
-  // Cancels every running "hint" tween of any object, then this hint's timer for good.
+  // Cancels every running "hint" tween of any object (each object back at rest), then this hint's timer
+  // for good.
   void clearHint();
 
   engine::Timer hintTimer;  // none after clearHint
@@ -121,5 +123,11 @@ class Hint : public std::enable_shared_from_this<Hint> {
 
 // The resting scale of an object (its data "originScale"), 1 when it has none.
 double originScale(const engine::DisplayObject& object);
+
+// One hint bounce: the object's scale out to `peak` and back to `rest`, 200 ms each way after `delayMs`
+// (out-back, tag "hint"). A bounce cut short puts the object back at rest, so a cancelled hint never
+// leaves its object enlarged. Answers both tweens.
+std::array<engine::Tween, 2> hintBounce(engine::Tweens& tweens, const engine::ObjectPtr& object, double peak,
+                                        double rest, double delayMs);
 
 }  // namespace scripts

@@ -120,14 +120,8 @@ std::shared_ptr<CuteTree> CuteTree::make(KitScene& scene, const std::string& ima
 }
 
 void CuteTree::bounce(double delay) {
-  auto& tweens = scene_.engine().tweens();
   std::erase_if(transitions, [](const engine::Tween& t) { return !t.active(); });
-  transitions.push_back(
-      tweens.to(group, {.xScale = 1.15, .yScale = 1.15},
-                {.time = 200, .delay = delay, .easing = engine::easing::outBack, .tag = Hint::kTag}));
-  transitions.push_back(
-      tweens.to(group, {.xScale = 1, .yScale = 1},
-                {.time = 200, .delay = delay + 200, .easing = engine::easing::outBack, .tag = Hint::kTag}));
+  for (const auto& t : hintBounce(scene_.engine().tweens(), group, 1.15, 1, delay)) transitions.push_back(t);
 }
 
 void CuteTree::hint() {

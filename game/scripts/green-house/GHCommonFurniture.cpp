@@ -6,6 +6,7 @@
 #include "engine/particles/Particles.h"
 #include "game/Game.h"
 #include "game/scripts/GameObject.h"
+#include "game/scripts/Tool.h"
 #include "game/scripts/green-house/GHCommon.h"
 #include "game/scripts/green-house/PlantScene02.h"
 
@@ -69,13 +70,7 @@ void switchFan(Greenhouse& scene, Fan& fan) {
 }
 
 void hintValve(Greenhouse& scene, Valve& valve) {
-  auto& tweens = scene.engine().tweens();
-  for (double delay : {0.0, 500.0}) {
-    tweens.to(valve.sprite, {.xScale = 1.36, .yScale = 1.36},
-              {.time = 200, .delay = delay, .easing = engine::easing::outBack, .tag = Hint::kTag});
-    tweens.to(valve.sprite, {.xScale = 1, .yScale = 1},
-              {.time = 200, .delay = delay + 200, .easing = engine::easing::outBack, .tag = Hint::kTag});
-  }
+  for (double delay : {0.0, 500.0}) hintBounce(scene.engine().tweens(), valve.sprite, 1.36, 1, delay);
 }
 
 // The watering, from the first touch on the mended valve: the water runs from 3 s to 9 s and the step

@@ -136,6 +136,12 @@ class GameHarness : public testing_support::EngineHarness {
     }
     return peak;
   }
+  // Waits frame by frame, at most ms, until an object is drawn larger than `rest` (a hint bounce under
+  // way); answers whether it was.
+  bool waitUntilLarger(const engine::DisplayObject& object, double rest, double ms) {
+    for (double t = 0; t < ms && object.xScale <= rest * 1.01; t += 17) wait(17);
+    return object.xScale > rest * 1.01;
+  }
   // Taps the middle of the first shown node of that name.
   void tapShown(const std::string& name) { tap_shown(*this, name); }
   engine::Point showDecorationCell(const scripts::DecorationMenu& decorations, int index) {

@@ -4,6 +4,7 @@
 
 #include "FlowerHarness.h"
 #include "engine/particles/Particles.h"
+#include "game/scripts/Tool.h"
 
 namespace {
 
@@ -56,6 +57,19 @@ TEST(FlowerSteps, EachStepHandsOverToTheNextUpToTheBouquet) {
   EXPECT_TRUE(s.flowers.empty());
   EXPECT_TRUE(s.butterflies.empty());
   EXPECT_EQ(s.updateButterfly, 0u);
+}
+
+TEST(FlowerSteps, ABloomPickedWhileTheOthersBounceLeavesThemAtTheirOwnSize) {
+  FlowerRun run;
+  run.playTo("pick-flower");
+  const auto& other = *run.s().trees[1].bloom();
+  const double rest = scripts::originScale(other);
+  ASSERT_TRUE(run.waitUntilLarger(other, rest, 4000));
+  const auto at = run.bloom(0);
+  run.tap(at.x, at.y);
+  run.wait(1000);
+  EXPECT_DOUBLE_EQ(other.xScale, rest);
+  EXPECT_DOUBLE_EQ(other.yScale, rest);
 }
 
 // The drop point jumping in one move from the middle pot's pour into the right pot's zone (which looks

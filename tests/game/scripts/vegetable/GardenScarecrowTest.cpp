@@ -5,6 +5,7 @@
 #include "GardenHarness.h"
 #include "engine/particles/Particles.h"
 #include "game/scripts/UseNowScene.h"
+#include "game/scripts/vegetable/Scarecrow.h"
 
 namespace {
 
@@ -95,6 +96,18 @@ TEST(GardenScarecrow, APieceBoughtWithCoinsIsFreeForTheRestOfTheVisitAndLockedOn
   run.wait(100);
   run.enter("pumpkin");
   EXPECT_TRUE(run.g().unlockedItems.empty());
+}
+
+TEST(GardenScarecrow, ACropPickedWhileTheScarecrowBouncesLeavesItAtItsOwnSize) {
+  GardenRun run;
+  run.playToHarvest();
+  const auto& scarecrow = *run.g().scarecrow;
+  const double rest = scripts::vegetable::Scarecrow::kScale;
+  ASSERT_TRUE(run.waitUntilLarger(scarecrow, rest, scripts::vegetable::Scarecrow::kHintMs + 1000));
+  run.harvest(0);
+  run.wait(1000);
+  EXPECT_DOUBLE_EQ(scarecrow.xScale, rest);
+  EXPECT_DOUBLE_EQ(scarecrow.yScale, rest);
 }
 
 TEST(GardenScarecrow, AfterTheGardenIsCompleteItNoLongerOpens) {
