@@ -118,6 +118,7 @@ void PouringTool::cancelTimers(engine::Engine& engine) {
 void PouringTool::taskComplete() {
   if (tool && tool->hint) tool->hint->hint();
   taskOk = true;
+  if (tool) tool->releaseIfLetGo();
 }
 
 void PouringTool::pour(MiniGameScene& scene, TrunelLib::kids_kit::PositionDetector& zone, double startMs,

@@ -129,6 +129,14 @@ void DraggableTool::superFinalize() {
   timers_.clear();
 }
 
+bool DraggableTool::held() const { return treeObj && treeObj->xStart.has_value(); }
+
+void DraggableTool::releaseIfLetGo() {
+  const auto obj = object();
+  if (held() || !obj || gone() || !onReleased) return;
+  onReleased(obj->x, obj->y);
+}
+
 engine::Timer DraggableTool::performWithDelay(double delayMs, std::function<void()> fn, int iterations) {
   std::erase_if(timers_, [](const engine::Timer& t) { return !t.active(); });
   timers_.push_back(engine_.timers().performWithDelay(object_, delayMs, std::move(fn), iterations));

@@ -67,6 +67,12 @@ class DraggableTool : public std::enable_shared_from_this<DraggableTool> {
   void superFinalize();
   // Stops the enter, touch and release tweens; a leaving tween runs on.
   void cancelTransitions();
+  // A finger holds the tool now.
+  bool held() const;
+  // For a task done after the tool was let go (while it glides home or rests there): the release that
+  // ends a step comes now, at the tool's place, as if the child had just let go. A held tool waits for
+  // its own release.
+  void releaseIfLetGo();
 
   // A delayed or repeating call of the tool's own (a pour, a wobble): it never fires once the tool is
   // removed, and finalize cancels it.

@@ -120,6 +120,7 @@ void CutGreyView::update(TrunelLib::kids_kit::PositionDetector& zone) {
   if (shop.cut == shop.greyTotal) {
     if (tool->hint) tool->hint->hint();
     taskOk = true;
+    tool->releaseIfLetGo();
   }
 }
 

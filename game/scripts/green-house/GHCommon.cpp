@@ -163,6 +163,7 @@ void CuteTree::giveTask() {
     if (const auto t = weak.lock()) {
       t->hint();
       t->taskOk = true;
+      t->tool->releaseIfLetGo();
     }
   };
 }
@@ -290,6 +291,7 @@ std::shared_ptr<CuteTree> createFertilizerBag(KitScene& scene, const std::vector
       t->group->rotation = 0;
       stopEmitter(*t);
       t->taskOk = true;
+      t->tool->releaseIfLetGo();
     }
   };
   bag->tool->moveOut = [weak, stopEmitter](double x, double y, std::optional<double> time,

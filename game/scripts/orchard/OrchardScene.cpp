@@ -208,10 +208,12 @@ void OrchardScene::gameOver() {
   } else if (step == "spray") {
     if (spray.tool && spray.tool->hint) spray.tool->hint->hint();
     spray.taskOk = true;
+    if (spray.tool) spray.tool->releaseIfLetGo();
   } else if (step == "cut-grass") {
     cleanUpPositionDetectors();
     if (mower.tool && mower.tool->hint) mower.tool->hint->hint();
     mower.taskOk = true;
+    if (mower.tool) mower.tool->releaseIfLetGo();
   } else if (step == "hit-mole") {
     cleanUpPositionDetectors();
     resetBarLater();

@@ -127,6 +127,7 @@ void RakeView::update(TrunelLib::kids_kit::PositionDetector& detector) {
   if (g.progressValue == kTufts && !taskOk) {
     tool->hint->hint();
     taskOk = true;
+    tool->releaseIfLetGo();
   }
 }
 

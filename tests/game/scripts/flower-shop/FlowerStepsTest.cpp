@@ -72,6 +72,34 @@ TEST(FlowerSteps, ABloomPickedWhileTheOthersBounceLeavesThemAtTheirOwnSize) {
   EXPECT_DOUBLE_EQ(other.yScale, rest);
 }
 
+TEST(FlowerSteps, ALastLeafCutAsTheLetGoScissorsGlideHomeEndsTheStepAsTheirReleaseWould) {
+  FlowerRun run;
+  run.playTo("cut-grey");
+  run.wait(3000);  // the scissors have slid in
+  auto& s = run.s();
+  auto& cut = s.cutGreyView();
+  engine::Point finger{s.scissor->x, s.scissor->y};
+  run.touch(finger.x, finger.y);
+  const auto zones = std::vector(s.positionDetectors);
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    const auto& zone = *zones[i];
+    const engine::Point point = scripts_test::centre(*cut.cuttingPoint);
+    // The last leaf at the edge of its zone away from the scissors' rest, so they cross it going home.
+    const bool last = i + 1 == zones.size();
+    const double side = *cut.tool->returnX > zone.x ? -1 : 1;
+    finger.x += zone.x + (last ? side * (zone.width / 2 - 2) : 0) - point.x;
+    finger.y += zone.y - point.y;
+    run.move(finger.x, finger.y);
+    run.wait(last ? 17 : 100);
+  }
+  ASSERT_LT(s.cut, s.greyTotal);
+  run.release(finger.x, finger.y);  // let go on the last leaf after a moment too short to cut it
+  run.wait(600);
+  ASSERT_EQ(s.cut, s.greyTotal);
+  run.wait(2100);
+  EXPECT_EQ(s.step, "caterpillar");
+}
+
 // The drop point jumping in one move from the middle pot's pour into the right pot's zone (which looks
 // first): the middle pot's pour breaks off there and its zone is ready again, so every pot is sown.
 TEST(FlowerSteps, AJumpBetweenNeighbouringPotsLeavesBothSowable) {

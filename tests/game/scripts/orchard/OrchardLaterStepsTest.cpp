@@ -203,6 +203,30 @@ TEST(OrchardMower, ItKeepsToTheLawnAndItsLoopWaitsFor1622Ms) {
   EXPECT_EQ(o.step, "cut-grass");
 }
 
+TEST(OrchardSpray, TheLastPatchCleanedAsTheLetGoBottleGlidesHomeEndsTheStepAsItsReleaseWould) {
+  for (std::uint64_t seed : {1, 2}) {
+    OrchardRun run("apple", seed);
+    auto& o = run.o();
+    playUpTo(run, "spray");
+    SCOPED_TRACE(o.numDirty);
+    run.pick(*o.spray.sprite);
+    const auto nozzle = [&] { return run.nozzle(); };
+    // The patches' zones overlap: the first's hold cleans the third too and a point of the fourth's zone
+    // alone cleans it.
+    run.bring(nozzle, OrchardScene::kDirtPoints[0]);
+    if (o.numDirty == 4) run.bring(nozzle, {234, 140});
+    // The second, left for last, at a point of its own zone alone: the finger lets go after a moment too
+    // short to clean it, and the bottle finishes it on its way home.
+    run.bring(nozzle, {250, 215}, 17);
+    ASSERT_LT(o.progressValue, o.numDirty);
+    run.letGo();
+    run.wait(600);
+    ASSERT_EQ(o.progressValue, o.numDirty);
+    run.wait(2600);
+    EXPECT_EQ(o.step, "cut-grass");
+  }
+}
+
 TEST(OrchardTools, ATouchWhileAToolSlidesInStopsTheSlideAndTheToolFollowsTheFinger) {
   for (const char* step : {"dig-hole", "plant-tree", "spray", "cut-grass"}) {
     SCOPED_TRACE(step);
