@@ -147,6 +147,12 @@ bool DecorationMenu::behaviorDecided(DecorationCell& cell, bool item, const engi
   cell.behavior = true;
   decidingTouch_ = event.id;
   const auto piece = makeItemSprite(cell.index, event.x, event.y);
+  // The drag counts the finger's travel from where the touch began, which was before the piece came out:
+  // the piece keeps the offset to the finger it was taken with, so it stays under the finger.
+  if (auto& drag = *piece->tool->treeObj; drag.xStart && drag.yStart) {
+    *drag.xStart -= event.x - event.xStart;
+    *drag.yStart -= event.y - event.yStart;
+  }
   piece->itemGroup = std::static_pointer_cast<DecorationCell>(cell.ptr());
   cell.sprite->isVisible = false;
   return true;

@@ -77,8 +77,7 @@ TEST(FlowerBouquet, EachTypeSnapsIntoItsSlotFromAnywhereOverTheBouquetInItsOrder
     const char* type;
     engine::Point dropAt, slotAt;
   };
-  // Let go near the bouquet's corners, well away from the slots (a piece rides 6 px behind a finger
-  // that slid it out of its cell to the left).
+  // Let go near the bouquet's corners, well away from the slots.
   for (const Case c : {Case{7, "green", {b.xMin + 10, b.yMin + 3}, {134, 180}},
                        Case{1, "paper", {b.xMax - 3, b.yMax - 3}, {134, 180}},
                        Case{17, "bow", {b.xMin + 10, b.yMax - 3}, {134, 270}},
@@ -103,6 +102,36 @@ TEST(FlowerBouquet, EachTypeSnapsIntoItsSlotFromAnywhereOverTheBouquetInItsOrder
   EXPECT_LT(depth(slot(run, "green")->image), depth(slot(run, "paper")->image));
   EXPECT_LT(depth(slot(run, "paper")->image), depth(slot(run, "bow")->image));
   EXPECT_LT(depth(slot(run, "bow")->image), depth(slot(run, "butterfly")->image));
+}
+
+TEST(FlowerBouquet, APieceStaysUnderTheFingerThatTookItOutAndIsJudgedWhereItShows) {
+  FlowerRun run;
+  run.openBouquet();
+  const auto b = run.s().bouquetView().flower->contentBounds();
+  struct Case {
+    int row;
+    const char* piece;
+    double firstMove;
+  };
+  for (const Case c : {Case{1, "paper_decor_04", 30}, Case{3, "paper_decor_03", 6}}) {
+    SCOPED_TRACE(c.piece);
+    const auto cell = run.showCell(c.row);
+    run.touch(cell.x, cell.y);
+    run.move(cell.x - c.firstMove, cell.y);
+    run.move(200, 150);
+    const auto shown =
+        testing_support::centre_of(testing_support::find_node(run.dump()["root"], "name", c.piece));
+    EXPECT_DOUBLE_EQ(shown.first, 200);
+    EXPECT_DOUBLE_EQ(shown.second, 150);
+    // Let go just inside the bouquet's left edge: the piece there snaps into its slot.
+    const engine::Point inside{b.xMin + 2, (b.yMin + b.yMax) / 2};
+    run.move(inside.x, inside.y);
+    run.release(inside.x, inside.y);
+    run.wait(700);
+    const auto placed = slot(run, "paper");
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->image->name, c.piece);
+  }
 }
 
 TEST(FlowerBouquet, ASecondPieceOfATypeReplacesTheFirstAndDoneFollowsTheCount) {

@@ -131,11 +131,11 @@ class DressUpRun : public scripts_test::GameHarness {
       if (auto c = std::dynamic_pointer_cast<scripts::DecorationCell>(obj); c && c->index == index) return c;
     return nullptr;
   }
-  // The finger that lays the piece of row `index` at panel point p, once it has been taken out with a
-  // 6 px sideways slide: pieces ride (0, -20) from the finger (item 12: (-80, -20)).
+  // The finger that lays the piece of row `index` at panel point p: pieces ride (0, -20) from the finger
+  // (item 12: (-80, -20)).
   static Point fingerFor(int index, Point p) {
     const double offsetX = index == ScarecrowView::kTwoPartItem ? ScarecrowView::kTwoPartOffsetX : 0;
-    return {p.x - 6 - offsetX, p.y + 20};
+    return {p.x - offsetX, p.y + 20};
   }
   // Touches the row's cell and slides 6 px sideways, which takes a piece out; answers the cell's point.
   Point takeOut(int index) {

@@ -134,8 +134,8 @@ class GardenPlayer {
     const auto c = showCell(index);
     run_.touch(c.x, c.y);
     run_.move(c.x + 6, c.y);
-    run_.move(135 - 6, 194 + 20);
-    run_.release(135 - 6, 194 + 20);
+    run_.move(135, 194 + 20);
+    run_.release(135, 194 + 20);
     run_.wait(700);
   }
   // Opens the view, puts on the free first row and presses Done.
