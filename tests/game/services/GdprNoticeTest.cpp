@@ -6,6 +6,9 @@
 
 #include "../scripts/GameHarness.h"
 #include "engine/Engine.h"
+#include "game/services/crosspromo_kit.h"
+#include "game/services/lib_crosspromo_v3.h"
+#include "game/services/lib_crosspromo_v3_panel.h"
 #include "game/services/lib_gdpr_notice.h"
 #include "support/StandinServer.h"
 
@@ -251,6 +254,32 @@ TEST(GdprNotice, TheBarEndsWhenTheTitleHidesAndALateAnswerIsIgnored) {
   notice.on_config_answer(late);
   EXPECT_TRUE(run.printed_containing("LIB_GDPR_NOTICE: Not initialized on callback"));
   EXPECT_FALSE(run.bar());
+}
+
+TEST(GdprNotice, TheMoreGamesPanelOpenedUnderTheBarClosesWithItsOwnButton) {
+  NoticeRun run(nullptr);
+  run.game->zelmor_settings["disable_remote_config"] = true;
+  run.game->zelmor_settings["more_zelmor_games"] = true;
+  run.boot();
+  run.game->lib_gdpr_notice->apply_config({{"t", "We keep a little data.\\nTap to read how."}});
+  run.wait(100);
+  const auto area = services::visible_area(run.game->screen_origin);
+  run.tap(area.right - 88 / 2.0 - 10, area.bottom - 83 / 2.0 + 12);  // the more-games button
+  run.wait(1000);
+  auto& more_games = *run.game->lib_crosspromo_v3;
+  ASSERT_TRUE(more_games.crosspromo_obj);
+  const auto close = more_games.crosspromo_obj->items.at("top_close").display()->contentBounds();
+  const engine::Point at{(close.xMin + close.xMax) / 2, (close.yMin + close.yMax) / 2};
+  ASSERT_LT(at.y, run.item("bg").contentBounds().yMax);  // the bar's band covers the button's middle
+
+  run.tap(at.x, at.y);
+  run.wait(1000);
+  EXPECT_FALSE(run.engine().alerts().open());
+  EXPECT_FALSE(more_games.crosspromo_obj);
+  // With the panel gone the bar is on top again.
+  ASSERT_TRUE(run.bar());
+  run.tap(run.centre("bg").x - 100, run.centre("bg").y);
+  EXPECT_EQ(run.engine().alerts().openTitle(), "Confirm");
 }
 
 TEST(GdprNotice, BrokenAnswersShowNothing) {
