@@ -9,6 +9,7 @@
 #include "engine/Events.h"
 #include "engine/Files.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Png.h"
 #include "engine/Screen.h"
 #include "engine/System.h"
@@ -81,6 +82,13 @@ nlohmann::json numbered_list(const nlohmann::json& value) {
   std::sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [position, entry] : numbered) list.push_back(*entry);
   return list;
+}
+
+void keep_first_apps(nlohmann::json& entries, engine::Log& log, std::string_view what) {
+  if (!entries.is_array() || entries.size() <= kMaxListedApps) return;
+  log.print(std::string(what) + " lists " + std::to_string(entries.size()) + " apps; only the first " +
+            std::to_string(kMaxListedApps) + " are kept");
+  entries.erase(entries.begin() + kMaxListedApps, entries.end());
 }
 
 bool kept_image_download(engine::Files& files, const engine::HttpResponse& response,

@@ -2,6 +2,7 @@
 // download into the documents directory, the reading of server answers and stored lists, and the
 // controls of their full-screen layers.
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 namespace engine {
 class Files;
 struct HttpResponse;
+class Log;
 class Input;
 class Screen;
 class System;
@@ -49,6 +51,12 @@ std::optional<std::string> image_file_name(std::string_view address);
 // A list as the program's files hold it: an array as it is, or an object whose keys "1", "2", ... are
 // the positions of its entries (other keys are left out); anything else gives an empty list.
 nlohmann::json numbered_list(const nlohmann::json& value);
+
+// A list of apps shows at most this many, whatever the service lists: the carousel's row of dots (one
+// every 15) stays inside the narrowest visible area (480 wide), and few icons go to the documents.
+inline constexpr std::size_t kMaxListedApps = 30;
+// Cuts an array of entries to its first kMaxListedApps, with a log line naming what (`what`) was cut.
+void keep_first_apps(nlohmann::json& entries, engine::Log& log, std::string_view what);
 
 // Whether the stage finds an image to draw for a path of the documents directory: its "-hd" twin at
 // the content scale that picks it, or the file itself. The stage remembers a missing file as missing, so

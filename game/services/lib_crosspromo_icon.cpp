@@ -133,6 +133,7 @@ json LibCrosspromoIcon::read_stored_list() {
         debug_("stored entry dropped: it lacks a position, an app or an image in use");
     }
     sort_by_position(list);
+    keep_first_apps(list, game_.engine.log(), std::string(kTag) + " the stored list");
     (*document)["assets_data"] = std::move(list);
   }
   return *document;
@@ -259,6 +260,7 @@ void LibCrosspromoIcon::on_creatives_answer(const engine::HttpResponse& response
   }
   game_.utils.saveTable({{"last_update", game_.engine.clock().epochSeconds()}}, kStampFile);
   sort_by_position(list);
+  keep_first_apps(list, game_.engine.log(), std::string(kTag) + " the answer");
   (*body)["assets_data"] = std::move(list);
   if (reloading_creatives_data) {
     reloading_creatives_data = false;

@@ -115,6 +115,7 @@ GameList LibCrosspromoV3::read_saved_list() {
   list.from_web = shell::is_true(*stored, "from_web");
   for (const auto& entry : numbered_list(*stored))
     if (usable(entry)) list.entries.push_back(entry);
+  keep_first_apps(list.entries, game_.engine.log(), std::string(kTag) + " the stored list");
   return list;
 }
 
@@ -204,6 +205,7 @@ void LibCrosspromoV3::on_list_answer(const engine::HttpResponse& response) {
     entry.erase("new");
     list.entries.push_back(std::move(entry));
   }
+  keep_first_apps(list.entries, game_.engine.log(), std::string(kTag) + " the answer");
   if (list.empty()) return;
   const GameList stored = read_saved_list();
   if (stored.from_web) {

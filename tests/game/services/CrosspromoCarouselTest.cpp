@@ -124,6 +124,30 @@ TEST(CrosspromoCarousel, ArrowsTurnTheRingAndATapDuringASlideDoesNothing) {
   EXPECT_DOUBLE_EQ(carousel->creative(carousel->get_middle_creative().first)->offset(), 0);
 }
 
+TEST(CrosspromoCarousel, AListOfHundredsShowsItsFirstAppsWithEveryDotOnScreen) {
+  CarouselRun run(nullptr, [](json& d) {
+    json many = json::array();
+    for (int i = 0; i < 750; ++i) {
+      json entry = d["assets_data"][i % 3];
+      entry["position"] = i + 1;
+      if (i >= 3) entry["app_sku"] = "com.zelmor.app" + std::to_string(i);
+      many.push_back(entry);
+    }
+    d["assets_data"] = many;
+  });
+  auto carousel = run.open();
+  const auto& dots = *carousel->items.at("dots").managed;
+  const auto shown = static_cast<int>(services::kMaxListedApps);
+  EXPECT_TRUE(dots.items.contains("dot_full_" + std::to_string(shown)));
+  EXPECT_FALSE(dots.items.contains("dot_full_" + std::to_string(shown + 1)));
+  const auto area = services::visible_area(run.game->screen_origin);
+  for (const auto& [name, dot] : dots.items) {
+    const auto b = dot.display()->contentBounds();
+    EXPECT_GE(b.xMin, area.left) << name;
+    EXPECT_LE(b.xMax, area.right) << name;
+  }
+}
+
 TEST(CrosspromoCarousel, ListsOfOneAndTwo) {
   {
     CarouselRun run(nullptr, [](json& d) { d["assets_data"] = json::array({d["assets_data"][0]}); });

@@ -52,6 +52,8 @@ class CrossRun : public scripts_test::GameHarness {
     engine().events().addEventListener("analytics_event",
                                        [this](const nlohmann::json& e) { analytics.push_back(e); });
   }
+  // The game goes after this run's members: what it prints on its way out is no longer kept.
+  ~CrossRun() { engine().log().setTap({}); }
 
   // Frames until pred holds, each also giving the stand-in a moment of real time.
   bool pump_until(const std::function<bool()>& pred, int frames = 600) {

@@ -291,6 +291,30 @@ TEST(MoreGames, TheVersionSentBackIsANumberOrAShortText) {
             "GET /lumeno_games/list.php?store=play&app=verdigo&version=0");
 }
 
+TEST(MoreGames, AListOfHundredsKeepsItsFirstGames) {
+  json games = json::array();
+  for (int i = 1; i <= 750; ++i)
+    games.push_back({{"app_id", "game_" + std::to_string(i)},
+                     {"app_name", "Game " + std::to_string(i)},
+                     {"url_icon", "{{host}}/files/more_games/icons/mg_cow_class.png"},
+                     {"url_icon_hd", "{{host}}/files/more_games/icons/mg_cow_class-hd.png"},
+                     {"url_store", "store.invalid/apps/game" + std::to_string(i)}});
+  Fixtures fixtures({{"lumeno_games_list.json", json{{"version", 1}, {"games", games}}.dump()}});
+  StandinServer server(fixtures.path());
+  CrossRun run({.server = &server});
+  run.game->zelmor_settings["more_zelmor_games"] = true;
+  boot_title(run);
+  tap_button(run);
+  auto& module = *run.game->lib_crosspromo_v3;
+  ASSERT_TRUE(run.pump_until([&] { return module.crosspromo_obj && cells(*module.crosspromo_obj) > 0; }));
+  const int kept = static_cast<int>(services::kMaxListedApps);
+  EXPECT_EQ(cells(*module.crosspromo_obj), kept);
+  const json stored = run.document(LibCrosspromoV3::kListFile);
+  EXPECT_TRUE(stored.contains(std::to_string(kept)));
+  EXPECT_FALSE(stored.contains(std::to_string(kept + 1)));
+  EXPECT_TRUE(run.printed_containing("the answer lists 750 apps; only the first 30 are kept"));
+}
+
 TEST(MoreGames, TheGridHasSixColumnsInLandscapeAndFourInPortrait) {
   // The headless surface shows 625.8 x 320 content units; a portrait origin shows 320 x 360 of it.
   const double surface = 704 / (360 / 320.0);
