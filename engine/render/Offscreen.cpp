@@ -349,7 +349,7 @@ bool Renderer::saveObject(const DisplayObject& obj, const std::filesystem::path&
   SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
   full_ = clip_ = SDL_Rect{0, 0, w, h};
   const double s = screen_.contentScale();
-  const Affine device{s, 0, 0, s, -screen_.screenOriginX() * s, -screen_.screenOriginY() * s};
+  const Affine device{s, 0, 0, s, screen_.contentOriginPixelX(), screen_.contentOriginPixelY()};
   const Affine parent = obj.parent() ? device * obj.parent()->contentTransform() : device;
   const SDL_Rect box = pixel_box(parent * obj.localTransform(), obj.localBounds());
   SDL_Rect region;

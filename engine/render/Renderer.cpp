@@ -216,9 +216,10 @@ void Renderer::draw_frame(Stage& stage, std::uint64_t state) {
 
   // Content coordinates -> pixels: the content area centred, scaled uniformly.
   const double s = screen_.contentScale();
-  const Affine device{s, 0, 0, s, -screen_.screenOriginX() * s, -screen_.screenOriginY() * s};
+  const Affine device{s, 0, 0, s, screen_.contentOriginPixelX(), screen_.contentOriginPixelY()};
   draw_object(stage.root(), device, 1);
   draw_object(stage.systemLayer(), device, 1);
+  draw_bars(w, h);
 
   textures_->endFrame();
   release_pictures();
@@ -226,6 +227,20 @@ void Renderer::draw_frame(Stage& stage, std::uint64_t state) {
   // Forget texts whose objects are gone, now and then.
   if (++frames_ % 600 == 0)
     std::erase_if(text_memo_, [](const auto& entry) { return entry.second.owner.expired(); });
+}
+
+void Renderer::draw_bars(int w, int h) {
+  // A window fitted to another shape shows the visible area between black bars; what lies beyond the
+  // visible area stays hidden behind them, as beyond a phone's edges.
+  const int bx = static_cast<int>(std::floor(screen_.barWidth()));
+  const int by = static_cast<int>(std::floor(screen_.barHeight()));
+  if (bx <= 0 && by <= 0) return;
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  const SDL_Rect bars[] = {{0, 0, bx, h}, {w - bx, 0, bx, h}, {0, 0, w, by}, {0, h - by, w, by}};
+  for (const auto& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_.get(), &bar);
 }
 
 void Renderer::present() {

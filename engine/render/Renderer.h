@@ -154,6 +154,8 @@ class Renderer {
   void draw_missing(const std::string& path, const Affine& m, const Bounds& box, double alpha,
                     BlendMode mode);
   void draw_label(const std::string& label, const Affine& m, const Bounds& box, double alpha);
+  // Black over what lies beyond the visible area in a w x h target (the letterbox of a fitted window).
+  void draw_bars(int w, int h);
   // A textured (tex) or solid (tex null) box in local coordinates, the corners moved by `quad` if given.
   void draw_quad(CachedTexture* tex, const SDL_Rect* src, const Affine& m, const Bounds& box,
                  const Look& look, const QuadPath* quad = nullptr);

@@ -79,7 +79,7 @@ void WindowRunner::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          screen.setPixelSize(e.window.data1, e.window.data2);
+          screen.fitPixelSize(e.window.data1, e.window.data2);
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
           if (!suspended_) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/render/Window.h"
 #include "support/TestPaths.h"
@@ -64,13 +69,53 @@ class WindowTest : public ::testing::Test {
 };
 
 TEST_F(WindowTest, OpensAtTwiceTheDesignAreaAndKeepsTheLetterboxWhenResized) {
-  EXPECT_EQ(engine->screen().pixelWidth(), 1408);
-  EXPECT_EQ(engine->screen().pixelHeight(), 720);
-  push_window(SDL_WINDOWEVENT_SIZE_CHANGED, 960, 960);
-  window->runFor(1);
-  EXPECT_EQ(engine->screen().pixelWidth(), 960);
-  EXPECT_DOUBLE_EQ(engine->screen().contentScale(), 2);
-  EXPECT_DOUBLE_EQ(engine->screen().screenOriginY(), -80);  // the content area centred, bars above and below
+  auto& screen = engine->screen();
+  EXPECT_EQ(screen.pixelWidth(), 1408);
+  EXPECT_EQ(screen.pixelHeight(), 720);
+  // Buttons along the edges of the visible area, laid out once at start as the game lays its own.
+  const double left = screen.screenOriginX(), top = screen.screenOriginY();
+  const double right = left + screen.actualContentWidth(), bottom = top + screen.actualContentHeight();
+  struct Pad {
+    const char* name;
+    double x, y;
+  };
+  const Pad pads[] = {{"home", left + 20, top + 20},
+                      {"close", right - 20, top + 20},
+                      {"coins", right - 20, bottom - 20},
+                      {"stickers", left + 20, bottom - 20}};
+  std::vector<std::string> touched;
+  for (const auto& pad : pads) {
+    auto rect = engine->stage().newRect(nullptr, pad.x, pad.y, 30, 30);
+    rect->addTouchListener([&touched, name = pad.name](const engine::TouchEvent& e) {
+      if (e.phase == engine::TouchPhase::Began) touched.push_back(name);
+      return true;
+    });
+  }
+  for (const auto& [w, h] :
+       std::vector<std::pair<int, int>>{{960, 960}, {900, 700}, {1600, 900}, {3000, 1000}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    push_window(SDL_WINDOWEVENT_SIZE_CHANGED, w, h);
+    window->runFor(1);
+    EXPECT_EQ(screen.pixelWidth(), w);
+    // The visible area of the start stays, scaled whole into the window between bars.
+    EXPECT_DOUBLE_EQ(screen.screenOriginX(), left);
+    EXPECT_DOUBLE_EQ(screen.screenOriginY(), top);
+    const double s = screen.contentScale();
+    EXPECT_DOUBLE_EQ(s, std::min(w / (right - left), h / (bottom - top)));
+    touched.clear();
+    for (const auto& pad : pads) {
+      const double px = screen.contentOriginPixelX() + pad.x * s,
+                   py = screen.contentOriginPixelY() + pad.y * s;
+      EXPECT_GE(px - 15 * s, -1e-6) << pad.name;
+      EXPECT_LE(px + 15 * s, w + 1e-6) << pad.name;
+      EXPECT_GE(py - 15 * s, -1e-6) << pad.name;
+      EXPECT_LE(py + 15 * s, h + 1e-6) << pad.name;
+      push_mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(px), static_cast<int>(py));
+      push_mouse(SDL_MOUSEBUTTONUP, static_cast<int>(px), static_cast<int>(py));
+      window->runFor(1);
+    }
+    EXPECT_EQ(touched, (std::vector<std::string>{"home", "close", "coins", "stickers"}));
+  }
 }
 
 TEST_F(WindowTest, TheMouseIsTheFingerInContentCoordinates) {
