@@ -96,6 +96,8 @@ class Audio {
   // Playing: a sound is on the channel and not paused. Paused: a sound is on it, paused.
   bool isChannelPlaying(int channel) const;
   bool isChannelPaused(int channel) const;
+  // The sound on a channel (playing or paused), nullptr when it is free.
+  SoundHandle soundOn(int channel) const { return valid(channel) ? at(channel).sound : nullptr; }
   // The first channel from start with no sound on it (paused counts as in use); 0 when none. start 0:
   // the first channel after the reserved ones, as for a play without a channel.
   int findFreeChannel(int start = 0) const;

@@ -10,6 +10,11 @@ namespace engine {
 // What Audio needs of a backend; channels are numbered 1 to Audio::kChannels.
 class AudioBackend {
  public:
+  // The share of full scale every channel is mixed at: the mixer adds the channels up and clips what
+  // goes beyond full scale, so the loudest moment of the game (its music with every effect it plays at
+  // once, 1.9 times full scale in the orchard) must fit under it. One gain for all keeps the balance
+  // between them.
+  static constexpr double kMixGain = 0.5;
   virtual ~AudioBackend() = default;
   // Loads a file; nullptr with why filled in when it cannot. duration_ms: one play, 0 when unknown.
   virtual std::unique_ptr<SoundData> load(const std::filesystem::path& file, double& duration_ms,

@@ -53,7 +53,7 @@ class MixerBackend final : public AudioBackend {
   void resume(int channel) override { Mix_Resume(mix(channel)); }
   void fadeOut(int channel, double ms) override { Mix_FadeOutChannel(mix(channel), static_cast<int>(ms)); }
   void setVolume(int channel, double volume) override {
-    Mix_Volume(mix(channel), static_cast<int>(volume * MIX_MAX_VOLUME + 0.5));
+    Mix_Volume(mix(channel), static_cast<int>(volume * kMixGain * MIX_MAX_VOLUME + 0.5));
   }
   bool active(int channel) const override { return Mix_Playing(mix(channel)) != 0; }
   void advance(double) override {}
