@@ -48,10 +48,17 @@ std::optional<std::pair<int, int>> png_size(const std::filesystem::path& file) {
   return png_size(std::string_view(*head));
 }
 
-bool is_decodable_png(std::string_view bytes) {
+std::optional<std::string> png_refusal(std::string_view bytes) {
   const auto size = png_size(bytes);
-  return size && size->first <= kMaxImageSide && size->second <= kMaxImageSide && chunks_whole(bytes);
+  if (!size) return std::nullopt;
+  if (size->first > kMaxImageSide || size->second > kMaxImageSide)
+    return std::to_string(size->first) + " x " + std::to_string(size->second) + " pixels is larger than " +
+           std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide);
+  if (!chunks_whole(bytes)) return "its chunks stop before IEND";
+  return std::nullopt;
 }
+
+bool is_decodable_png(std::string_view bytes) { return png_size(bytes) && !png_refusal(bytes); }
 
 bool is_decodable_png(const std::filesystem::path& file) {
   const auto size = png_size(file);

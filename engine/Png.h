@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -15,6 +16,10 @@ inline constexpr int kMaxImageSide = 4096;
 std::optional<std::pair<int, int>> png_size(const std::filesystem::path& file);
 // The same from a file's bytes already in memory.
 std::optional<std::pair<int, int>> png_size(std::string_view bytes);
+
+// Why a PNG is refused before it is decoded ("16000 x 16000 pixels is larger than 4096 x 4096", "its
+// chunks stop before IEND"); nothing for one that may be decoded and for bytes that are no PNG.
+std::optional<std::string> png_refusal(std::string_view bytes);
 
 // A PNG whose size is within kMaxImageSide on both sides and whose chunks are all there, up to IEND (the
 // decoder would spend seconds on a file cut short).

@@ -1,10 +1,13 @@
 #include "engine/Stage.h"
 
+#include <filesystem>
+
 #include "engine/Errors.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Png.h"
 #include "engine/Screen.h"
+#include "engine/render/ImageDecode.h"
 
 namespace engine {
 
@@ -141,8 +144,13 @@ std::shared_ptr<const Mask> Stage::newMask(const std::string& path) const {
 
 std::string Stage::resolve(const std::string& path) const {
   const std::string suffix = screen_.imageSuffix();
+  // A file outside the pack (an absolute path: a download into the documents) is looked at anew each
+  // time, as a download may replace it, and counts only when it decodes, so that an image that can't be
+  // shown is missing() for whoever checks; the pack's own are made by the build and trusted.
+  const bool outside = std::filesystem::path(path).is_absolute();
   const std::string key = suffix + '|' + path;
-  if (auto it = resolve_cache_.find(key); it != resolve_cache_.end()) return it->second;
+  if (!outside)
+    if (auto it = resolve_cache_.find(key); it != resolve_cache_.end()) return it->second;
   std::string found;
   if (!suffix.empty() && Files::exists(files_.resourcePath(with_suffix(path, suffix)))) {
     found = files_.resourcePath(with_suffix(path, suffix)).string();
@@ -150,6 +158,14 @@ std::string Stage::resolve(const std::string& path) const {
     found = files_.resourcePath(path).string();
   } else {
     log_.printOnce("missing image: " + path, "missing image: " + path);
+  }
+  if (outside) {
+    std::string why;
+    if (!found.empty() && !decode_image_file(found, why)) {
+      log_.printOnce("undecodable image: " + found, "image can't be shown: " + found + ": " + why);
+      found.clear();
+    }
+    return found;
   }
   resolve_cache_.emplace(key, found);
   return found;

@@ -1,14 +1,12 @@
 #include "engine/render/Textures.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Display.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
-#include "engine/Png.h"
+#include "engine/render/ImageDecode.h"
 #include "engine/text/Effects.h"
 
 namespace engine {
@@ -73,31 +71,6 @@ bool all_opaque(SDL_Surface* s) {
 // Coverage (0..1) of a pixel at signed distance d from a shape's edge (negative inside).
 float coverage(double d) { return static_cast<float>(std::clamp(0.5 - d, 0.0, 1.0)); }
 
-// Only a regular file is opened (a FIFO would hang the loader), and a PNG only when its header's size
-// is within bounds: a small file can claim enough pixels to take gigabytes once decoded.
-SDL_Surface* load_image(const std::filesystem::path& file) {
-  if (!Files::exists(file)) {
-    SDL_SetError("not a regular file");
-    return nullptr;
-  }
-  // Read once: the checks and the decoder share the bytes.
-  std::string why;
-  const auto bytes = Files::read(file, &why);
-  if (!bytes) {
-    SDL_SetError("%s", why.c_str());
-    return nullptr;
-  }
-  if (const auto size = png_size(std::string_view(*bytes));
-      size && !is_decodable_png(std::string_view(*bytes))) {
-    SDL_SetError("%d x %d pixels is larger than %d x %d", size->first, size->second, kMaxImageSide,
-                 kMaxImageSide);
-    return nullptr;
-  }
-  // The name's extension stays the decoder's hint, as when it opens the file itself.
-  const std::string type = file.extension().string().substr(file.has_extension() ? 1 : 0);
-  return IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1,
-                          type.c_str());
-}
 }  // namespace
 
 CachedTexture* TextureCache::use(CachedTexture& t) {
@@ -143,9 +116,10 @@ CachedTexture* TextureCache::image(const std::string& resolved, const FillEffect
   if (it == map.end()) {
     std::filesystem::path file = resolved;
     if (file.is_relative()) file = files_.resourcePath(resolved);
-    sdl::Surface surface(load_image(file));
+    std::string why;
+    sdl::Surface surface = decode_image_file(file, why);
     if (!surface)
-      log_.printOnce("image:" + resolved, "RENDER: can't load image \"" + resolved + "\": " + IMG_GetError());
+      log_.printOnce("image:" + resolved, "RENDER: can't load image \"" + resolved + "\": " + why);
     it = map.emplace(resolved, upload(std::move(surface), effect)).first;
   }
   return use(it->second);

@@ -1,6 +1,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
@@ -219,6 +224,51 @@ TEST_F(RendererTest, DrawsMissingImagesAsMagentaBoxes) {
   img->x = 200, img->y = 150;
   EXPECT_TRUE(img->missing());
   expect_near(pixel(160, 125), {255, 0, 255});
+}
+
+// An image that can't be shown is drawn as a placeholder, and the log says what failed. A downloaded file
+// (an absolute path) counts as missing unless it decodes, so that what checks for it can leave it out.
+TEST_F(RendererTest, AnImageThatCannotBeShownSaysWhatFailed) {
+  std::vector<std::string> lines;
+  log.setTap([&](std::string_view line) { lines.emplace_back(line); });
+  // The signature and an IHDR chunk of w x h, then `rest`.
+  auto png = [](std::uint32_t w, std::uint32_t h, const std::string& rest) {
+    std::string bytes = "\x89PNG\r\n\x1a\n" + std::string("\0\0\0\x0dIHDR", 8);
+    for (std::uint32_t v : {w, h})
+      for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xFF);
+    return bytes + std::string(9, '\0') + rest;
+  };
+  const std::string iend("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+  std::ifstream fixture(testing_support::fixtures_dir() / "render/undecodable.png", std::ios::binary);
+  const std::string undecodable{std::istreambuf_iterator<char>(fixture), {}};
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"huge.png", png(16000, 16000, iend), "16000 x 16000 pixels is larger than 4096 x 4096"},
+      {"cut.png", png(12, 12, ""), "its chunks stop before IEND"},
+      {"garbled.png", undecodable, "it does not decode: "},
+      {"text.png", "no image at all", "it does not decode: "},
+  };
+  for (const Case& c : cases) {
+    for (const auto& dir : {resources.path(), docs.path()}) {
+      std::ofstream(dir / c.name, std::ios::binary) << c.bytes;
+      lines.clear();
+      const bool downloaded = dir == docs.path();
+      auto img = stage.newImageRect(nullptr, downloaded ? (dir / c.name).string() : c.name, 40, 40);
+      img->x = 240, img->y = 160;
+      EXPECT_EQ(img->missing(), downloaded) << c.name;
+      expect_near(pixel(240, 150), {255, 0, 255});
+      drawn = false;
+      img->removeSelf();
+      ASSERT_EQ(lines.size(), 1u) << c.name;
+      const std::string expected =
+          downloaded ? "image can't be shown: " + (dir / c.name).string() + ": " + c.why
+                     : std::string("RENDER: can't load image \"") + (dir / c.name).string() + "\": " + c.why;
+      EXPECT_EQ(lines[0].substr(0, expected.size()), expected) << lines[0];
+    }
+  }
 }
 
 TEST_F(RendererTest, DrawsSpriteFramesTrimmedInTheirPlace) {

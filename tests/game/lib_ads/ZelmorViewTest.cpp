@@ -99,13 +99,17 @@ class ZelmorViewTest : public ::testing::Test {
     std::filesystem::create_directories(run.cache());
     std::filesystem::copy_file(testing_support::fixtures_dir() / "standin/files/xp/berry_icon.png",
                                run.cache() / "icon.png");
+    std::filesystem::copy_file(testing_support::fixtures_dir() / "render/undecodable.png",
+                               run.cache() / "garbled.png");
   }
   std::shared_ptr<CreativeView> open(const json& items, json layout_extra = json::object(),
                                      std::string url = "https://store.invalid/app",
                                      services::ParentalGate* gate = nullptr) {
     json layout = {{"items", items}};
     layout.update(layout_extra);
-    const json creative = {{"url", url}, {"assets", {{"icon", "h/x/icon.png"}, {"gone", "h/x/gone.png"}}}};
+    const json creative = {
+        {"url", url},
+        {"assets", {{"icon", "h/x/icon.png"}, {"gone", "h/x/gone.png"}, {"garbled", "h/x/garbled.png"}}}};
     lib_ads::CreativeViewContext ctx{run.harness.engine(),
                                      run.game->lib_object,
                                      gate ? *gate : *run.game->parental_gate,
@@ -211,6 +215,7 @@ TEST_F(ZelmorViewTest, RelativePlacementInLandscapeAndPortraitBlocks) {
 TEST_F(ZelmorViewTest, MissingImageIsSkippedAndOnlyAllowedPropertiesAreSet) {
   auto view =
       open({{"gone", {{"z", 1}, {"asset", "gone"}}},
+            {"garbled", {{"z", 5}, {"asset", "garbled"}}},
             {"icon",
              {{"z", 2},
               {"asset", "icon"},
@@ -235,6 +240,7 @@ TEST_F(ZelmorViewTest, MissingImageIsSkippedAndOnlyAllowedPropertiesAreSet) {
   EXPECT_EQ(box->effect->name, "filter.blurGaussian");
   EXPECT_EQ(box->effect->params["horizontal"]["blurSize"], 64);
   EXPECT_FALSE(view->items.contains("4"));
+  EXPECT_FALSE(view->items.contains("5"));  // cached, but it doesn't decode
   EXPECT_FALSE(CreativeView::new_creative_view(
       {run.harness.engine(), run.game->lib_object, *run.game->parental_gate, 480, 320, run.cache(), ""},
       {{"url", "x"}}, {{"layout", json::object()}}));
@@ -268,21 +274,26 @@ TEST_F(ZelmorViewTest, CloseCountsWhereverTheFingerIsReleased) {
   EXPECT_EQ(closes, std::vector<bool>{false});
 }
 
-// Where there is no back key (iOS) a creative whose close image is missing could only be left through
-// the store: the view brings its own close button then, and only then.
+// Where there is no back key (iOS) a creative whose close image is missing, or doesn't decode, could
+// only be left through the store: the view brings its own close button then, and only then.
 TEST_F(ZelmorViewTest, AViewWithoutAWorkingCloseElementBringsItsOwn) {
-  auto view = open({{"bg", {{"z", 1}, {"type", "rect"}, {"touch_id", "block"}}},
-                    {"close", {{"z", 2}, {"asset", "gone"}, {"w", 30}, {"h", 30}, {"touch_id", "close"}}}});
-  ASSERT_TRUE(view);
-  const auto own = testing_support::find_node(run.harness.dump()["root"], "name", "view_close");
-  ASSERT_FALSE(own.is_null());
-  const auto& b = own["bounds"];
-  EXPECT_GT(b["xMin"].get<double>(), 400);  // the top-right corner of the visible area
-  EXPECT_LT(b["yMax"].get<double>(), 60);
-  run.harness.tap((b["xMin"].get<double>() + b["xMax"].get<double>()) / 2,
-                  (b["yMin"].get<double>() + b["yMax"].get<double>()) / 2);
-  EXPECT_EQ(closes, std::vector<bool>{false});
+  for (const char* asset : {"gone", "garbled"}) {
+    auto view = open({{"bg", {{"z", 1}, {"type", "rect"}, {"touch_id", "block"}}},
+                      {"close", {{"z", 2}, {"asset", asset}, {"w", 30}, {"h", 30}, {"touch_id", "close"}}}});
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->items.size(), 1u) << asset;
+    const auto own = testing_support::find_node(run.harness.dump()["root"], "name", "view_close");
+    ASSERT_FALSE(own.is_null()) << asset;
+    const auto& b = own["bounds"];
+    EXPECT_GT(b["xMin"].get<double>(), 400);  // the top-right corner of the visible area
+    EXPECT_LT(b["yMax"].get<double>(), 60);
+    run.harness.tap((b["xMin"].get<double>() + b["xMax"].get<double>()) / 2,
+                    (b["yMin"].get<double>() + b["yMax"].get<double>()) / 2);
+    EXPECT_EQ(closes, std::vector<bool>{false}) << asset;
+    closes.clear();
+  }
 
+  std::shared_ptr<CreativeView> view;
   struct Case {
     json close;
     bool own;
