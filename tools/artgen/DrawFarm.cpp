@@ -1,4 +1,5 @@
 // The sticker album's farm: animals, buildings and farm things, and the animated-sticker sheet.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/artgen/Drawings.h"
@@ -86,9 +87,13 @@ void bird(cairo_t* cr, double w, double h, const std::string& kind, double beakO
               : kind == "rooster" ? Rgba{0.95, 0.55, 0.2, 1}
                                   : Rgba{1, 1, 1, 1};
   if (kind == "rooster") {
+    // The tail fans upwards from the back, its feathers as long as the box leaves room for: the sticker's
+    // frame is barely wider than the body.
     const Rgba tail[] = {{0.2, 0.5, 0.3, 1}, {0.15, 0.3, 0.6, 1}, {0.6, 0.15, 0.15, 1}};
+    const double x = w * 0.66, y = h * 0.5, lowest = -0.95;
+    const double len = std::min(h * 0.4, (w - 2 * lw - x) / std::cos(lowest));
     for (int i = 0; i < 3; ++i) {
-      pathLeaf(cr, w * 0.72, h * 0.5, h * 0.45, h * 0.08, -1.2 + i * 0.4);
+      pathLeaf(cr, x, y, len, h * 0.07, -1.55 + i * 0.3);
       fillOutline(cr, tail[i], lw);
     }
   }

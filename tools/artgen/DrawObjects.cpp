@@ -1,5 +1,6 @@
 // Tools and things: watering can, shovel, scissors, bags, spray, pump, mower, valve, lamp, fan, pots,
 // pipes, water jets, shed furniture, webs, bouquet decorations, puffs.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/artgen/Drawings.h"
@@ -32,20 +33,35 @@ void wateringCan(cairo_t* cr, const Params& p, double w, double h) {
   fillOnly(cr, {1, 1, 1, 0.35});
 }
 
+// A shovel turned by "tilt" degrees (0: the grip up, the blade down; positive turns the blade to the
+// left), as large as its box holds once turned, so neither the grip nor the blade's tip is cut. "blade"
+// widens the blade, for a shovel whose load covers most of it.
 void shovel(cairo_t* cr, const Params& p, double w, double h) {
   double lw = lineOf(w, h);
+  const double tilt = p.num("tilt", -35) * M_PI / 180, k = p.num("blade", 1);
+  // The outline's outermost points, in shovel lengths: the grip's corners, the blade's corners and tip.
+  const double outline[][2] = {{-0.18, -0.98},    {0.18, -0.98},    {-0.18, -0.86},    {0.18, -0.86},
+                               {-0.25 * k, 0.15}, {0.25 * k, 0.15}, {-0.26 * k, 0.45}, {0.26 * k, 0.45},
+                               {-0.18 * k, 0.75}, {0.18 * k, 0.75}, {0, 0.95}};
+  double left = 0, right = 0, top = 0, bottom = 0;
+  for (const auto& [x, y] : outline) {
+    const double tx = x * std::cos(tilt) - y * std::sin(tilt), ty = x * std::sin(tilt) + y * std::cos(tilt);
+    left = std::min(left, tx), right = std::max(right, tx);
+    top = std::min(top, ty), bottom = std::max(bottom, ty);
+  }
+  const double L = std::min((w - 2 * lw) / (right - left), (h - 2 * lw) / (bottom - top));
   cairo_save(cr);
-  cairo_translate(cr, w / 2, h / 2);
-  cairo_rotate(cr, p.num("tilt", -35) * M_PI / 180);
-  double L = std::hypot(w, h) * 0.5;
+  cairo_translate(cr, w / 2 - (left + right) / 2 * L, h / 2 - (top + bottom) / 2 * L);
+  cairo_rotate(cr, tilt);
   pathRoundRect(cr, -L * 0.05, -L * 0.95, L * 0.1, L * 1.1, L * 0.04);
   fillOutline(cr, kWood, lw);
   pathRoundRect(cr, -L * 0.18, -L * 0.98, L * 0.36, L * 0.12, L * 0.05);
   fillOutline(cr, kWood.darker(0.8), lw);
-  cairo_move_to(cr, -L * 0.25, L * 0.15);
-  cairo_line_to(cr, L * 0.25, L * 0.15);
-  cairo_curve_to(cr, L * 0.27, L * 0.55, L * 0.15, L * 0.8, 0, L * 0.95);
-  cairo_curve_to(cr, -L * 0.15, L * 0.8, -L * 0.27, L * 0.55, -L * 0.25, L * 0.15);
+  const double b = L * k;
+  cairo_move_to(cr, -b * 0.25, L * 0.15);
+  cairo_line_to(cr, b * 0.25, L * 0.15);
+  cairo_curve_to(cr, b * 0.27, L * 0.55, b * 0.15, L * 0.8, 0, L * 0.95);
+  cairo_curve_to(cr, -b * 0.15, L * 0.8, -b * 0.27, L * 0.55, -b * 0.25, L * 0.15);
   cairo_close_path(cr);
   fillOutline(cr, p.color("color", "#9aa6b4"), lw);
   cairo_restore(cr);

@@ -20,12 +20,16 @@ void sky(cairo_t* cr, double w, double h) {
   gradient(cr, 0, 0, w, h, {0.45, 0.78, 0.98, 1}, {0.8, 0.94, 1, 1});
 }
 
-void hills(cairo_t* cr, double w, double y, double h, const Rgba& c, double phase) {
+// A hill line across the box. offset is where the box begins on a wider landscape; the line is sampled
+// up to the box's right edge, so boxes side by side meet without a step.
+void hills(cairo_t* cr, double w, double y, double h, const Rgba& c, double phase, double offset = 0) {
+  auto top = [&](double x) {
+    const double u = (x + offset) / w;
+    return y + h * 0.35 + std::sin(u * 5.5 + phase) * h * 0.22 + std::sin(u * 13 + phase) * h * 0.06;
+  };
   cairo_move_to(cr, 0, y + h);
-  for (double x = 0; x <= w + 8; x += 8)
-    cairo_line_to(
-        cr, x,
-        y + h * 0.35 + std::sin(x / w * 5.5 + phase) * h * 0.22 + std::sin(x / w * 13 + phase) * h * 0.06);
+  for (double x = 0; x < w; x += 8) cairo_line_to(cr, x, top(x));
+  cairo_line_to(cr, w, top(w));
   cairo_line_to(cr, w, y + h);
   cairo_close_path(cr);
   fillOnly(cr, c);
@@ -65,6 +69,28 @@ void flowersAlong(cairo_t* cr, double w, double y, double spacing) {
     pathEllipse(cr, x, yy, 1.8, 1.8);
     fillOnly(cr, {1, 0.7, 0.1, 1});
   }
+}
+
+// One half of the sticker album's farm, which lies as two images side by side: hills with a sand path.
+// Both are drawn as functions of the position on the whole farm, each half sampled up to its own edges,
+// so the hill line and the path run on across the join without a step.
+void landscapeHalf(cairo_t* cr, bool second, double w, double h) {
+  const double offset = second ? w : 0;
+  hills(cr, w, 0, h * 0.4, {0.58, 0.84, 0.42, 1}, 0, offset);
+  gradient(cr, 0, h * 0.22, w, h * 0.78, {0.45, 0.76, 0.32, 1}, {0.36, 0.66, 0.24, 1});
+  // The path's ends reach past the image, so its stroke is never cut slanted at an edge.
+  auto pathY = [&](double x) {
+    return h * (0.76 - 0.05 * std::sin(x / w * 2 * M_PI) + 0.02 * std::sin(x / w * M_PI));
+  };
+  const double reach = 20;
+  cairo_move_to(cr, -reach, pathY(offset - reach));
+  for (double x = 0; x < w; x += 6) cairo_line_to(cr, x, pathY(offset + x));
+  cairo_line_to(cr, w, pathY(offset + w));
+  cairo_line_to(cr, w + reach, pathY(offset + w + reach));
+  setColor(cr, {0.85, 0.72, 0.5, 1});
+  cairo_set_line_width(cr, 14);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
 }
 
 // Whole-screen backgrounds by kind; each fills its box.
@@ -135,15 +161,7 @@ void background(cairo_t* cr, const Params& p, double w, double h) {
       }
     planks(cr, 0, h * 0.66, w, h * 0.34, 18, {0.72, 0.5, 0.3, 1}, false);
   } else if (kind == "landscape") {
-    // One half of the sticker album's farm: hills with a path; "part" 1 or 2 continues the hill line.
-    double phase = p.integer("part", 1) == 1 ? 0.0 : 5.5;
-    hills(cr, w, 0, h * 0.4, {0.58, 0.84, 0.42, 1}, phase);
-    gradient(cr, 0, h * 0.22, w, h * 0.78, {0.45, 0.76, 0.32, 1}, {0.36, 0.66, 0.24, 1});
-    cairo_move_to(cr, 0, h * 0.75);
-    cairo_curve_to(cr, w * 0.3, h * 0.65, w * 0.7, h * 0.9, w, h * 0.75);
-    setColor(cr, {0.85, 0.72, 0.5, 1});
-    cairo_set_line_width(cr, 14);
-    cairo_stroke(cr);
+    landscapeHalf(cr, p.integer("part", 1) == 2, w, h);
   } else if (kind == "lawn") {
     gradient(cr, 0, 0, w, h, {0.45, 0.78, 0.32, 1}, {0.38, 0.7, 0.26, 1});
   } else if (kind == "board") {
