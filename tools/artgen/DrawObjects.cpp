@@ -300,6 +300,40 @@ void pot(cairo_t* cr, const Params& p, double w, double h) {
   }
 }
 
+// Where the valve goes: its wheel and stub traced in bright yellow with a dark edge, the valve's size
+// (the inner two thirds of the box), over a soft glow filling the box, so that the place shows over the
+// pipe of its cell, whether that pipe is still to come or already set.
+void valvePlace(cairo_t* cr, double w, double h) {
+  cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, std::min(w, h) / 2);
+  cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.97, 0.6, 0.95);
+  cairo_pattern_add_color_stop_rgba(glow, 0.6, 1, 0.9, 0.3, 0.75);
+  cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.85, 0.2, 0);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_set_source(cr, glow);
+  cairo_fill(cr);
+  cairo_pattern_destroy(glow);
+  const double s = std::min(w, h) * 0.68, x = (w - s) / 2, y = (h - s) / 2;
+  const double line = std::max(1.5, s * 0.09);
+  auto trace = [&] {
+    pathRoundRect(cr, x + s * 0.36, y + s * 0.56, s * 0.28, s * 0.32, 2);
+    cairo_new_sub_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, x + s / 2, y + s * 0.42);
+    cairo_scale(cr, 1, 0.5);
+    cairo_arc(cr, 0, 0, s * 0.34, 0, 2 * M_PI);
+    cairo_restore(cr);
+  };
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  trace();
+  setColor(cr, {0.75, 0.35, 0.05, 1});
+  cairo_set_line_width(cr, line * 1.8);
+  cairo_stroke(cr);
+  trace();
+  setColor(cr, {1, 0.9, 0.15, 1});
+  cairo_set_line_width(cr, line);
+  cairo_stroke(cr);
+}
+
 // A pipe piece on a 56 x 56 cell: kind "elbow" (right, down), "cross", "straight" (left, right),
 // "tee" (left, right, down), "valve" (a wheel on a short stub); "broken" leaves a gap for the repair.
 void pipe(cairo_t* cr, const Params& p, double w, double h) {
@@ -314,6 +348,7 @@ void pipe(cairo_t* cr, const Params& p, double w, double h) {
     cairo_restore(cr);
     return;
   }
+  if (kind == "valve_place") return valvePlace(cr, w, h);
   auto arm = [&](double dx, double dy) {
     double x0 = w / 2 - t / 2, y0 = h / 2 - t / 2;
     if (dx > 0) cairo_rectangle(cr, w / 2, y0, w / 2, t);

@@ -209,8 +209,12 @@ void NewIrrigationScene::update(PipePiece& piece, int column, int row) {
   auto picture = image(pipeImage(piece.typeIndex), p.x, p.y, levelData->at(column, row).rotation);
   picture->name = isValve ? "placed_valve" : "placed_pipe";
   if (isValve && !valve) valve = picture;
-  // The valve lies over the pipe of its cell, whichever came first.
-  if (valve) valve->toFront();
+  // The valve lies over the pipe of its cell, whichever came first; until it is set, its place (the last
+  // slot) does.
+  if (valve)
+    valve->toFront();
+  else if (!slots.empty())
+    slots.back()->toFront();
   game.load_helper().AudioUtils.playSound(game.global.soundPath("irrig_pipe_snap"));
   ++planted;
   if (planted == static_cast<int>(slots.size())) {

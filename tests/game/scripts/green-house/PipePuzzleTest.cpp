@@ -74,6 +74,11 @@ TEST(PipePuzzle, EveryBoardIsMendedByExactlyItsPlacementsInAnyOrder) {
     if (level % 2 == 0) {
       EXPECT_EQ(p.planted, placements[level - 1] - 1);
       EXPECT_FALSE(run.game->global.irrigationFixed);
+      // Until the valve is set, its place shows over the pipe of its cell.
+      std::string topmost;
+      for (const auto& child : p.view->children())
+        if (child->name == "placed_pipe" || child->name == "valve_silhouette") topmost = child->name;
+      EXPECT_EQ(topmost, "valve_silhouette");
       run.place(Levels::kValve, board.valve);
     }
     EXPECT_EQ(p.planted, placements[level - 1]);
