@@ -282,9 +282,23 @@ void fan(cairo_t* cr, const Params& p, double w, double h) {
   }
 }
 
+// A plant's stake: as wide as its image, warm wood with a dark outline and a red cap, so that it shows on
+// both sides of the stem in front of it, against the soil and against the pale wall behind the back row.
 void stick(cairo_t* cr, const Params& p, double w, double h) {
-  pathPolygon(cr, {w * 0.3, 0, w * 0.7, 0, w * 0.7, h * 0.9, w * 0.5, h, w * 0.3, h * 0.9});
-  fillOutline(cr, p.color("color", "#b9874d"), std::max(0.8, w * 0.12));
+  const double lw = std::max(1.0, w * 0.2);
+  pathPolygon(cr, {lw / 2, w * 0.5, w - lw / 2, w * 0.5, w - lw / 2, h * 0.92, w * 0.5, h - lw / 2, lw / 2,
+                   h * 0.92});
+  setColor(cr, p.color("color", "#eeb460"));
+  cairo_fill_preserve(cr);
+  setColor(cr, {0.42, 0.24, 0.1, 1});
+  cairo_set_line_width(cr, lw);
+  cairo_stroke(cr);
+  for (double y : {0.35, 0.6}) {
+    cairo_rectangle(cr, lw / 2, h * y, w - lw, std::max(1.0, h * 0.025));
+    fillOnly(cr, {0.42, 0.24, 0.1, 1});
+  }
+  pathEllipse(cr, w / 2, w * 0.5, w / 2 - lw / 2, w / 2 - lw / 2);
+  fillOutline(cr, {0.92, 0.25, 0.2, 1}, lw);
 }
 
 void pot(cairo_t* cr, const Params& p, double w, double h) {
