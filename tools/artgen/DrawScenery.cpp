@@ -299,22 +299,9 @@ void crate(cairo_t* cr, const Params& p, double w, double h) {
   fillOutline(cr, c.darker(0.85), lw);
 }
 
-// A wicker basket; part "back" the inside and the handle, "front" the woven front.
-void basket(cairo_t* cr, const Params& p, double w, double h) {
-  Rgba c = p.color("color", "#d39a52");
+// A wicker basket's woven front, up from its rim.
+void basketFront(cairo_t* cr, const Rgba& c, double rim, double w, double h) {
   double lw = std::max(1.0, h * 0.035);
-  // The rim's height: a low basket shows more of what lies in it.
-  const double rim = p.num("rim", 0.45);
-  if (p.str("part") == "back") {
-    cairo_new_path(cr);
-    cairo_arc(cr, w / 2, h * rim, w * 0.38, M_PI, 2 * M_PI);
-    setColor(cr, c.darker(0.7));
-    cairo_set_line_width(cr, h * 0.07);
-    cairo_stroke(cr);
-    pathEllipse(cr, w / 2, h * (rim + 0.03), w * 0.46, h * 0.1);
-    fillOnly(cr, c.darker(0.55));
-    return;
-  }
   cairo_move_to(cr, w * 0.04, h * rim);
   cairo_line_to(cr, w * 0.96, h * rim);
   cairo_line_to(cr, w * 0.82, h - lw);
@@ -331,6 +318,24 @@ void basket(cairo_t* cr, const Params& p, double w, double h) {
   cairo_stroke(cr);
   pathRoundRect(cr, 0, h * (rim - 0.05), w, h * 0.1, h * 0.05);
   fillOutline(cr, c.lighter(0.15), lw);
+}
+
+// A wicker basket; part "back" the inside and the handle, "front" the woven front drawn again over what
+// lies in it. The back stands alone in the steps before the goods come, so it is a whole basket too.
+void basket(cairo_t* cr, const Params& p, double w, double h) {
+  Rgba c = p.color("color", "#d39a52");
+  // The rim's height: a low basket shows more of what lies in it.
+  const double rim = p.num("rim", 0.45);
+  if (p.str("part") == "back") {
+    cairo_new_path(cr);
+    cairo_arc(cr, w / 2, h * rim, w * 0.38, M_PI, 2 * M_PI);
+    setColor(cr, c.darker(0.7));
+    cairo_set_line_width(cr, h * 0.07);
+    cairo_stroke(cr);
+    pathEllipse(cr, w / 2, h * (rim + 0.03), w * 0.46, h * 0.1);
+    fillOnly(cr, c.darker(0.55));
+  }
+  basketFront(cr, c, rim, w, h);
 }
 
 // The belt of the sorting conveyor: a grey band with a roller every 47 px.
