@@ -99,6 +99,12 @@ void drawIcon(cairo_t* cr, const std::string& icon, double cx, double cy, double
     cairo_move_to(cr, -0.55, 0.6);
     cairo_line_to(cr, 0.55, 0.6);
     stroke(0.16);
+  } else if (icon == "plus") {
+    cairo_move_to(cr, -0.5, 0);
+    cairo_line_to(cr, 0.5, 0);
+    cairo_move_to(cr, 0, -0.5);
+    cairo_line_to(cr, 0, 0.5);
+    stroke(0.26);
   } else if (icon == "games") {
     pathRoundRect(cr, -0.7, -0.35, 1.4, 0.75, 0.3);
     cairo_fill(cr);
@@ -201,6 +207,19 @@ void label(cairo_t* cr, const Params& p, double w, double h) {
     fillOutline(cr, c, lw);
   }
   double pad = shape == "none" ? 0 : h * 0.18;
+  if (p.has("icons")) {
+    // A wordless label: its icons side by side, each over a darker shadow, read in every language.
+    const auto& icons = p.json()["icons"];
+    const double r = std::min(h * 0.5, (w - 2 * pad) / (2.4 * static_cast<double>(icons.size())));
+    const double step = 2.4 * r, first = w / 2 - step * (static_cast<double>(icons.size()) - 1) / 2;
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+      const std::string name = icons[i].get<std::string>();
+      const double x = first + step * static_cast<double>(i);
+      drawIcon(cr, name, x + lw * 0.5, h / 2 + lw * 0.6, r, c.darker(0.45));
+      drawIcon(cr, name, x, h / 2, r, p.color("textColor", "#ffffff"));
+    }
+    return;
+  }
   double textH = shape == "ribbon" ? h * 0.45 : h * 0.62;
   double textCy = shape == "ribbon" ? h * 0.42 : h / 2;
   drawText(cr, p.str("text"), w / 2, textCy, w - 2 * pad - (shape == "ribbon" ? w * 0.25 : 0), textH,
