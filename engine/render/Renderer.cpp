@@ -16,6 +16,10 @@ namespace engine {
 
 namespace {
 constexpr SDL_Color kMissingColor{255, 0, 255, 255};
+// Fainter objects are not drawn. Scenes keep objects at alpha 0.01 so that they stay touchable while
+// they can't be seen; drawn, their 3/255 traces add up wherever several lie on each other (a plant's
+// hidden phases), and show as ghosts. A fade ending below this loses nothing anyone could see.
+constexpr double kFaintestShown = 0.02;
 
 Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
@@ -276,8 +280,8 @@ bool Renderer::save_frame_as(const std::filesystem::path& file, bool jpeg) {
 void Renderer::draw_object(const DisplayObject& obj, const Affine& parent, double parent_alpha) {
   if (!obj.isVisible) return;
   const double alpha = parent_alpha * obj.alpha;
-  // Alpha multiplies down the tree: nothing under an alpha-0 object can show.
-  if (alpha <= 0) return;
+  // Alpha multiplies down the tree: nothing under a (nearly) transparent object can show.
+  if (alpha < kFaintestShown) return;
   if (obj.mask && masking_ != &obj) return draw_masked(obj, parent, parent_alpha);
   const Affine m = parent * obj.localTransform();
   switch (obj.kind()) {

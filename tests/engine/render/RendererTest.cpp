@@ -132,6 +132,27 @@ TEST_F(RendererTest, AlphaMultipliesDownTheTreeAndTintsImages) {
   expect_near(pixel(300, 100), {0, 0, 255});
 }
 
+// Scenes keep what must stay touchable but unseen at alpha 0.01, often several such objects on each other
+// (a plant's hidden phases): together they still show nothing, while a faint fade still draws.
+TEST_F(RendererTest, ObjectsAtATraceOfAlphaShowNothingEvenStacked) {
+  auto ground = stage.newRect(nullptr, 240, 160, 480, 320);
+  ground->setFillColor(1, 1, 1);
+  const auto black = make_png("black.png", 40, 40, {0, 0, 0}, {0, 0, 0});
+  for (int i = 0; i < 6; ++i) {
+    auto phase = stage.newImage(nullptr, black);
+    phase->x = phase->y = 100, phase->alpha = 0.01;
+  }
+  auto hiddenGroup = stage.newGroup();
+  hiddenGroup->alpha = 0.01;
+  for (int i = 0; i < 6; ++i) stage.newRect(hiddenGroup.get(), 200, 100, 40, 40)->setFillColor(0, 0, 0);
+  auto fading = stage.newImage(nullptr, black);
+  fading->x = 300, fading->y = 100, fading->alpha = 0.1;
+  const Frame f = frame();
+  expect_near(f.at(100, 100), {255, 255, 255}, 0);
+  expect_near(f.at(200, 100), {255, 255, 255}, 0);
+  expect_near(f.at(300, 100), {230, 230, 230});
+}
+
 TEST_F(RendererTest, BlendModesCombineWithWhatIsBeneath) {
   auto base = stage.newRect(nullptr, 240, 160, 480, 320);
   base->setFillColor(0.5f, 0.5f, 0.5f);
