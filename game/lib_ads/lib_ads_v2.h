@@ -210,6 +210,7 @@ class LibAdsV2 : public shell::AdsCore {
   nlohmann::json provider_mode;
   bool auto_reinit_mode = false;
   std::map<std::string, engine::Timer> provider_init_timers;
+  // One per unit; a fired timer stays here until set_preload_timer is next called for its unit.
   std::map<std::string, engine::Timer> preload_timers;
   std::optional<std::map<std::string, bool>> can_serve_ads;
   std::optional<double> last_suspended;

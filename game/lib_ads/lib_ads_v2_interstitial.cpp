@@ -55,8 +55,9 @@ void LibAdsV2::set_preload_timer(const std::string& unit, std::optional<double> 
   }
   if (!seconds || !ad_unit_enabled(unit)) return;
   debug_("set " + unit + " preload timer: " + std::to_string(*seconds));
+  // A fired timer stays recorded until the next call: readiness asked while the load it started is
+  // pending must not start a second one.
   preload_timers[unit] = timers.performWithDelay(*seconds * 1000, [this, unit]() {
-    preload_timers.erase(unit);
     if (!initialized_ || !ad_unit_enabled(unit) || !can_serve_ads) return;
     (*can_serve_ads)[unit] = true;
     if (unit == "interstitial")
@@ -353,7 +354,7 @@ void LibAdsV2::on_interstitial_event(const json& event) {
     const bool success = shell::is_true(event, "success");
     (*hook)["last_try"] = now();
     (*hook)["success"] = success;
-    if (preload_timers.count("interstitial")) {
+    if (auto it = preload_timers.find("interstitial"); it != preload_timers.end() && it->second.active()) {
       debug_("reset interstitial preload counter");
       set_preload_timer("interstitial");
     }

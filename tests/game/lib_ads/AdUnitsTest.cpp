@@ -177,6 +177,49 @@ TEST_F(AdUnits, RewardedReadinessAndItsCaps) {
   EXPECT_EQ(c.is_video_ready().reason, "rewarded_videos_disabled");
 }
 
+TEST_F(AdUnits, ReadinessAskedDuringASlowLoadWaitsForItsAnswer) {
+  // A network that takes 3 s to answer a rewarded load; readiness is asked every second meanwhile.
+  struct Slow {
+    std::vector<std::string> loads, shows;
+    bool loaded = false;
+  } slow;
+  auto module = network("net_a").module();
+  auto& events = engine().events();
+  auto& timers = engine().timers();
+  module->load_rewarded_video = [&](const json& h) {
+    slow.loads.push_back(h.value("pid", ""));
+    timers.performWithDelay(3000, [&] {
+      slow.loaded = true;
+      events.dispatchEvent("video_event", {{"provider", "net_a"}, {"action", "preload"}, {"success", true}});
+    });
+  };
+  module->is_rewarded_video_ready = [&](const json&) { return slow.loaded; };
+  module->show_rewarded_video = [&](const json& h) { slow.shows.push_back(h.value("pid", "")); };
+  events.addEventListener("rewarded_video_event", [this](const json& e) { rewarded.push_back(e); });
+  const json video = typed(hook("net_a", "a1", 1, {{"cap", "10"}}), "rewarded_video");
+  json second = video;
+  second["pid"] = "a2";
+  second["pr"] = 2;
+  allow("net_a");
+  network("zelmor");
+  cache(document({video, second}));
+  core();
+  for (int step = 0; step < 300 && slow.loads.empty(); ++step) wait(100);
+  ASSERT_EQ(slow.loads, std::vector<std::string>{"a1"});
+  for (int second_asked = 0; second_asked <= 3; ++second_asked) {
+    if (!slow.loaded) {
+      EXPECT_EQ(core().is_video_ready().reason, "no_fill") << "at " << second_asked << " s";
+    }
+    wait(1000);
+  }
+  EXPECT_EQ(slow.loads.size(), 1u) << "readiness started a second load while the first was pending";
+  ASSERT_EQ(rewarded.size(), 1u) << "the pending load's answer was dropped";
+  EXPECT_EQ(rewarded[0]["success"], true);
+  EXPECT_TRUE(core().is_video_ready().ready);
+  core().show_video();
+  EXPECT_EQ(slow.shows, slow.loads) << "the hook that answered is the one shown";
+}
+
 TEST_F(AdUnits, AVideoReachesTheGameOnceWithItsReward) {
   units("net_a");
   engine().events().addEventListener("rewarded_video_event",
