@@ -233,8 +233,8 @@ void NetworkAdapter::raise(const std::string& name, json fields) const {
 
 void NetworkAdapter::on_adsRequest(const json& event) {
   if (debug_build()) game_.utils.print_r(event, traits_.dump_label);
-  if (shell::text_or(event, "name", "") != traits_.plugin_event ||
-      shell::text_or(event, "provider", "") != traits_.provider)
+  if (traits_.events_carry_sender && (shell::text_or(event, "name", "") != traits_.plugin_event ||
+                                      shell::text_or(event, "provider", "") != traits_.provider))
     return;
   translate(event, shell::text_or(event, "status", ""));
 }

@@ -85,6 +85,9 @@ struct NetworkTraits {
   bool android_plugin = true;  // so do the Android editions' native builds on a device
   // The command function of the maker's support library ("Admob"); empty: the network has no library.
   std::string library_command;
+  // Plugin events are heard only when they carry the plugin event's name and the provider id; false
+  // for a plugin that sends only a type and a status.
+  bool events_carry_sender = true;
 };
 
 // The frame every network adapter shares: the native plugin chosen once at load, debug printing, the ad
@@ -101,7 +104,8 @@ class NetworkAdapter : public std::enable_shared_from_this<NetworkAdapter> {
   // The contract's members as the core loads them; each holds the adapter alive.
   virtual std::shared_ptr<Adapter> module() = 0;
 
-  // The plugin-event listener: accepts the network's own events only and raises their translation.
+  // The plugin-event listener: accepts the network's own events only (by name and provider, where the
+  // plugin sends them) and raises their translation.
   void on_adsRequest(const nlohmann::json& event);
   virtual void onSystemEvent(const nlohmann::json& event);
 

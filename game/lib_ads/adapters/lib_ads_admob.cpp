@@ -108,7 +108,8 @@ void LibAdsAdmob::load_banner(const json& hook) {
   if (plugin()) {
     auto& screen = game_.engine.screen();
     const auto size = banner_size_of(hook, s, screen.contentWidth() - 2 * game_.screen_origin.x);
-    const double top_inset = itunes ? 0 : std::ceil(screen.safeInsets().top / screen.contentScale());
+    // The plugin takes the inset in screen pixels; the engine's scale is pixels per content unit.
+    const double top_inset = itunes ? 0 : std::ceil(screen.safeInsets().top * screen.contentScale());
     plugin()->call("load_banner",
                    json::array({pid, hook_field(s, "ads_test_mode"), hook_field(s, "child_directed"),
                                 hook_field(s, "dff"), position, shell::text_or(s, "orientation", "portrait"),

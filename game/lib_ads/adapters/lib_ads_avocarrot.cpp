@@ -76,6 +76,7 @@ void LibAdsAvocarrot::show_rewarded_video(const json& hook) {
 }
 
 bool LibAdsAvocarrot::is_rewarded_video_ready(const json&) {
+  debug("is_rewarded_video_ready");
   return ready_answer(is_yes(call("is_video_ready")));
 }
 

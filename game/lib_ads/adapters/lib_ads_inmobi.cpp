@@ -68,6 +68,7 @@ void LibAdsInmobi::show_rewarded_video(const json& hook) {
 }
 
 bool LibAdsInmobi::is_rewarded_video_ready(const json& hook) {
+  debug("is_rewarded_video_ready");
   const json placement = hook_field(hook, "pid");
   return ready_answer(!placement.is_null() && is_yes(call("is_video_loaded", json::array({placement}))));
 }

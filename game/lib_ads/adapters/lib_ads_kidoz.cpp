@@ -37,7 +37,12 @@ Translations kidoz_translations() {
 }  // namespace
 
 LibAdsKidoz::LibAdsKidoz(game::Game& game)
-    : NetworkAdapterOf(game, {kProvider, "KidozEvent", "KIDOZ ADS EVENT:"}, kidoz_translations()) {
+    : NetworkAdapterOf(game,
+                       {.provider = kProvider,
+                        .plugin_event = "KidozEvent",
+                        .dump_label = "KIDOZ ADS EVENT:",
+                        .events_carry_sender = false},
+                       kidoz_translations()) {
   choose_plugin();
   set_debug_mode();
 }

@@ -52,7 +52,10 @@ void LibAdsMytarget::load_rewarded_video(const json& hook) {
 
 void LibAdsMytarget::show_rewarded_video(const json&) { show_preloaded_video(); }
 
-bool LibAdsMytarget::is_rewarded_video_ready(const json&) { return ready_answer(rewarded_video_preloaded); }
+bool LibAdsMytarget::is_rewarded_video_ready(const json&) {
+  debug("is_rewarded_video_ready");
+  return ready_answer(rewarded_video_preloaded);
+}
 
 std::shared_ptr<engine::Group> LibAdsMytarget::test(double x, double y) {
   auto built = test_panel(x, y);

@@ -52,7 +52,10 @@ void LibAdsSmaato::load_rewarded_video(const json& hook) {
 
 void LibAdsSmaato::show_rewarded_video(const json&) { show_preloaded_video(); }
 
-bool LibAdsSmaato::is_rewarded_video_ready(const json&) { return ready_answer(rewarded_video_preloaded); }
+bool LibAdsSmaato::is_rewarded_video_ready(const json&) {
+  debug("is_rewarded_video_ready");
+  return ready_answer(rewarded_video_preloaded);
+}
 
 std::shared_ptr<engine::Group> LibAdsSmaato::test(double x, double y) {
   const json banner = test_params("banner_params"), interstitial = test_params("interstitial_params"),

@@ -53,6 +53,7 @@ void LibAdsStartapp::show_rewarded_video(const json& hook) {
 }
 
 bool LibAdsStartapp::is_rewarded_video_ready(const json&) {
+  debug("is_rewarded_video_ready");
   return ready_answer(is_yes(call("is_video_loaded")));
 }
 

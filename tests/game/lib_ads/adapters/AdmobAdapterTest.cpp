@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "AdapterHarness.h"
 #include "game/lib_ads/adapters/lib_ads_admob.h"
 
@@ -79,10 +77,14 @@ TEST(AdmobAdapter, InitHandsTheAppIdConsentAndTheMediationFlag) {
 }
 
 // The ten-argument banner call: pid, the three flags as the settings stand, position, orientation,
-// size, width, height and the top inset; the full visible width and 50 when the hook gives none.
+// size, width, height and the top inset in pixels; the full visible width and 50 when the hook gives none.
 TEST(AdmobAdapter, BannerCallCarriesTenArguments) {
   AdmobRun a;
   a.run.settings()["ads_test_mode"] = true;
+  auto& screen = a.run.engine().screen();
+  ASSERT_DOUBLE_EQ(screen.contentScale(), 1.125);
+  screen.setSafeInsets({8, 0, 0, 0});
+  const double inset = 9;  // 8 units at 1.125 px a unit, rounded up
   a.module->load_banner({{"pid", "banner-unit"}});
   a.module->load_banner({{"pid", "banner-unit"},
                          {"yAlign", "bottom"},
@@ -93,9 +95,7 @@ TEST(AdmobAdapter, BannerCallCarriesTenArguments) {
   a.module->load_banner({{"sid", "no pid"}});
   const auto loads = a.plugin->calls_of("load_banner");
   ASSERT_EQ(loads.size(), 3u);
-  auto& screen = a.run.engine().screen();
   const double visible = screen.contentWidth() - 2 * a.run.game->screen_origin.x;
-  const double inset = std::ceil(screen.safeInsets().top / screen.contentScale());
   EXPECT_EQ(loads[0].args, json::array({"banner-unit", true, true, false, "top", "landscape", "BANNER",
                                         visible, 50, inset}));
   EXPECT_EQ(loads[1].args,

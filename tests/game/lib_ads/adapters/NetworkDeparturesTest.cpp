@@ -28,6 +28,11 @@ bool printed(const AdapterRun& run, const std::string& text) {
   return false;
 }
 
+template <class Network>
+std::shared_ptr<NetworkAdapter> made(game::Game& game) {
+  return std::make_shared<Network>(game);
+}
+
 // Networks that need an id to start: Unity Ads and Smaato stay unstarted without one (a later record
 // with the id starts them, and before that no listener hears their plugin); StartApp and Kidoz count as
 // started all the same and listen, but a later record cannot start their SDK any more.
@@ -152,6 +157,41 @@ TEST(NetworkShows, NotReadyLines) {
   EXPECT_TRUE(printed(al.run, "Rewarded not ready"));
   EXPECT_TRUE(printed(al.run, "is_rewarded_video_ready: false"));
   EXPECT_TRUE(al.plugin->calls_of("show_video").empty());
+}
+
+// Readiness prints its own name first where every member of the network does; AppLovin, Kidoz, Unity
+// Ads and SuperAwesome print only the answer.
+TEST(NetworkReadiness, DebugLines) {
+  struct Case {
+    std::string provider;
+    std::shared_ptr<NetworkAdapter> (*make)(game::Game&);
+    bool name_first;
+  };
+  const Case cases[] = {
+      {"inmobi", &made<LibAdsInmobi>, true},
+      {"mytarget", &made<LibAdsMytarget>, true},
+      {"avocarrot", &made<LibAdsAvocarrot>, true},
+      {"smaato", &made<LibAdsSmaato>, true},
+      {"startapp", &made<LibAdsStartapp>, true},
+      {"applovin", &made<LibAdsApplovin>, false},
+      {"kidoz", &made<LibAdsKidoz>, false},
+      {"unityads", &made<LibAdsUnityads>, false},
+      {"superawesome", &made<LibAdsSuperawesome>, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.provider);
+    AdapterRun run;
+    run.plugin(c.provider, {"SetDebugMode", "is_video_loaded", "is_video_ready"});
+    auto adapter = c.make(*run.game);
+    run.lines.clear();
+    adapter->module()->is_rewarded_video_ready({{"pid", "p"}, {"sid", "s"}});
+    std::vector<std::string> said;
+    for (const auto& l : run.lines)
+      if (auto at = l.find("): "); at != std::string::npos) said.push_back(l.substr(at + 3));
+    std::vector<std::string> expected = {"is_rewarded_video_ready: false"};
+    if (c.name_first) expected.insert(expected.begin(), "is_rewarded_video_ready");
+    EXPECT_EQ(said, expected);
+  }
 }
 
 // Kidoz: a reward then the close; Unity Ads: an event of a kind it does not serve only prints a line.

@@ -48,6 +48,8 @@ struct Network {
   // The interstitial served through the core: the hook's type, and the statuses of a shown ad.
   std::string interstitial_type = "interstitial";
   std::string shown = "opened", closed = "closed";
+  // Its plugin's events carry their name and provider, and only those are heard.
+  bool events_carry_sender = true;
 };
 
 template <class Adapter>
@@ -249,6 +251,7 @@ std::vector<Network> networks() {
       {"load_rewarded_video", {{"pid", "x"}}, {call("load_video")}, {"rewarded_load"}},
       {"show_rewarded_video", {{"pid", "x"}}, {call("is_video_loaded")}, {"rewarded_show"}},
   };
+  kidoz.events_carry_sender = false;
   kidoz.ready_op = "is_video_loaded";
   kidoz.show_call = call("show_video");
   kidoz.translations = {
@@ -513,20 +516,27 @@ TEST_P(NetworkSuite, TranslatesItsPluginEvents) {
   expect_translations(a.run, n.event, n.provider, n.translations);
 }
 
-// Only the network's own name and provider are heard: another network's events, or ones under a wrong
-// provider (also with no provider at all), raise and log nothing.
+// Only the network's own plugin event is heard, and only under its name and provider: another network's
+// events, or ones under a wrong provider (also with no provider or name at all), raise and log nothing.
+// A plugin that sends only a type and a status has each of its events heard as its network's.
 TEST_P(NetworkSuite, HearsOnlyItsOwnEvents) {
   const Network& n = GetParam();
   RowRun a(n);
   a.module->init(n.init_params);
   a.run.clear();
+  auto& events = a.run.engine().events();
   a.run.plugin_event(n.event, "ironsource", "interstitial", "loaded");
   a.run.plugin_event(n.event, "", "interstitial", "loaded");
-  a.run.engine().events().dispatchEvent(n.event,
-                                        {{"name", n.event}, {"type", "interstitial"}, {"status", "loaded"}});
+  events.dispatchEvent(n.event, {{"name", n.event}, {"type", "interstitial"}, {"status", "loaded"}});
+  events.dispatchEvent(n.event, {{"type", "interstitial"}, {"status", "loaded"}});
   a.run.plugin_event("IronsourceEvent", n.provider, "interstitial", "loaded");
-  EXPECT_TRUE(a.run.raised.empty());
-  EXPECT_TRUE(a.run.logged.empty());
+  const std::size_t heard = n.events_carry_sender ? 0 : 4;
+  ASSERT_EQ(a.run.raised.size(), heard);
+  for (const auto& e : a.run.raised) {
+    EXPECT_EQ(e["provider"], n.provider);
+    EXPECT_EQ(e["action"], "preload");
+  }
+  EXPECT_EQ(a.run.logged.size(), heard);
 }
 
 // A build without native plugins runs every member as a logged no-op: no call, no event, never ready.
