@@ -16,6 +16,19 @@ namespace {
 constexpr double kMutedVolume = 0.0001;
 constexpr double kAudioRestoreMs = 1000;
 constexpr const char* kTestHookName = "hookname_1";
+
+// The panel's buttons stand in columns of seven from the group's origin, so that the whole panel lies
+// inside the content area, which every device shows.
+constexpr int kPanelRows = 7;
+constexpr double kPanelColumnStep = 160, kPanelRowStep = 35;
+
+// A label wider than its plate is shrunk to fit it.
+void fit_label(engine::PushButton& button) {
+  auto& label = *button.label();
+  const double room = button.plate()->width() - 8;
+  const double scale = label.width() > room ? room / label.width() : 1;
+  label.xScale = label.yScale = scale;
+}
 }  // namespace
 
 void LibAdsV2::audio_fix(bool force) {
@@ -111,7 +124,7 @@ std::shared_ptr<engine::Group> LibAdsV2::test(double x, double y) {
   panel->x = x;
   panel->y = y;
   std::weak_ptr<bool> alive = alive_;
-  double row = 0;
+  int placed = 0;
   auto add = [&](const std::string& label, std::function<void(engine::PushButton&)> action) {
     engine::PushButtonOptions options;
     options.label = label;
@@ -121,8 +134,10 @@ std::shared_ptr<engine::Group> LibAdsV2::test(double x, double y) {
     };
     auto button = engine::PushButton::create(engine, options, panel.get());
     *self = button.get();
-    button->y = row;
-    row += 32;
+    button->x = options.width / 2 + kPanelColumnStep * (placed / kPanelRows);
+    button->y = options.height / 2 + kPanelRowStep * (placed % kPanelRows);
+    ++placed;
+    fit_label(*button);
     return button;
   };
   add("Init", [this](auto&) { init(); });
@@ -137,13 +152,14 @@ std::shared_ptr<engine::Group> LibAdsV2::test(double x, double y) {
   add(std::string("Keep banner hidden ") + (keep_banner_hidden ? "true" : "false"), [this](auto& button) {
     keep_banner_hidden = !keep_banner_hidden;
     button.label()->setText(std::string("Keep banner hidden ") + (keep_banner_hidden ? "true" : "false"));
+    fit_label(button);
   });
   add("Zelmor banner", [this](auto&) { show_zelmor_banner(true); });
   add("Show Panel", [this](auto&) { show_panel(); });
   add("Hide Panel", [this](auto&) { hide_panel(); });
   add("Load video", [this](auto&) { preload_video(); });
   auto video = add("Video not available", [this](auto&) {
-    if (check_is_video_ready(kTestHookName).ready) show_video(kTestHookName);
+    if (check_is_video_ready(kTestHookName).ready) show_video();
   });
   add("Is video ready", [this](auto&) {
     const auto r = is_video_ready(kTestHookName, true);
