@@ -1,11 +1,10 @@
 #include "game/services/device_plugins.h"
 
-#include <cstdint>
-#include <random>
 #include <set>
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/crypto/SystemRandom.h"
 #include "game/Game.h"
 #include "game/services/lib_notification.h"
 #include "game/services/lib_singular.h"
@@ -52,28 +51,17 @@ class PrintingPlugin : public engine::NativePlugin {
   int calls_ = 0;
 };
 
-// The native utility: "get_random_UUID" answers a fresh version-4 UUID, "SetDebugMode" is taken.
+// The native utility: "get_random_UUID" answers a fresh version-4 UUID from the system's random source,
+// as a device makes it; "SetDebugMode" is taken.
 class NativeUtilsPlugin : public engine::NativePlugin {
  public:
-  explicit NativeUtilsPlugin(std::uint64_t seed) : random_(seed) {}
   bool offers(std::string_view op) const override { return op == "get_random_UUID" || op == "SetDebugMode"; }
 
  protected:
   json invoke(std::string_view op, const json&, Listener) override {
     if (op != "get_random_UUID") return nullptr;
-    const std::uint64_t hi = (random_() & ~0xF000ull) | 0x4000ull;                         // version 4
-    const std::uint64_t lo = (random_() & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;  // RFC 4122
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string id;
-    for (int i = 0; i < 32; ++i) {
-      id += kHex[((i < 16 ? hi : lo) >> (60 - 4 * (i % 16))) & 0xF];
-      if (i == 7 || i == 11 || i == 15 || i == 19) id += '-';
-    }
-    return id;
+    return engine::random_uuid();
   }
-
- private:
-  std::mt19937_64 random_;
 };
 
 // The consent plugin of the editions that ask for consent: prints each call, starts with success on the
@@ -125,14 +113,9 @@ void install_device_plugins(game::Game& game) {
   if (shell::is_true(game.zelmor_settings, "show_cmp") && !game.plugins.find(engine::plugin_names::kConsent))
     game.plugins.install(std::string(engine::plugin_names::kConsent),
                          std::make_shared<ConsentStandIn>(game.engine));
-  if (!game.plugins.find(engine::plugin_names::kNativeUtils)) {
-    // A stream of its own: the game's random numbers stay those of the seed.
-    const auto& config = game.engine.config();
-    const std::uint64_t seed =
-        config.seed ? *config.seed : static_cast<std::uint64_t>(game.engine.clock().epochExact() * 1000);
+  if (!game.plugins.find(engine::plugin_names::kNativeUtils))
     game.plugins.install(std::string(engine::plugin_names::kNativeUtils),
-                         std::make_shared<NativeUtilsPlugin>(seed ^ 0x9E3779B97F4A7C15ull));
-  }
+                         std::make_shared<NativeUtilsPlugin>());
 }
 
 }  // namespace services

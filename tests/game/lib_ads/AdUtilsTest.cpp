@@ -97,7 +97,8 @@ TEST_F(AdUtils, AdvertisingIdFile) {
 }
 
 // A device carries the native utility: its random UUID becomes the installation's advertising id at the
-// core's first start (so the house ads don't send the all-zero id) and the next start keeps it.
+// core's first start (so the house ads don't send the all-zero id), the next start keeps it, and it
+// comes from the system's random source, not from the run's seed and clock.
 TEST_F(AdUtils, ADeviceMakesItsAdvertisingIdOncePerInstallation) {
   ASSERT_TRUE(game().plugins.find(engine::plugin_names::kNativeUtils));
   core();
@@ -122,6 +123,18 @@ TEST_F(AdUtils, ADeviceMakesItsAdvertisingIdOncePerInstallation) {
   next.load_lib_ads();
   next_engine.advance(1100);
   EXPECT_EQ(next.lib_ads_utils.ADID, id);
+
+  // Another installation started in the same second with the same seed makes an id of its own.
+  const testing_support::TempDir other_documents;
+  config.documents = other_documents.path();
+  config.epoch = kEpoch;
+  config.seed = 1;
+  engine::Engine other_engine(config);
+  game::Game other(other_engine, "play");
+  other.load_lib_ads();
+  other_engine.advance(1100);
+  ASSERT_TRUE(other.lib_ads_utils.ADID);
+  EXPECT_NE(other.lib_ads_utils.ADID, id);
 
   // The desktop simulator has no such utility.
   config.device = "simulator";
