@@ -1,6 +1,7 @@
 #include "game/services/lib_crosspromo_icon.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/Json.h"
@@ -192,7 +193,10 @@ bool LibCrosspromoIcon::refresh_due() {
 
 void LibCrosspromoIcon::start(bool first) {
   current_list = json::object();
-  if (first && !game_.utils.fileExists(kListFile)) {
+  // A stored list that doesn't read as a document counts as missing, like every damaged file.
+  const auto stored = first ? game_.utils.loadTable(kListFile) : std::nullopt;
+  if (first && !(stored && stored->is_object())) {
+    if (game_.utils.fileExists(kListFile)) debug_("the stored list does not read: it is fetched again");
     download_creatives_data(false);
     return;
   }

@@ -2,7 +2,10 @@
 // filtering and sorting, the image chain, the daily refresh and the names of the cached files.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
+#include <string>
+#include <utility>
 
 #include "CrosspromoHarness.h"
 #include "engine/Png.h"
@@ -211,6 +214,40 @@ TEST(CrosspromoList, ADayOldListIsRefreshedAndTheSameDataLeavesTheFileAndTheImag
                   static_cast<double>(run.engine().clock().epochSeconds()), 2);
     }
     EXPECT_EQ(run.requests("GET /files/").size(), images);  // every image is still there
+    button->destroy();
+  }
+}
+
+// A stored list that doesn't read counts as missing: the next run's first visit asks for it again at
+// once, though its stamp is fresh, and the icon comes back.
+TEST(CrosspromoList, AStoredListThatDoesNotReadIsFetchedAgain) {
+  const std::pair<const char*, std::string> broken[] = {
+      {"not JSON", "<html>"},
+      {"cut short", R"({"assets_data": [{"app_sku": "com.zelmor.duckpond",)"},
+      {"nested too deep", std::string(200, '[') + std::string(200, ']')},
+      {"not a document", "[1, 2]"},
+  };
+  for (const auto& [name, text] : broken) {
+    SCOPED_TRACE(name);
+    StandinServer server;
+    CrossRun run({.server = &server, .debug = false});
+    run.game->zelmor_settings["show_crosspromo_icon"] = true;
+    auto visit = [&] {
+      run.game->lib_crosspromo_icon.reset();
+      return run.game->load_lib_crosspromo_icon().new_crosspromo_button();
+    };
+    auto button = visit();
+    run.wait(5000);
+    ASSERT_TRUE(run.pump_until([&] { return button->group()->isVisible; }, 60 * 20));
+    button->destroy();
+    std::ofstream(run.documents() / services::LibCrosspromoIcon::kListFile, std::ios::binary) << text;
+
+    button = visit();
+    EXPECT_FALSE(button->group()->isVisible);
+    run.wait(5000);
+    ASSERT_TRUE(run.served("GET /zelmor_igxp.php", 2));
+    ASSERT_TRUE(run.pump_until([&] { return button->group()->isVisible; }, 60 * 20));
+    EXPECT_EQ(skus(run.document(services::LibCrosspromoIcon::kListFile)).size(), 3u);
     button->destroy();
   }
 }
