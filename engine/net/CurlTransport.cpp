@@ -67,6 +67,20 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
   return size * count;
 }
 
+// GET is libcurl's own; HEAD asks for no body; POST, PUT and PATCH send an empty one.
+void set_method(CURL* e, const std::string& method) {
+  if (method == "GET") return;
+  if (method == "HEAD") {
+    curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    return;
+  }
+  if (method == "POST" || method == "PUT" || method == "PATCH") {
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, "");
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, 0L);
+  }
+  if (method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+}
+
 class CurlTransport final : public HttpTransport {
  public:
   explicit CurlTransport(std::string user_agent) : user_agent_(std::move(user_agent)) {
@@ -93,6 +107,7 @@ class CurlTransport final : public HttpTransport {
     if (!t->easy) return fail_now(id, std::move(t), "cannot start a request");
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    set_method(e, request.method);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);

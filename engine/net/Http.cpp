@@ -53,10 +53,18 @@ HttpRequestId Http::get(std::string url, Callback on_done, HttpLimits limits) {
   return id;
 }
 
+bool Http::isOfferedMethod(std::string_view method) {
+  for (std::string_view offered : {"GET", "POST", "HEAD", "PUT", "DELETE", "PATCH", "OPTIONS"})
+    if (method == offered) return true;
+  return false;
+}
+
 HttpRequestId Http::download(std::string url, const std::filesystem::path& dir, std::string_view file_name,
-                             Callback on_done, HttpLimits limits) {
+                             Callback on_done, HttpLimits limits, std::string method) {
   if (!has_http_scheme(url))
     return refuse(std::move(url), "only http and https addresses are allowed", std::move(on_done));
+  if (!isOfferedMethod(method))
+    return refuse(std::move(url), "refused HTTP method \"" + method + "\"", std::move(on_done));
   if (!Files::isSingleName(file_name)) {
     return refuse(std::move(url), "refused download file name \"" + std::string(file_name) + "\"",
                   std::move(on_done));
@@ -66,7 +74,7 @@ HttpRequestId Http::download(std::string url, const std::filesystem::path& dir, 
   std::string temp_name = ".";
   temp_name.append(file_name).append(".").append(std::to_string(id)).append(".part");
   Entry entry{std::move(on_done), dir / temp_name, dir / std::string(file_name)};
-  HttpRequest request{std::move(url), limits, entry.temp_file};
+  HttpRequest request{std::move(url), limits, entry.temp_file, std::move(method)};
   launch(id, std::move(request), std::move(entry));
   return id;
 }

@@ -54,6 +54,8 @@ struct HttpRequest {
   // When set, the body goes into this file (created or truncated, closed before the answer is reported)
   // instead of into HttpResponse::body.
   std::filesystem::path body_file;
+  // One of Http::isOfferedMethod's; the methods that carry a body send an empty one.
+  std::string method = "GET";
 };
 
 // Moves requests over the network. Never blocks and never calls back: poll() answers what has finished.
@@ -89,9 +91,12 @@ class Http {
 
   // Downloads into dir under file_name, which must be a single name (Files::isSingleName). The file is
   // written to a temporary name and moved in place only when the answer is a 2xx status, so a failed download
-  // leaves no file and never damages one already there.
+  // leaves no file and never damages one already there. A method that isOfferedMethod refuses is answered
+  // as an error, sending nothing.
   HttpRequestId download(std::string url, const std::filesystem::path& dir, std::string_view file_name,
-                         Callback on_done, HttpLimits limits = {});
+                         Callback on_done, HttpLimits limits = {}, std::string method = "GET");
+  // GET, POST, HEAD, PUT, DELETE, PATCH and OPTIONS.
+  static bool isOfferedMethod(std::string_view method);
 
   // Harmless for a request that has finished or was never made.
   void cancel(HttpRequestId id);

@@ -81,19 +81,18 @@ engine::HttpRequestId download(engine::Engine& engine, const std::string& url, c
   auto& log = engine.log();
   const std::string encoded = escaped(crlf(url), allowedInUrl);
   log.print("download: " + encoded);
-  if (method != "GET") {
-    log.print("download: only GET is offered, not " + method);
-    return 0;
-  }
   engine.system().setActivityIndicator(true);
   engine::Engine* eng = &engine;
-  // Every request is answered once, a refused one too, so the indicator always goes again.
-  const auto id = engine.http().download(encoded, directory, fileName,
-                                         [eng, listener](const engine::HttpResponse& response) {
-                                           eng->log().print("download phase ended");
-                                           eng->system().setActivityIndicator(false);
-                                           if (listener) listener(response);
-                                         });
+  // Every request is answered once, a refused one (an address or a method the network refuses) too, so
+  // the indicator always goes again and the caller always hears.
+  const auto id = engine.http().download(
+      encoded, directory, fileName,
+      [eng, listener](const engine::HttpResponse& response) {
+        eng->log().print("download phase ended");
+        eng->system().setActivityIndicator(false);
+        if (listener) listener(response);
+      },
+      {}, method);
   log.print("status,result " + std::to_string(id));
   return id;
 }

@@ -37,12 +37,14 @@ struct Module {
 Module load(engine::Engine& engine);
 
 // Every byte but the unreserved ones (letters, digits, "-", ".", "_", "~") as %XX, after each line feed
-// has become a carriage return and a line feed; none for none.
+// has become a carriage return and a line feed; none for none. Escaping only the blanks would let a
+// value's "&", "=" or "#" change the address it is put into.
 std::optional<std::string> urlencode(const std::optional<std::string>& text);
 
-// A download into the directory that shows the busy indicator until its answer, which goes to the
-// caller's listener unchanged. Characters that may not stand in a URL (blanks, line breaks, ...) are
-// escaped first. Answers the request.
+// A download into the directory with the method, showing the busy indicator until its answer, which goes
+// to the caller's listener unchanged (an error answer for a method the network does not offer).
+// Characters that may not stand in a URL (blanks, line breaks, ...) are escaped first. Answers the
+// request.
 engine::HttpRequestId download(engine::Engine& engine, const std::string& url, const std::string& method,
                                engine::Http::Callback listener, const std::filesystem::path& directory,
                                std::string_view fileName);

@@ -2,7 +2,9 @@
 // the layout conversions, the table library and the toolkit's text and display extensions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "game/TrunelLib/TextPattern.h"
 #include "game/TrunelLib/tablelib.h"
 #include "game/TrunelLib/utils.h"
+#include "support/StandinServer.h"
 
 namespace TrunelLib {
 namespace {
@@ -275,6 +278,37 @@ TEST(ToolkitUtils, ADownloadShowsTheBusyIndicatorUntilItsAnswer) {
   ASSERT_TRUE(failed);
   EXPECT_FALSE(h.engine.system().activityIndicator());
   EXPECT_EQ(h.printedCount("download: https://127.0.0.1:1/a%20b.png"), 1);
+}
+
+// The wrapper sends every method the network offers as it is given, and the caller hears of every call,
+// one refused before it went out too.
+TEST(ToolkitUtils, ADownloadPassesItsMethodAndAlwaysAnswersTheCaller) {
+  testing_support::StandinServer server;
+  ToolkitHarness h;
+  struct Case {
+    std::string method;
+    bool sent;
+  };
+  const Case cases[] = {{"GET", true},     {"POST", true},
+                        {"HEAD", true},    {"PUT", true},
+                        {"DELETE", true},  {"PATCH", true},
+                        {"OPTIONS", true}, {"get", false},
+                        {"BREW", false},   {"GET /x HTTP/1.1\r\nHost: y", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    const std::string path = "/download-" + std::to_string(&c - cases);
+    std::optional<engine::HttpResponse> answer;
+    utils::download(
+        h.engine, server.url() + path, c.method, [&](const engine::HttpResponse& r) { answer = r; },
+        h.docs.path(), "a.png");
+    for (int i = 0; i < 200 && !answer; ++i) h.wait(50);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->isError, !c.sent) << answer->errorText;
+    EXPECT_FALSE(h.engine.system().activityIndicator());
+    const auto requests = server.requests();
+    const bool logged = std::find(requests.begin(), requests.end(), c.method + " " + path) != requests.end();
+    EXPECT_EQ(logged, c.sent);
+  }
 }
 
 }  // namespace
