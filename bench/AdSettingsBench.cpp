@@ -1,6 +1,7 @@
 // The ad settings the service may send, at their worst: an answer of 190,000 hooks (12 MB), every other
 // one of a network this build has not, read as outside JSON and parsed into the road map. Both must stay
-// linear in the hooks; the run repeats at every start while the answer is cached.
+// linear in the hooks; they run when such an answer arrives (its cache keeps only the hooks a start can
+// use, so later starts read a few dozen).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

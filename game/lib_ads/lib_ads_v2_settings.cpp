@@ -2,6 +2,12 @@
 // into the road map, the start of the adapters and the serve gates.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Json.h"
@@ -47,6 +53,82 @@ std::string unit_of(const std::string& type) {
   return "";
 }
 
+// The provider a hook's network id stands for: legacy ids are switched off or renamed, and a
+// Chartboost hook with a house-ads id belongs to the house ads.
+std::string remapped_provider(const json& hook) {
+  const std::string p = text_of(hook.value("p", json()));
+  if (p == "mobvista" || p == "superawesome") return p + "_disabled";
+  if (p == "mobvista3") return "mobvista";
+  if (p == "superawesome2") return "superawesome";
+  if (p == "chartboost" && !text_of(hook.value("tid", json(""))).empty()) return LibAdsV2::kHouseAds;
+  return p;
+}
+
+// The road map's order: by `pr`, the hooks without a number after every numbered one.
+bool by_priority(const json& a, const json& b) {
+  const auto pa = to_number(a.value("pr", json())), pb = to_number(b.value("pr", json()));
+  if (!pa || !pb) return pa.has_value() && !pb.has_value();
+  return *pa < *pb;
+}
+
+// Of a validated answer longer than one unit's cap, the hooks of the store's list that a start of this
+// build could use: the best kMaxUnitHooks by priority of each provider's unit, each provider's first
+// hook of each type (its start record comes from the first one that stays), AdMob's last interstitial
+// (its start record's ids) and the list's first hook (the settings version). Whatever the parse
+// removes, the road map it builds is the same as from the whole answer. Answers whether hooks were
+// dropped.
+bool drop_unusable_hooks(json& document, const std::string& store,
+                         const std::map<std::string, std::string>& provider_list) {
+  const auto stores = document.find("s");
+  if (stores == document.end() || !stores->is_object()) return false;
+  const auto list = stores->find(store);
+  if (list == stores->end() || !list->is_array() || list->size() <= LibAdsV2::kMaxUnitHooks) return false;
+  const std::size_t count = list->size();
+  std::vector<bool> keep(count, false);
+  keep[0] = true;
+  std::set<std::pair<std::string, std::string>> first_of_type;
+  std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> unit_members;
+  std::optional<std::size_t> last_admob_interstitial;
+  for (std::size_t i = 0; i < count; ++i) {
+    const json& hook = (*list)[i];
+    const std::string p = remapped_provider(hook);
+    if (!provider_list.count(p)) continue;
+    const std::string type = text_of(hook.value("ty", json()));
+    const std::string unit = unit_of(type);
+    if (first_of_type.emplace(p, unit.empty() ? "" : type).second) keep[i] = true;
+    if (p == "admob" && type == "interstitial") last_admob_interstitial = i;
+    if (!unit.empty()) unit_members[{p, unit}].push_back(i);
+  }
+  if (last_admob_interstitial) keep[*last_admob_interstitial] = true;
+  for (auto& [unit, members] : unit_members) {
+    const std::size_t best = std::min(members.size(), LibAdsV2::kMaxUnitHooks);
+    std::partial_sort(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(best), members.end(),
+                      [&](std::size_t a, std::size_t b) {
+                        // Equal priorities keep the document's order, as the road map's sort does.
+                        if (by_priority((*list)[a], (*list)[b])) return true;
+                        if (by_priority((*list)[b], (*list)[a])) return false;
+                        return a < b;
+                      });
+    for (std::size_t k = 0; k < best; ++k) keep[members[k]] = true;
+  }
+  json kept = json::array();
+  for (std::size_t i = 0; i < count; ++i)
+    if (keep[i]) kept.push_back(std::move((*list)[i]));
+  if (kept.size() == count) return false;
+  *list = std::move(kept);
+  return true;
+}
+
+// Cuts a validated answer down to the hooks a start can use before it is cached; whether it did.
+bool cache_usable_hooks(json& document, const std::string& store,
+                        const std::map<std::string, std::string>& provider_list, engine::Log& log) {
+  const std::size_t before = document["s"][store].size();
+  if (!drop_unusable_hooks(document, store, provider_list)) return false;
+  log.print("LIB_ADS_V2: the ad settings list " + std::to_string(before) + " hooks; the " +
+            std::to_string(document["s"][store].size()) + " a start can use are cached");
+  return true;
+}
+
 json id_fields(const json& hook) {
   json ids = json::object();
   for (const char* key : {"pid", "sid", "tid"})
@@ -81,6 +163,10 @@ bool LibAdsV2::load_settings() {
   if (game_.utils.fileExists(kSettingsFile)) {
     auto cached = game_.utils.loadTable(kSettingsFile);
     if (cached && check_settings(*cached)) {
+      // A cache written whole by an older build is cut down once, so the next start reads little.
+      if (cache_usable_hooks(*cached, shell::text_or(zelmor_settings(), "targetPlatform", ""), provider_list,
+                             game_.engine.log()))
+        game_.utils.saveTable(*cached, kSettingsFile);
       settings = std::move(*cached);
       debug_("remote settings file loaded");
       return true;
@@ -161,6 +247,8 @@ bool LibAdsV2::on_settings_downloaded(const engine::HttpResponse& response) {
     if (!document)
       game_.engine.log().print("LIB_ADS_V2: the settings answer is refused: not JSON or nested too deep");
     if (document && check_settings(*document)) {
+      cache_usable_hooks(*document, shell::text_or(zelmor_settings(), "targetPlatform", ""), provider_list,
+                         game_.engine.log());
       game_.utils.saveTable(*document, kSettingsFile);
       load_settings();
       debug_("Settings updated!");
@@ -296,28 +384,18 @@ void LibAdsV2::parse_settings() {
     for (std::size_t i = list->size(); i-- > 0;) {
       json& hook = (*list)[i];
       const std::string type = text_of(hook["ty"]);
-      std::string p = text_of(hook["p"]);
-      const std::string old = p;
-      if (p == "mobvista") {
-        p = "mobvista_disabled";
-        debug_("disabling legacy version of mobvista");
-      } else if (p == "mobvista3") {
-        p = "mobvista";
-        hook["p_orig"] = old;
-        debug_("remapping " + type + " / " + old + " to mobvista");
-      } else if (p == "chartboost" && !text_of(hook.value("tid", json(""))).empty()) {
-        p = kHouseAds;
+      const std::string old = text_of(hook["p"]);
+      const std::string p = remapped_provider(hook);
+      if (p == old + "_disabled") {
+        debug_("disabling legacy version of " + old);
+      } else if (p == kHouseAds && old == "chartboost") {
         hook["p_orig"] = old;
         hook["pid"] = hook["tid"];
         hook["sid"] = hook["tid"];
         debug_("remapping crosspromo " + type + " / " + old + " to zelmor id: " + text_of(hook["tid"]));
-      } else if (p == "superawesome") {
-        p = "superawesome_disabled";
-        debug_("disabling legacy version of superawesome");
-      } else if (p == "superawesome2") {
-        p = "superawesome";
+      } else if (p != old) {
         hook["p_orig"] = old;
-        debug_("remapping " + type + " / " + old + " to superawesome");
+        debug_("remapping " + type + " / " + old + " to " + p);
       }
       hook["p"] = p;
       const char* why = nullptr;
@@ -386,11 +464,7 @@ void LibAdsV2::parse_settings() {
       continue;
     }
     json hooks = units[unit];
-    std::stable_sort(hooks.begin(), hooks.end(), [](const json& a, const json& b) {
-      const auto pa = to_number(a.value("pr", json())), pb = to_number(b.value("pr", json()));
-      if (!pa || !pb) return pa.has_value() && !pb.has_value();
-      return *pa < *pb;
-    });
+    std::stable_sort(hooks.begin(), hooks.end(), by_priority);
     if (hooks.size() > kMaxUnitHooks) {
       game_.engine.log().print("LIB_ADS_V2: the " + std::string(unit) + " unit lists " +
                                std::to_string(hooks.size()) + " hooks; only the first " +

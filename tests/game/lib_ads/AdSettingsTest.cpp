@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "AdsFixture.h"
 #include "game/lib_ads/lib_ads_config.h"
@@ -284,6 +286,72 @@ TEST_F(AdSettings, AUnitKeepsItsFirstFiftyHooksByPriority) {
     return l.find("the interstitial unit lists 3000 hooks; only the first 50") != std::string::npos;
   }));
   engine().log().setTap({});
+}
+
+// An answer far longer than the units keep is cached as the hooks a start can use, so the next start
+// reads a small file: the road map and the providers' start records built from it are those of the
+// whole answer. A cache an older build wrote whole is cut down at the next start.
+TEST_F(AdSettings, ALongAnswerIsCachedAsTheHooksAStartCanUse) {
+  auto setup = [this] {
+    auto& c = core();
+    for (const char* id : {"admob", "appodeal", "chartboost", "mobvista"})
+      c.provider_list[id] = lib_ads::AdapterModules::module_name(id);
+    return &c;
+  };
+  json hooks = json::array();
+  for (int i = 0; i < 600; ++i) {
+    const double pr = (i * 37) % 90;  // many equal priorities, in no order
+    switch (i % 6) {
+      case 0:
+        hooks.push_back(hook("admob", "a" + std::to_string(i), pr, {{"sid", std::to_string(i)}}));
+        break;
+      case 1:
+        hooks.push_back(hook("admob", "b" + std::to_string(i), pr, {{"ty", "banner"}}));
+        break;
+      case 2:
+        hooks.push_back(house_hook(std::to_string(i), pr));
+        break;
+      case 3:
+        hooks.push_back(hook("appodeal", "p" + std::to_string(i), 200 + pr, {{"ty", "rewarded_video"}}));
+        break;
+      case 4:
+        hooks.push_back(hook("gone", "g" + std::to_string(i), pr));
+        break;
+      default:
+        hooks.push_back(hook("mobvista", "m" + std::to_string(i), pr, {{"ty", "native"}}));
+        break;
+    }
+  }
+  hooks.push_back(hook("admob", "last", 500, {{"sid", "late"}}));  // the start record's ids, never served
+  hooks.push_back(hook("appodeal", "p-int", 500));                 // the only appodeal interstitial
+  const json whole = document(hooks);
+
+  auto* c = setup();
+  c->settings = whole;
+  c->parse_settings();
+  const json road_map = c->road_map;
+  std::map<std::string, json> starts;
+  for (const auto& [id, record] : c->providers_data) starts[id] = record.init_params;
+
+  engine::HttpResponse answer;
+  answer.status = 200;
+  answer.body = whole.dump();
+  c->on_settings_downloaded(answer);
+  const auto cached = game().utils.loadTable(lib_ads::LibAdsV2::kSettingsFile);
+  ASSERT_TRUE(cached);
+  const std::size_t kept = (*cached)["s"]["play"].size();
+  EXPECT_LT(kept, 300u);
+  EXPECT_EQ((*cached)["s"]["play"][0], whole["s"]["play"][0]) << "the settings version stays";
+  EXPECT_EQ(c->road_map, road_map);
+  for (const auto& [id, params] : starts) EXPECT_EQ(c->providers_data[id].init_params, params) << id;
+
+  make();
+  cache(whole);
+  setup();
+  wait(1100);
+  const auto cut = game().utils.loadTable(lib_ads::LibAdsV2::kSettingsFile);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ((*cut)["s"]["play"].size(), kept);
 }
 
 // An answer nested 100 000 deep would overflow the stack when it is copied or dumped: it is refused,
