@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -67,16 +68,33 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-// The temporary to write: "NAME.tmp" when it is free or a stale regular file of ours, else a fresh
-// "NAME.tmp.XXXXXX". Never follows a link and never waits on a FIFO.
-int open_temporary(const std::filesystem::path& target, std::string& tmp) {
-  tmp = target.string() + ".tmp";
-  const int fd =
-      ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-  if (fd >= 0) {
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+// A descriptor for writing p when it is a regular file or doesn't exist yet (made then), or -1 with the
+// reason. Never follows a link and never waits on a FIFO; the kind is checked on the descriptor itself,
+// so nothing swapped in between a check and the open is written to.
+int open_regular_for_writing(const std::filesystem::path& p, std::string& why) {
+  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd < 0) {
+    why = errno == ELOOP || errno == ENXIO || errno == EISDIR ? "not a regular file" : std::strerror(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
+    why = "not a regular file";
+    return -1;
+  }
+  return fd;
+}
+
+// The temporary to write: "NAME.tmp" when it is free or a stale regular file of ours (and the caller
+// allows reusing it), else a fresh "NAME.tmp.XXXXXX".
+int open_temporary(const std::filesystem::path& target, Files::Temporary temporary, std::string& tmp) {
+  if (temporary == Files::Temporary::Reused) {
+    tmp = target.string() + ".tmp";
+    std::string why;
+    const int fd = open_regular_for_writing(tmp, why);
+    if (fd >= 0 && ::ftruncate(fd, 0) == 0) return fd;
+    if (fd >= 0) ::close(fd);
   }
   tmp = target.string() + ".tmp.XXXXXX";
   const int fresh = ::mkstemp(tmp.data());
@@ -84,12 +102,42 @@ int open_temporary(const std::filesystem::path& target, std::string& tmp) {
   return fresh;
 }
 
+// Whether p names something inside the folder dir (absolute and normal).
+bool is_inside(const std::filesystem::path& dir, const std::filesystem::path& p) {
+  const auto relative = made_absolute(p).lexically_relative(dir);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+// Renames tmp over target. An empty folder in the target's place (left by damage or a mistake) is
+// removed first; a folder with something in it is kept, and the write fails with that reason.
+bool rename_over(const std::string& tmp, const std::filesystem::path& target, std::string& why) {
+  if (std::rename(tmp.c_str(), target.c_str()) == 0) return true;
+  if (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) {
+    if (::rmdir(target.c_str()) == 0 && std::rename(tmp.c_str(), target.c_str()) == 0) return true;
+    if (errno == ENOTEMPTY || errno == EEXIST) {
+      why = "a folder that is not empty is in its place";
+      return false;
+    }
+  }
+  why = std::strerror(errno);
+  return false;
+}
+
 }  // namespace
 
 Files::Files(std::filesystem::path documents, std::filesystem::path resources, Log& log)
     : documents_(made_absolute(documents)), resources_(std::move(resources)), log_(log) {
-  std::error_code ec;
-  std::filesystem::create_directories(documents_, ec);
+  std::error_code made, ec;
+  std::filesystem::create_directories(documents_, made);
+  // Said at start, before anything is played, rather than when the first coins are lost.
+  if (!std::filesystem::is_directory(documents_, ec))
+    warn_unsaved(documents_.string(), made ? made.message() : "not a folder");
+  else if (::faccessat(AT_FDCWD, documents_.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    warn_unsaved(documents_.string(), std::strerror(errno));
+}
+
+void Files::warn_unsaved(const std::string& where, const std::string& why) const {
+  log_.warnOnce("documents unsaved", "the player's progress can't be saved in " + where + " (" + why + ")");
 }
 
 bool Files::exists(const std::filesystem::path& p) {
@@ -124,24 +172,38 @@ std::optional<std::string> Files::readHead(const std::filesystem::path& p, std::
   return head;
 }
 
-bool Files::writeAtomic(const std::filesystem::path& p, std::string_view bytes) const {
+bool Files::writeAtomic(const std::filesystem::path& p, std::string_view bytes, Temporary temporary) const {
   std::error_code ec;
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-  std::string tmp;
-  const int fd = open_temporary(p, tmp);
+  std::string tmp, why;
+  const int fd = open_temporary(p, temporary, tmp);
   if (fd < 0) {
-    log_.print("FILES: cannot write " + p.string() + ": " + std::strerror(errno));
-    return false;
-  }
-  const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
-  const int write_error = errno;
-  ::close(fd);
-  if (!written || std::rename(tmp.c_str(), p.c_str()) != 0) {
-    log_.print("FILES: cannot write " + p.string() + ": " + std::strerror(written ? errno : write_error));
+    why = std::strerror(errno);
+  } else {
+    const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
+    if (!written) why = std::strerror(errno);
+    ::close(fd);
+    if (written && rename_over(tmp, p, why)) return true;
     ::unlink(tmp.c_str());
-    return false;
   }
-  return true;
+  if (is_inside(documents_, p)) warn_unsaved(p.string(), why);
+  log_.print("FILES: cannot write " + p.string() + ": " + why);
+  return false;
+}
+
+bool Files::writeRegular(const std::filesystem::path& p, std::string_view bytes, std::string* why) {
+  std::error_code ec;
+  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+  std::string reason;
+  const int fd = open_regular_for_writing(p, reason);
+  bool written = false;
+  if (fd >= 0) {
+    written = ::ftruncate(fd, 0) == 0 && write_all(fd, bytes);
+    if (!written) reason = std::strerror(errno);
+    ::close(fd);
+  }
+  if (why) *why = std::move(reason);
+  return written;
 }
 
 bool Files::remove(const std::filesystem::path& p) const {

@@ -13,10 +13,25 @@ void Log::print(std::string_view line) {
   if (tap_) tap_(line);
 }
 
-void Log::printOnce(const std::string& key, std::string_view line) {
-  if (std::find(once_keys_.begin(), once_keys_.end(), key) != once_keys_.end()) return;
+bool Log::first_time(const std::string& key) {
+  if (std::find(once_keys_.begin(), once_keys_.end(), key) != once_keys_.end()) return false;
   once_keys_.push_back(key);
-  print(line);
+  return true;
+}
+
+void Log::printOnce(const std::string& key, std::string_view line) {
+  if (first_time(key)) print(line);
+}
+
+void Log::warnOnce(const std::string& key, std::string_view line) {
+  if (!first_time(key)) return;
+  std::fprintf(stderr, "plantivo: %.*s\n", static_cast<int>(line.size()), line.data());
+  std::fflush(stderr);
+  if (muted_) {
+    if (tap_) tap_(line);
+  } else {
+    print(line);
+  }
 }
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "game/shell/database.h"
 
-#include <climits>
-
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -9,8 +7,6 @@
 namespace shell {
 
 namespace {
-constexpr double kMaxEpochSeconds = 253'402'300'800;  // 10000-01-01
-
 // The stored record; a file of numeral keys only reads as a list, which holds neither entry.
 nlohmann::json stored(LoadSave& load_save) {
   auto table = load_save.Load(Database::kFile).value_or(nlohmann::json::object());
@@ -50,9 +46,11 @@ Database::RateState Database::getRateDialog() {
     return fallback;
   };
   RateState state;
-  state.choice = static_cast<int>(whole(kChoice, 1, INT_MIN, INT_MAX));
+  // 1 (not rated) or 2 (rated): any other choice would keep the dialog from ever coming due.
+  state.choice = static_cast<int>(whole(kChoice, 1, 1, 2));
   // Epoch seconds no further from 1970 than the year 9999 is.
-  state.date = whole(kDate, clock_.epochSeconds(), -kMaxEpochSeconds, kMaxEpochSeconds);
+  state.date =
+      whole(kDate, clock_.epochSeconds(), -engine::Clock::kMaxEpochSeconds, engine::Clock::kMaxEpochSeconds);
   if (repaired) load_save_.Save(table, kFile);
   return state;
 }

@@ -157,6 +157,21 @@ TEST_F(Executable, AWindowWithoutADisplaySaysSoAndFails) {
   EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
 }
 
+TEST_F(Executable, AReleaseRunWhereNothingCanBeSavedSaysSoOnceAndPlaysOn) {
+  std::ofstream(tmp.path() / "a file") << "in the way";
+  const auto play = tmp.path() / "play.txt";
+  // Every save of the run fails: the session at start, the profile at each suspend and at the end.
+  std::ofstream(play) << "wait 500\nsuspend\nresume 10\nsuspend\nquit\n";
+  for (const auto& documents : {std::filesystem::path("/dev/null"), tmp.path() / "a file"}) {
+    const auto r =
+        run_plantivo("--headless --documents '" + documents.string() + "' --script " + play.string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string said = "plantivo: the player's progress can't be saved in " + documents.string();
+    EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find(said, 1), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(Executable, DumpsAndScreenshotsWriteRegularFilesOnly) {
   const auto target = tmp.path() / "device";
   ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);  // stands for /dev/full and its kind

@@ -1,6 +1,7 @@
 // The documents directory's readers and writer against what a hostile or damaged directory holds.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -63,15 +64,89 @@ TEST_F(FilesTest, AtomicWritesStepAroundStaleTemporariesAndReportFailures) {
   EXPECT_TRUE(files.writeAtomic(at("a.json"), "whole"));
   EXPECT_FALSE(fs::exists(at("a.json.tmp")));
 
-  // A target that can't be replaced fails, and says so.
+  // An empty folder where the file belongs holds nothing to keep: the file takes its place.
+  fs::create_directory(at("options.data"));
+  EXPECT_TRUE(files.writeAtomic(at("options.data"), "rate_dialog_choice<=>1~"));
+  EXPECT_EQ(engine::Files::read(at("options.data")), "rate_dialog_choice<=>1~");
+
+  // A target that can't be replaced fails, and says so: in the log, and once on standard error, as a
+  // document that can't be saved.
   std::vector<std::string> lines;
   log.setTap([&](std::string_view line) { lines.emplace_back(line); });
+  log.setMuted(true);  // as in a release run
   fs::create_directories(at("folder.json") / "x");
+  fs::create_directories(at("other.json") / "y");
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(files.writeAtomic(at("folder.json"), "{}"));
-  ASSERT_FALSE(lines.empty());
+  EXPECT_FALSE(files.writeAtomic(at("other.json"), "{}"));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "plantivo: the player's progress can't be saved in " + at("folder.json").string() +
+                     " (a folder that is not empty is in its place)\n");
+  EXPECT_EQ(lines.size(), 1u);  // the warning reaches the tap; the muted log lines do not
+  log.setMuted(false);
+  EXPECT_FALSE(files.writeAtomic(at("folder.json"), "{}"));
   EXPECT_NE(lines.back().find("cannot write"), std::string::npos);
   for (const auto& entry : fs::directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().filename().string().find("folder.json.tmp"), std::string::npos) << entry.path();
+  EXPECT_TRUE(fs::is_directory(at("folder.json") / "x"));
+}
+
+TEST_F(FilesTest, AUniqueTemporaryLeavesAnotherWritersTemporaryAlone) {
+  std::ofstream(at("tree.json.tmp")) << "another run, half way";
+  EXPECT_TRUE(files.writeAtomic(at("tree.json"), "mine", engine::Files::Temporary::Unique));
+  EXPECT_EQ(engine::Files::read(at("tree.json")), "mine");
+  EXPECT_EQ(engine::Files::read(at("tree.json.tmp")), "another run, half way");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(FilesTest, InPlaceWritesTakeRegularFilesOnly) {
+  std::ofstream(at("elsewhere")) << "keep";
+  fs::create_symlink(at("elsewhere"), at("link.png"));
+  fs::create_symlink(at("absent"), at("dangling.png"));  // would make "absent" through the link
+  ASSERT_EQ(::mkfifo(at("fifo.png").c_str(), 0644), 0);
+  fs::create_directory(at("dir.png"));
+  std::string why;
+  for (const char* name : {"link.png", "dangling.png", "fifo.png", "dir.png"}) {
+    EXPECT_FALSE(engine::Files::writeRegular(at(name), "png", &why)) << name;
+    EXPECT_EQ(why, "not a regular file") << name;
+  }
+  EXPECT_EQ(engine::Files::read(at("elsewhere")), "keep");
+  EXPECT_FALSE(fs::exists(at("absent")));
+
+  std::ofstream(at("old.png")) << "a longer picture from before";
+  EXPECT_TRUE(engine::Files::writeRegular(at("old.png"), "new"));
+  EXPECT_EQ(engine::Files::read(at("old.png")), "new");
+  EXPECT_TRUE(engine::Files::writeRegular(at("sub") / "new.png", "made"));
+  EXPECT_EQ(engine::Files::read(at("sub") / "new.png"), "made");
+}
+
+TEST(DocumentsDirectory, OneThatCantBeWrittenIsSaidOnceAtStart) {
+  TempDir dir;
+  std::ofstream(dir.path() / "a file") << "not a folder";
+  std::vector<fs::path> unwritable = {"/dev/null", dir.path() / "a file", dir.path() / "a file" / "docs"};
+  if (::geteuid() != 0) {  // a read-only folder stops everyone but root
+    fs::create_directory(dir.path() / "read-only");
+    fs::permissions(dir.path() / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+    unwritable.push_back(dir.path() / "read-only");
+  }
+  for (const auto& documents : unwritable) {
+    engine::Log log;
+    log.setMuted(true);
+    testing::internal::CaptureStderr();
+    engine::Files files(documents, dir.path(), log);
+    EXPECT_FALSE(files.writeAtomic(files.documentPath("orvanta-01.json"), "{\"M.score\": 6}"));
+    EXPECT_FALSE(files.writeAtomic(files.documentPath("session.dat"), "{}"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("plantivo: the player's progress can't be saved in " + documents.string() + " (", 0),
+              0u)
+        << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;  // one line
+  }
+  engine::Log log;
+  testing::internal::CaptureStderr();
+  engine::Files fine(dir.path() / "docs", dir.path(), log);
+  EXPECT_TRUE(fine.writeAtomic(fine.documentPath("session.dat"), "{}"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(FilesTest, TheDocumentsDirectoryIsAbsolute) {

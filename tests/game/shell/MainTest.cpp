@@ -100,8 +100,12 @@ TEST_F(Main, AFirstStartCreatesTheSessionAndASecondStartKeepsFirstRun) {
 }
 
 TEST_F(Main, AnOlderSessionWithoutFirstRunGetsItAndASessionThatDoesNotParseIsReplaced) {
-  // A null stamp reads as none: it is stamped like a missing one.
-  for (const char* older : {R"({"music": false, "sound": true})", R"({"music": false, "first_run": null})"}) {
+  // A null stamp reads as none: it is stamped like a missing one, and so is one that is no time the clock
+  // can show (1e300 would hold the first-open delays off for ever).
+  for (const char* older :
+       {R"({"music": false, "sound": true})", R"({"music": false, "first_run": null})",
+        R"({"music": false, "first_run": 1e300})", R"({"music": false, "first_run": -5})",
+        R"({"music": false, "first_run": "1700000000"})", R"({"music": false, "first_run": 253402300800})"}) {
     {
       std::ofstream out(docs.path() / "session.dat");
       out << older;

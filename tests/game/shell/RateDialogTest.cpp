@@ -118,6 +118,7 @@ TEST(RateDialog, AFileMissingARecordIsReadWithItsDefault) {
   for (const auto& c :
        std::vector<Case>{{"rate_dialog_first_show_date<=>1~", true},
                          {"rate_dialog_choice<=>2~", false},
+                         {"rate_dialog_choice<=>3~rate_dialog_first_show_date<=>1~", true},  // no choice
                          {"rate_dialog_choice<=>oops~", true},
                          {"rate_dialog_choice<=>two~rate_dialog_first_show_date<=>1e200~", true},
                          {"rate_dialog_choice<=>4294967298~rate_dialog_first_show_date<=>nan~", true},
@@ -137,6 +138,17 @@ TEST(RateDialog, AFileMissingARecordIsReadWithItsDefault) {
     EXPECT_LE(stored["rate_dialog_first_show_date"].get<double>(), r.run.engine().clock().epochSeconds())
         << c.bytes;
   }
+}
+
+TEST(RateDialog, AnEmptyFolderInPlaceOfTheFileIsReplacedByIt) {
+  RateRun r;
+  std::filesystem::create_directory(r.run.documents() / "options.data");
+  r.done();
+  EXPECT_EQ(r.options(), r.options_for(1, kStart));
+  r.wait_seconds(86400);
+  ASSERT_TRUE(r.done());
+  ASSERT_TRUE(r.run.engine().alerts().answer(1));
+  EXPECT_EQ(r.options(), r.options_for(2, kStart + 86400));
 }
 
 TEST(RateDialog, WithoutFirstRunTheShortcutWaitsFromNow) {
