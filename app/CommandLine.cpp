@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/net/ServiceUrl.h"
+
 namespace app {
 
 namespace {
@@ -75,7 +77,7 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args,
         return bad();
       config.engine.epoch = *epoch;
     } else if (flag == "--services") {
-      if (!value.starts_with("http://") && !value.starts_with("https://")) return bad();
+      if (!engine::parse_service_origin(value)) return bad();
       config.engine.services = value;
     } else if (flag == "--scale") {
       auto scale = parse_number<double>(value);

@@ -83,6 +83,7 @@ void Driver::suspend() { engine_.suspend(); }
 void Driver::resume(double seconds_away) { engine_.resume(seconds_away); }
 
 bool Driver::screenshot(const std::filesystem::path& file) {
+  // The check says why at once; the write itself refuses whatever is swapped in after it.
   if (target_error(file)) return false;
   renderer_.draw(engine_.stage());
   return renderer_.savePng(file);
@@ -117,7 +118,8 @@ nlohmann::json Driver::dump() const {
 
 bool Driver::dump(const std::filesystem::path& file) const {
   if (target_error(file)) return false;
-  return engine_.files().writeAtomic(file, dump().dump(2) + "\n");
+  // A temporary of its own: two runs dumping to one file must not write into each other's.
+  return engine_.files().writeAtomic(file, dump().dump(2) + "\n", Files::Temporary::Unique);
 }
 
 void Driver::quit() {
@@ -152,7 +154,7 @@ std::optional<std::string> Driver::runCommand(const std::string& line) {
   };
 
   if (cmd == "wait") {
-    if (!numbers(1) || n[0] < 0) return usage("MS");
+    if (!numbers(1) || n[0] < 0 || n[0] > kMaxWaitMs) return usage("MS");
     wait(n[0]);
   } else if (cmd == "tap" || cmd == "touch" || cmd == "move" || cmd == "release") {
     if (!numbers(2)) return usage("X Y");
@@ -165,7 +167,7 @@ std::optional<std::string> Driver::runCommand(const std::string& line) {
     else
       release(n[0], n[1]);
   } else if (cmd == "drag") {
-    if (!numbers(5) || n[4] < 0) return usage("X1 Y1 X2 Y2 MS");
+    if (!numbers(5) || n[4] < 0 || n[4] > kMaxWaitMs) return usage("X1 Y1 X2 Y2 MS");
     drag(n[0], n[1], n[2], n[3], n[4]);
   } else if (cmd == "key") {
     if (w.size() != 2) return usage("NAME");
@@ -178,7 +180,9 @@ std::optional<std::string> Driver::runCommand(const std::string& line) {
     if (!numbers(0)) return usage("");
     suspend();
   } else if (cmd == "resume") {
-    if (!numbers(1) || std::abs(n[0]) > Clock::kMaxEpochSeconds) return usage("SECONDS");
+    // Time away only moves on, and never past the clock's calendar.
+    if (!numbers(1) || n[0] < 0 || engine_.clock().epochExact() + n[0] > Clock::kMaxEpochSeconds)
+      return usage("SECONDS");
     resume(n[0]);
   } else if (cmd == "screenshot" || cmd == "dump") {
     const auto file = rest();

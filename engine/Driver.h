@@ -24,6 +24,10 @@ class Driver {
   // Draws screenshots with `renderer`; without a stepper, time is virtual.
   Driver(Engine& engine, Renderer& renderer, Stepper stepper = {});
 
+  // The longest `wait` (and `drag`) of a script: a day of play. A longer time away is `suspend` and
+  // `resume SECONDS`, which moves the epoch without playing every frame in between.
+  static constexpr double kMaxWaitMs = 86'400'000;
+
   void wait(double ms);
   void tap(double x, double y);
   void touch(double x, double y);

@@ -5,7 +5,10 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <string>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/render/DrawnState.h"
@@ -47,7 +50,43 @@ Uint32 straight(Uint32 p) {
   return (a << 24) | (channel((p >> 16) & 0xff) << 16) | (channel((p >> 8) & 0xff) << 8) | channel(p & 0xff);
 }
 
+// An SDL stream that appends whatever is written to a string: the encoders write into memory.
+SDL_RWops* string_stream(std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops* ctx) -> Sint64 {
+    return static_cast<std::string*>(ctx->hidden.unknown.data1)->size();
+  };
+  // Only "where am I" is answered: the encoders write straight on.
+  rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+    const auto size = static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+    return offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END) ? size : -1;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(ctx->hidden.unknown.data1)
+        ->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* ctx) -> int {
+    SDL_FreeRW(ctx);
+    return 0;
+  };
+  return rw;
+}
+
 }  // namespace
+
+std::optional<std::string> Renderer::encode_image(SDL_Surface* surface, bool jpeg) {
+  std::string bytes;
+  SDL_RWops* out = string_stream(bytes);
+  if (!out) return std::nullopt;
+  const int result = jpeg ? IMG_SaveJPG_RW(surface, out, 1, kJpegQuality) : IMG_SavePNG_RW(surface, out, 1);
+  if (result != 0) return std::nullopt;
+  return bytes;
+}
 
 GraphicsInfo Renderer::graphicsInfo() const {
   GraphicsInfo out;
@@ -67,12 +106,15 @@ bool Renderer::is_jpeg_name(const std::filesystem::path& file) {
 }
 
 bool Renderer::write_image(SDL_Surface* surface, const std::filesystem::path& file, bool jpeg) const {
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  const int result =
-      jpeg ? IMG_SaveJPG(surface, file.c_str(), kJpegQuality) : IMG_SavePNG(surface, file.c_str());
-  if (result != 0) {
-    log_.print("RENDER: can't write " + file.string() + ": " + IMG_GetError());
+  const auto bytes = encode_image(surface, jpeg);
+  if (!bytes) {
+    log_.print("RENDER: can't encode " + file.string() + ": " + IMG_GetError());
+    return false;
+  }
+  // Written in place, and only to a regular file: the name given may lie in a folder that others write.
+  std::string why;
+  if (!Files::writeRegular(file, *bytes, &why)) {
+    log_.print("RENDER: can't write " + file.string() + ": " + why);
     return false;
   }
   return true;

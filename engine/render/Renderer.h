@@ -52,7 +52,8 @@ class Renderer {
   void setGroupCaching(bool on) { caching_ = on; }
   // Shows the drawn frame in the window (nothing offscreen).
   void present();
-  // The last drawn frame as a PNG file; false (logged) when it can't be written.
+  // The last drawn frame as a PNG file; false (logged) when it can't be written or FILE is not a
+  // regular file.
   bool savePng(const std::filesystem::path& file);
   // The last drawn frame, or one object drawn by itself (without its ancestors' alpha) cropped to its
   // bounds on screen, as an image file: JPEG for a name ending in ".jpg" or ".jpeg", PNG otherwise.
@@ -114,10 +115,12 @@ class Renderer {
   bool make_offscreen_target();
   bool save_frame_as(const std::filesystem::path& file, bool jpeg);
   static bool is_jpeg_name(const std::filesystem::path& file);
-  // Writes the surface as a PNG or JPEG file (its folder made when missing); false, logged, on failure.
+  // Writes the surface as a PNG or JPEG file (its folder made when missing; a regular file only, see
+  // Files::writeRegular); false, logged, on failure.
   bool write_image(SDL_Surface* surface, const std::filesystem::path& file, bool jpeg) const;
   void draw_frame(Stage& stage, std::uint64_t state);
   std::uint64_t frame_state(Stage& stage) const;
+  static std::optional<std::string> encode_image(SDL_Surface* surface, bool jpeg);
   void draw_object(const DisplayObject& obj, const Affine& parent, double parent_alpha);
   // A cached group from its picture, the picture drawn first where it is missing or out of date. False
   // when the group can't be cached (something in it blends otherwise than normally): drawn plain then.

@@ -62,6 +62,8 @@ TEST(CommandLine, RefusesUnknownFlagsAndBadValues) {
       {"--scale", "inf"},
       {"--device", "toaster"},
       {"--services", "ftp://x"},
+      {"--services", "http://127.0.0.1:99999"},
+      {"--services", "http://a b"},
       {"--documents", ""},
       {"--script"},
       {"--headless", "--bogus", "1"},

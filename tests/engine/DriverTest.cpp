@@ -107,11 +107,20 @@ TEST_F(DriverTest, ScriptErrorsNameTheirLine) {
       {"tap 10\n", "line 1: usage: tap X Y"},
       {"tap 10 ten\n", "line 1: usage: tap X Y"},
       {"wait -5\n", "line 1: usage: wait MS"},
+      {"wait 1e308\n", "line 1: usage: wait MS"},     // would never end
+      {"wait 86400001\n", "line 1: usage: wait MS"},  // longer than a day: suspend and resume
+      {"drag 0 0 9 9 1e308\n", "line 1: usage: drag X1 Y1 X2 Y2 MS"},
+      {"resume -5\n", "line 1: usage: resume SECONDS"},  // the clock never goes back
+      {"resume 1e300\n", "line 1: usage: resume SECONDS"},
+      {"resume 253402300799\n", "line 1: usage: resume SECONDS"},  // past the year 9999 from now
       {"\n# nothing\nalert 1\n", "line 3: no native alert is open"},
       {"expect-scene shell.main\n", "line 1: expected scene shell.main, current scene is engine.demo"},
       {"dump\n", "line 1: usage: dump FILE"},
   };
+  const double epoch = engine().clock().epochExact();
   for (const auto& [text, error] : cases) EXPECT_EQ(script(text), error) << text;
+  // No refused wait or resume moved the clock (the first case's "wait 10" is the only time that passed).
+  EXPECT_NEAR(engine().clock().epochExact(), epoch, 0.02);
 }
 
 TEST_F(DriverTest, QuitEndsTheScriptAndRaisesExit) {

@@ -47,12 +47,17 @@ TEST(ServiceUrl, OverrideReplacesSchemeAndHostOnly) {
 TEST(ServiceUrl, NoOrBadOverrideLeavesTheAddressAlone) {
   const std::string url = "https://services.invalid/zelmor_igxp.php?s=play";
   for (const char* bad :
-       {"", "127.0.0.1:8123", "ftp://127.0.0.1", "file:///tmp", "http://", "http://h/path", "http://a@b"}) {
+       {"", "127.0.0.1:8123", "ftp://127.0.0.1", "file:///tmp", "http://", "http://h/path", "http://a@b",
+        "http://127.0.0.1:99999", "http://127.0.0.1:0", "http://h:", "http://h:8o", "http://a b",
+        "http://h..x", "http://-h", "http://[::1", "http://h\t"}) {
     EXPECT_EQ(engine::rewrite_service_url(url, bad), url) << bad;
     EXPECT_EQ(engine::parse_service_origin(bad), std::nullopt) << bad;
   }
   // An address without a scheme is not a service address.
   EXPECT_EQ(engine::rewrite_service_url("cdn.invalid/images/a.png", "http://127.0.0.1:1"),
             "cdn.invalid/images/a.png");
+  for (const char* good : {"https://127.0.0.1:8123", "http://localhost", "http://[::1]:65535",
+                           "https://Stand-in.example:443", "http://[::1]"})
+    EXPECT_EQ(engine::parse_service_origin(good), good);
   EXPECT_EQ(engine::parse_service_origin("https://127.0.0.1:8123/"), "https://127.0.0.1:8123");
 }
