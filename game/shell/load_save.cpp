@@ -127,6 +127,11 @@ std::string encode(const nlohmann::json& table, const std::function<void(const s
       skip("entry \"" + key + "\" holds a reserved mark");
       return;
     }
+    // The reader takes no record with an empty key or value: it would be written and then lost.
+    if (key.empty() || text.empty()) {
+      skip("entry \"" + key + "\" has an empty key or value");
+      return;
+    }
     if (!outer.empty()) {
       out += outer;
       out += kNest;
@@ -141,8 +146,8 @@ std::string encode(const nlohmann::json& table, const std::function<void(const s
       record("", key, value);
       continue;
     }
-    if (!writable(key)) {
-      skip("entry \"" + key + "\" holds a reserved mark");
+    if (!writable(key) || key.empty()) {
+      skip("entry \"" + key + "\" holds a reserved mark or is empty");
       continue;
     }
     for (const auto& [inner, inner_value] : entries(value)) {

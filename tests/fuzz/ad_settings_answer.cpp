@@ -5,7 +5,7 @@
 #include "game/lib_ads/lib_ads_v2.h"
 
 int fuzz::ad_settings_answer(const std::uint8_t* data, std::size_t size) {
-  fuzz::FuzzRun run("android");
+  auto& run = fuzz::FuzzRun::clean("android");
   run.answer(
       fuzz::service_answers(lib_ads::LibAdsV2::kSettingsPath, std::string(fuzz::input_text(data, size))));
   auto& core = run.game().load_lib_ads();

@@ -5,7 +5,7 @@
 #include "game/lib_ads/lib_ads_v2.h"
 
 int fuzz::ad_settings_cache(const std::uint8_t* data, std::size_t size) {
-  fuzz::FuzzRun run("android");
+  auto& run = fuzz::FuzzRun::clean("android");
   run.write_document(lib_ads::LibAdsV2::kSettingsFile, fuzz::input_text(data, size));
   run.game().load_lib_ads();
   run.frames(180);

@@ -6,7 +6,7 @@
 #include "game/shell/fields.h"
 
 int fuzz::crosspromo_cache(const std::uint8_t* data, std::size_t size) {
-  fuzz::FuzzRun run;
+  auto& run = fuzz::FuzzRun::clean();
   const auto text = fuzz::input_text(data, size);
   run.write_document(services::LibCrosspromoIcon::kListFile, text);
   run.write_document(services::LibCrosspromoIcon::kClickedFile, text);

@@ -6,12 +6,12 @@
 #include "game/shell/fields.h"
 
 int fuzz::crosspromo_list(const std::uint8_t* data, std::size_t size) {
-  fuzz::FuzzRun run;
+  auto& run = fuzz::FuzzRun::clean();
   run.answer(fuzz::service_answers(services::LibCrosspromoIcon::kServicePath,
                                    std::string(fuzz::input_text(data, size))));
   auto& module = run.game().load_lib_crosspromo_icon();
   const auto button = module.new_crosspromo_button();
-  run.engine().advance(services::LibCrosspromoIcon::kRequestDelayMs + 1000);
+  run.wait(services::LibCrosspromoIcon::kRequestDelayMs + 1000);
   const auto& list = module.get_games_data();
   if (const auto* entries = shell::field(list, "assets_data");
       entries && entries->is_array() && !entries->empty())

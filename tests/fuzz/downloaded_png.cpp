@@ -6,7 +6,7 @@
 #include "game/services/crosspromo_kit.h"
 
 int fuzz::downloaded_png(const std::uint8_t* data, std::size_t size) {
-  fuzz::FuzzRun run;
+  auto& run = fuzz::FuzzRun::clean();
   auto& engine = run.engine();
   const auto file = run.documents() / "icon.png";
   run.write_document("icon.png", fuzz::input_text(data, size));

@@ -5,7 +5,7 @@
 #include "game/services/lib_gdpr_notice.h"
 
 int fuzz::gdpr_config(const std::uint8_t* data, std::size_t size) {
-  fuzz::FuzzRun run;
+  auto& run = fuzz::FuzzRun::clean();
   run.answer(
       fuzz::service_answers(services::LibGdprNotice::kPath, std::string(fuzz::input_text(data, size))));
   run.game().load_lib_gdpr_notice();

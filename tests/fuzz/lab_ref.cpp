@@ -4,7 +4,7 @@
 #include "game/lib_ads/lib_ads_zelmor_wire.h"
 
 int fuzz::lab_ref(const std::uint8_t* data, std::size_t size) {
-  fuzz::FuzzRun run;
+  auto& run = fuzz::FuzzRun::clean();
   run.write_document(lib_ads::zelmor::kReferrerFile, fuzz::input_text(data, size));
   fuzz::run_house_ad(run, fuzz::fixture("standin/zelmor_xp.json"),
                      fuzz::fixture("standin/zelmor_xp.tpl.json"));

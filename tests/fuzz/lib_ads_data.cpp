@@ -5,7 +5,7 @@
 #include "game/lib_ads/lib_ads_v2.h"
 
 int fuzz::lib_ads_data(const std::uint8_t* data, std::size_t size) {
-  fuzz::FuzzRun run("android");
+  auto& run = fuzz::FuzzRun::clean("android");
   run.write_document(lib_ads::LibAdsV2::kDataFile, fuzz::input_text(data, size));
   run.answer(fuzz::service_answers(lib_ads::LibAdsV2::kSettingsPath,
                                    fuzz::fixture("standin/ads_get_settings_v3.json")));

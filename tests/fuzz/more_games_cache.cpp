@@ -4,7 +4,7 @@
 #include "game/services/lib_crosspromo_v3.h"
 
 int fuzz::more_games_cache(const std::uint8_t* data, std::size_t size) {
-  fuzz::FuzzRun run;
+  auto& run = fuzz::FuzzRun::clean();
   const auto text = fuzz::input_text(data, size);
   run.write_document(services::LibCrosspromoV3::kListFile, text);
   run.write_document(services::LibCrosspromoV3::kVersionFile, text);

@@ -5,7 +5,7 @@
 #include "game/services/lib_crosspromo_v3.h"
 
 int fuzz::more_games_list(const std::uint8_t* data, std::size_t size) {
-  fuzz::FuzzRun run;
+  auto& run = fuzz::FuzzRun::clean();
   run.answer(fuzz::service_answers(services::LibCrosspromoV3::kServicePath,
                                    std::string(fuzz::input_text(data, size))));
   auto& module = run.game().load_lib_crosspromo_v3();

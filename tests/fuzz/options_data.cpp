@@ -6,7 +6,7 @@
 #include "game/shell/database.h"
 
 int fuzz::options_data(const std::uint8_t* data, std::size_t size) {
-  fuzz::FuzzRun run;
+  auto& run = fuzz::FuzzRun::clean();
   run.write_document(shell::Database::kFile, fuzz::input_text(data, size));
   auto& engine = run.engine();
   shell::Database database(engine.files(), engine.log(), engine.clock());

@@ -7,7 +7,7 @@
 #include "game/TrunelLib/Data.h"
 
 int fuzz::profile(const std::uint8_t* data, std::size_t size) {
-  fuzz::FuzzRun run;
+  auto& run = fuzz::FuzzRun::clean();
   run.write_document(TrunelLib::Data::kProfileFile, fuzz::input_text(data, size));
   auto& game = run.game();
   game.load_helper();

@@ -6,7 +6,7 @@
 #include "game/services/lib_remote_config.h"
 
 int fuzz::remote_config(const std::uint8_t* data, std::size_t size) {
-  fuzz::FuzzRun run;
+  auto& run = fuzz::FuzzRun::clean();
   run.answer(
       fuzz::service_answers(services::LibRemoteConfig::kPath, std::string(fuzz::input_text(data, size))));
   auto& game = run.game();

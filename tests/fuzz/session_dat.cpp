@@ -7,7 +7,7 @@
 #include "game/shell/session.h"
 
 int fuzz::session_dat(const std::uint8_t* data, std::size_t size) {
-  fuzz::FuzzRun run;
+  auto& run = fuzz::FuzzRun::clean();
   run.write_document("session.dat", fuzz::input_text(data, size));
   auto& game = run.game();
   game.zelmor_settings["rateDialog"] = true;

@@ -7,7 +7,7 @@
 #include "game/shell/fields.h"
 
 int fuzz::toolkit_answers(const std::uint8_t* data, std::size_t size) {
-  fuzz::FuzzRun run;
+  auto& run = fuzz::FuzzRun::clean();
   run.answer_all(fuzz::input_text(data, size));
   std::string seen;
   TrunelLib::LocaleHelper locale(run.engine());

@@ -73,8 +73,13 @@ TEST(LoadSaveFormat, IgnoresMalformedRecordsAndNeverWritesAmbiguousOnes) {
                                    {"bad~key", 1},
                                    {"url", "http://x"},
                                    {"deep", {{"more", {{"x", 1}}}}},
-                                   {"list", json::array({1, json::array({2})})}},
+                                   {"list", json::array({1, json::array({2})})},
+                                   {"empty", ""},
+                                   {"", 1},
+                                   {"table", {{"", 1}, {"blank", ""}}}},
                                   record);
   EXPECT_EQ(bytes, "list:1<=>1~ok<=>1~");
-  EXPECT_EQ(skipped.size(), 4u);
+  EXPECT_EQ(skipped.size(), 8u);
+  // What the reader would drop is what the writer leaves out.
+  EXPECT_EQ(fmt::decode("empty<=>~<=>1~table:<=>1~table:blank<=>~"), json::object());
 }
