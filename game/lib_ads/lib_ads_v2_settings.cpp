@@ -183,7 +183,8 @@ bool LibAdsV2::should_update_settings() {
   bool due = true;
   if (last && last->is_number()) {
     const double age = std::abs(now() - last->get<double>());
-    debug_("Time since last settings update: " + std::to_string(static_cast<long long>(age)));
+    // A stored time far off gives an age no integer holds: the line takes the number's own text.
+    debug_("Time since last settings update: " + text_of(json(std::floor(age))));
     due = age >= 3600 * hours;
   }
   if (shell::is_true(zelmor_settings(), "debug")) due = true;

@@ -21,9 +21,9 @@ std::optional<int> whole_number(const nlohmann::json& value) {
     return std::nullopt;
   }
   if (value.is_number_float()) {
+    // In range before the cast: converting a number beyond every integer is undefined.
     const double d = value.get<double>();
-    if (d == static_cast<double>(static_cast<std::int64_t>(d)) && d >= INT32_MIN && d <= INT32_MAX)
-      return static_cast<int>(d);
+    if (d >= INT32_MIN && d <= INT32_MAX && d == std::floor(d)) return static_cast<int>(d);
   }
   return std::nullopt;
 }
