@@ -5,7 +5,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <string>
+#include <string_view>
 
+#include "engine/plugins/Plugins.h"
 #include "game/lib_ads/adapters/SimulatedPlugin.h"
 #include "game/services/device_plugins.h"
 
@@ -21,6 +25,19 @@ void remove_children(engine::Group& group, const std::vector<const engine::Displ
     if (const auto child = group.child(i); std::find(kept.begin(), kept.end(), child.get()) == kept.end())
       child->removeSelf();
 }
+
+// A device's utility plugin with one advertising id: the real one draws it from the system's random
+// source, so an input would leave another id (and another request) each time it runs.
+class FixedIdPlugin : public engine::NativePlugin {
+ public:
+  bool offers(std::string_view op) const override { return op == "get_random_UUID" || op == "SetDebugMode"; }
+
+ protected:
+  nlohmann::json invoke(std::string_view op, const nlohmann::json&, Listener) override {
+    if (op != "get_random_UUID") return nullptr;
+    return "3f2c8a1e-5b4d-4c6e-9f70-a1b2c3d4e5f6";
+  }
+};
 
 // The display objects of a tree, its root included.
 std::size_t count_objects(const engine::DisplayObject& object) {
@@ -127,6 +144,9 @@ FuzzRun::FuzzRun(std::string device) : device_(std::move(device)) {
   };
   engine_ = std::make_unique<engine::Engine>(config);
   engine_->log().setMuted(true);
+  if (!engine_->system().isSimulator())
+    engine_->plugins().install(std::string(engine::plugin_names::kNativeUtils),
+                               std::make_shared<FixedIdPlugin>());
   plugins_at_start_.emplace(engine_->plugins());
   game_ = std::make_unique<game::Game>(*engine_);
   game_->zelmor_settings["debug"] = true;
