@@ -138,6 +138,16 @@ std::optional<SkeletonData> SkeletonData::parse(const nlohmann::json& j, double 
       d.skins.emplace(skinName, std::move(skin));
     }
   }
+  if (const auto it = j.find("events"); it != j.end() && it->is_object()) {
+    for (const auto& [name, e] : it->items()) {
+      if (!e.is_object()) continue;
+      EventData event{name, static_cast<int>(std::clamp(number(e, "int", 0), -2147483648.0, 2147483647.0)),
+                      number(e, "float", 0), std::nullopt};
+      if (const auto str = e.find("string"); str != e.end() && str->is_string())
+        event.stringValue = str->get<std::string>();
+      d.events.emplace(name, std::move(event));
+    }
+  }
   if (const auto it = j.find("animations"); it != j.end() && it->is_object()) {
     for (const auto& [name, a] : it->items()) {
       if (!a.is_object()) continue;
@@ -182,6 +192,24 @@ std::optional<SkeletonData> SkeletonData::parse(const nlohmann::json& j, double 
           std::stable_sort(out.begin(), out.end(),
                            [](const auto& l, const auto& r) { return l.time < r.time; });
         }
+      }
+      if (const auto events = a.find("events"); events != a.end() && events->is_array()) {
+        for (const auto& k : *events) {
+          if (!k.is_object()) continue;
+          const auto declared = d.events.find(text(k, "name"));
+          if (declared == d.events.end()) continue;
+          AnimationData::EventKey key{std::max(0.0, number(k, "time", 0)), declared->second};
+          if (k.contains("int"))
+            key.event.intValue =
+                static_cast<int>(std::clamp(number(k, "int", 0), -2147483648.0, 2147483647.0));
+          key.event.floatValue = number(k, "float", key.event.floatValue);
+          if (const auto str = k.find("string"); str != k.end() && str->is_string())
+            key.event.stringValue = str->get<std::string>();
+          anim.duration = std::max(anim.duration, key.time);
+          anim.events.push_back(std::move(key));
+        }
+        std::stable_sort(anim.events.begin(), anim.events.end(),
+                         [](const auto& l, const auto& r) { return l.time < r.time; });
       }
       d.animations.emplace(name, std::move(anim));
     }
@@ -305,8 +333,16 @@ void Skeleton::updateWorldTransform() {
 
 // --- AnimationState ------------------------------------------------------------------------------
 
+double AnimationStateData::mix(const std::string& from, const std::string& to) const {
+  const auto it = mixes_.find({from, to});
+  return it != mixes_.end() ? it->second : defaultMix;
+}
+
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data, Errors* errors)
     : data_(std::move(data)), errors_(errors) {}
+
+AnimationState::AnimationState(std::shared_ptr<const AnimationStateData> mixes, Errors* errors)
+    : data_(mixes->skeletonData()), mixes_(std::move(mixes)), errors_(errors) {}
 
 void AnimationState::fire(const Callback& cb, int track, const std::string& name) {
   if (!cb) return;
@@ -323,18 +359,38 @@ void AnimationState::end(int index) {
   fire(onEnd, index, t.current->animation->name);
 }
 
+void AnimationState::dispose_from(Track& track, int index) {
+  if (!track.from) return;
+  const std::string name = track.from->animation->name;
+  track.from.reset();
+  track.mixTime = track.mixDuration = 0;
+  fire(onDispose, index, name);
+}
+
 void AnimationState::begin(int index, Entry entry) {
   entry.time = 0;
   entry.ended = false;
   const std::string name = entry.animation->name;
-  tracks_[index].current = entry;
+  std::optional<Entry> previous = tracks_[index].current;
+  const double mix = previous && mixes_ ? mixes_->mix(previous->animation->name, name) : 0;
+  dispose_from(tracks_[index], index);  // a mix under way is cut short
+  Track& t = tracks_[index];
+  t.current = entry;
+  if (previous && mix > 0) {
+    t.from = previous;
+    t.mixTime = 0;
+    t.mixDuration = mix;
+  }
   fire(onStart, index, name);
+  if (previous && !(mix > 0)) fire(onDispose, index, previous->animation->name);
 }
 
 bool AnimationState::setAnimation(int track, const std::string& name, bool loop) {
   const auto it = data_->animations.find(name);
   if (it == data_->animations.end()) return false;
-  tracks_[track].queue.clear();
+  Track& t = tracks_[track];
+  t.queue.clear();
+  if (t.current && !t.current->ended) fire(onInterrupt, track, t.current->animation->name);
   end(track);
   begin(track, {&it->second, loop, 0, 0, false});
   return true;
@@ -354,7 +410,10 @@ bool AnimationState::addAnimation(int track, const std::string& name, bool loop,
 
 void AnimationState::clearTrack(int track) {
   end(track);
+  Track t = std::move(tracks_[track]);
   tracks_.erase(track);
+  dispose_from(t, track);
+  if (t.current) fire(onDispose, track, t.current->animation->name);
 }
 
 std::optional<std::string> AnimationState::current(int track) const {
@@ -368,11 +427,52 @@ double AnimationState::trackTime(int track) const {
   return it == tracks_.end() || !it->second.current ? 0 : it->second.current->time;
 }
 
+std::optional<std::string> AnimationState::mixingFrom(int track) const {
+  const auto it = tracks_.find(track);
+  if (it == tracks_.end() || !it->second.from) return std::nullopt;
+  return it->second.from->animation->name;
+}
+
+void AnimationState::passed(int index, const Entry& entry, double before, double after) {
+  const AnimationData& a = *entry.animation;
+  const std::string& name = a.name;
+  const double d = a.duration;
+  auto events_in = [&](double from, double to, bool through_end) {
+    for (const auto& key : a.events)
+      if (key.time >= from && (key.time < to || (through_end && key.time == to)) && onEvent) {
+        if (errors_)
+          errors_->guard("skeleton animation callback", [&] { onEvent(index, name, key.event); });
+        else
+          onEvent(index, name, key.event);
+      }
+  };
+  if (!entry.loop || d <= 0) {
+    const bool completes = after >= d && (before < d || before == 0);
+    events_in(before, std::min(after, d), completes);
+    if (completes) fire(onComplete, index, name);
+    return;
+  }
+  // Loop by loop; a huge step fires the completions and events of its last hundred loops only.
+  const double last = std::floor(after / d);
+  for (double k = std::max(std::floor(before / d), last - 100); k <= last; ++k) {
+    const double from = std::max(before - k * d, 0.0), to = std::min(after - k * d, d);
+    const bool completes = to >= d && from < d;
+    events_in(from, to, completes);
+    if (completes) fire(onComplete, index, name);
+  }
+}
+
 void AnimationState::update(double seconds) {
   if (seconds <= 0) return;
   std::vector<int> indices;
   for (const auto& [index, t] : tracks_) indices.push_back(index);
   for (int index : indices) {
+    if (!tracks_.contains(index)) continue;
+    if (Track& t = tracks_[index]; t.from) {
+      t.from->time += seconds;
+      t.mixTime += seconds;
+      if (t.mixTime >= t.mixDuration) dispose_from(t, index);
+    }
     if (!tracks_.contains(index)) continue;
     Track* t = &tracks_[index];
     if (!t->current) {
@@ -382,54 +482,100 @@ void AnimationState::update(double seconds) {
       begin(index, next);
       continue;
     }
+    const double before = t->current->time;
     t->current->time += seconds;
-    const Entry& cur = *t->current;
+    const Entry cur = *t->current;
     const double duration = cur.animation->duration;
     if (!t->queue.empty()) {
-      const double startAt = t->queue.front().delay > 0 ? t->queue.front().delay : duration;
+      const double delay = t->queue.front().delay;
+      const double startAt = delay > 0 ? delay : duration;
       if (cur.time >= startAt) {
+        passed(index, cur, before, startAt);
+        t = &tracks_[index];
+        if (t->queue.empty() || !t->current || t->current->animation != cur.animation) continue;
         Entry next = t->queue.front();
         t->queue.erase(t->queue.begin());
+        // A delay that runs out before the animation's end cuts it short.
+        if (delay > 0 && (cur.loop || startAt < duration)) fire(onInterrupt, index, cur.animation->name);
         end(index);
         begin(index, next);
         continue;
       }
     }
     if (!cur.loop && cur.time >= duration) {
+      passed(index, cur, before, duration);
+      t = &tracks_[index];
+      if (!t->current || t->current->animation != cur.animation || t->current->ended) continue;
       t->current->time = duration;
-      const AnimationData* animation = t->current->animation;
       end(index);
       // Cleared unless the end callback set another animation.
       t = &tracks_[index];
-      if (t->current && t->current->animation == animation && t->current->ended) t->current.reset();
+      if (t->current && t->current->animation == cur.animation && t->current->ended) {
+        t->current.reset();
+        fire(onDispose, index, cur.animation->name);
+      }
+      continue;
+    }
+    passed(index, cur, before, cur.time);
+  }
+}
+
+namespace {
+
+// The animation's local time: within the loop, or held at its end.
+double local_time(const AnimationData& a, double time, bool loop) {
+  return loop && a.duration > 0 ? std::fmod(time, a.duration) : time;
+}
+
+// Poses the bones an animation keys at a time, over their setup pose; the others keep what they have.
+void pose_bones(const AnimationData& a, double time, const SkeletonData& data,
+                std::vector<Skeleton::BonePose>& poses) {
+  for (const auto& [bone, tl] : a.bones) {
+    // An animation of other data may name bones this skeleton lacks.
+    if (bone < 0 || static_cast<std::size_t>(bone) >= poses.size()) continue;
+    const BoneData& setup = data.bones[static_cast<std::size_t>(bone)];
+    Skeleton::BonePose& pose = poses[static_cast<std::size_t>(bone)];
+    if (!tl.rotate.empty()) pose.rotation = setup.rotation + sample(tl.rotate, time).x;
+    if (!tl.translate.empty()) {
+      const auto k = sample(tl.translate, time);
+      pose.x = setup.x + k.x;
+      pose.y = setup.y + k.y;
+    }
+    if (!tl.scale.empty()) {
+      const auto k = sample(tl.scale, time);
+      pose.scaleX = setup.scaleX * k.x;
+      pose.scaleY = setup.scaleY * k.y;
     }
   }
 }
 
+Skeleton::BonePose blend(const Skeleton::BonePose& a, const Skeleton::BonePose& b, double f) {
+  // Rotations turn the short way round.
+  const double turn = std::remainder(b.rotation - a.rotation, 360.0);
+  auto mix = [f](double x, double y) { return x + (y - x) * f; };
+  return {mix(a.x, b.x), mix(a.y, b.y), a.rotation + turn * f, mix(a.scaleX, b.scaleX),
+          mix(a.scaleY, b.scaleY)};
+}
+
+}  // namespace
+
 void AnimationState::apply(Skeleton& skeleton) const {
   skeleton.setBonesToSetupPose();
+  const SkeletonData& data = skeleton.data();
   for (const auto& [index, t] : tracks_) {
     if (!t.current) continue;
     const AnimationData& a = *t.current->animation;
-    double time = t.current->time;
-    if (t.current->loop && a.duration > 0) time = std::fmod(time, a.duration);
-    for (const auto& [bone, tl] : a.bones) {
-      // An animation of other data may name bones this skeleton lacks.
-      Skeleton::BonePose* found = skeleton.bone(bone);
-      if (!found) continue;
-      const BoneData& setup = skeleton.data().bones[static_cast<std::size_t>(bone)];
-      Skeleton::BonePose& pose = *found;
-      if (!tl.rotate.empty()) pose.rotation = setup.rotation + sample(tl.rotate, time).x;
-      if (!tl.translate.empty()) {
-        const auto k = sample(tl.translate, time);
-        pose.x = setup.x + k.x;
-        pose.y = setup.y + k.y;
-      }
-      if (!tl.scale.empty()) {
-        const auto k = sample(tl.scale, time);
-        pose.scaleX = setup.scaleX * k.x;
-        pose.scaleY = setup.scaleY * k.y;
-      }
+    const double time = local_time(a, t.current->time, t.current->loop);
+    if (t.from && t.mixDuration > 0) {
+      // The pose crosses over from the animation before, which plays on meanwhile.
+      auto from = skeleton.bones_, to = skeleton.bones_;
+      const AnimationData& before = *t.from->animation;
+      pose_bones(before, local_time(before, t.from->time, t.from->loop), data, from);
+      pose_bones(a, time, data, to);
+      const double f = std::clamp(t.mixTime / t.mixDuration, 0.0, 1.0);
+      for (std::size_t i = 0; i < skeleton.bones_.size(); ++i) skeleton.bones_[i] = blend(from[i], to[i], f);
+    } else {
+      pose_bones(a, time, data, skeleton.bones_);
     }
     for (const auto& [slot, keys] : a.attachments) {
       const AnimationData::AttachmentKey* key = nullptr;

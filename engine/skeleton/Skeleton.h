@@ -54,7 +54,19 @@ class Skin {
   std::map<std::string, std::vector<AttachmentData>> slots_;
 };
 
+// A key-frame event: its values in the file's "events" table, which a key may override.
+struct EventData {
+  std::string name;
+  int intValue = 0;
+  double floatValue = 0;
+  std::optional<std::string> stringValue;
+};
+
 struct AnimationData {
+  struct EventKey {
+    double time = 0;
+    EventData event;
+  };
   struct Key {
     double time = 0, x = 0, y = 0;  // rotate keys use x as the angle
   };
@@ -69,6 +81,7 @@ struct AnimationData {
   double duration = 0;                                    // seconds
   std::map<int, BoneTimelines> bones;                     // by bone index
   std::map<int, std::vector<AttachmentKey>> attachments;  // by slot index
+  std::vector<EventKey> events;                           // by time
 };
 
 struct SkeletonData {
@@ -76,6 +89,7 @@ struct SkeletonData {
   std::vector<SlotData> slots;  // drawing order, back to front
   std::map<std::string, Skin> skins;
   std::map<std::string, AnimationData> animations;
+  std::map<std::string, EventData> events;
   double width = 0, height = 0;
 
   int findBone(const std::string& name) const;
@@ -149,15 +163,42 @@ class Skeleton {
   std::vector<SlotState> slots_;
 };
 
-// Animations by name on numbered tracks (the customers use track 0), without mixing: a change is
-// immediate. The start callback runs when an animation starts; the end callback when a non-looping one
-// reaches its end and when one is replaced, while the ending one is still the track's current one.
+// The mix durations between animations of one skeleton data: a pair set with setMix, else the default.
+class AnimationStateData {
+ public:
+  explicit AnimationStateData(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {}
+  const std::shared_ptr<const SkeletonData>& skeletonData() const { return data_; }
+  double defaultMix = 0;  // seconds
+  void setMix(const std::string& from, const std::string& to, double seconds) {
+    mixes_[{from, to}] = seconds;
+  }
+  double mix(const std::string& from, const std::string& to) const;
+
+ private:
+  std::shared_ptr<const SkeletonData> data_;
+  std::map<std::pair<std::string, std::string>, double> mixes_;
+};
+
+// Animations by name on numbered tracks (the customers use track 0). A change of animation on a track
+// crosses over from the pose of the one before during the mix of the pair (the one before plays on
+// meanwhile); without a mix it is immediate. Notifications, each with the track and the animation's
+// name:
+// - start: the animation becomes the track's current one;
+// - interrupt: it is replaced before its end (set over it, or a queued one's delay runs out first);
+// - end: it stops being the current one: replaced, cleared, or a non-looping one at its end, while the
+//   ending one is still the track's current one;
+// - complete: it reaches the end of its duration, at every loop when it loops;
+// - dispose: it is no longer applied (at its end, or once the mix away from it is over);
+// - event: a key-frame event of the current animation is passed.
 class AnimationState {
  public:
   using Callback = std::function<void(int track, const std::string& animation)>;
+  using EventCallback = std::function<void(int track, const std::string& animation, const EventData& event)>;
 
   AnimationState(std::shared_ptr<const SkeletonData> data, Errors* errors = nullptr);
-  Callback onStart, onEnd;
+  AnimationState(std::shared_ptr<const AnimationStateData> mixes, Errors* errors = nullptr);
+  Callback onStart, onInterrupt, onEnd, onComplete, onDispose;
+  EventCallback onEvent;
 
   // Replaces the track's animation (and its queue). false for an unknown animation.
   bool setAnimation(int track, const std::string& name, bool loop);
@@ -168,6 +209,8 @@ class AnimationState {
   // The track's current animation; nothing once a non-looping one has ended.
   std::optional<std::string> current(int track) const;
   double trackTime(int track) const;
+  // The animation the track is mixing away from, while it does.
+  std::optional<std::string> mixingFrom(int track) const;
 
   void update(double seconds);
   // Poses the skeleton at the tracks' times (from the setup pose of the bones).
@@ -184,11 +227,18 @@ class AnimationState {
   struct Track {
     std::optional<Entry> current;
     std::vector<Entry> queue;
+    std::optional<Entry> from;  // mixing away from it
+    double mixTime = 0, mixDuration = 0;
   };
+  // Makes entry the track's current one; the current one before it is mixed away from or disposed.
   void begin(int index, Entry entry);
   void end(int index);
+  void dispose_from(Track& track, int index);
   void fire(const Callback& cb, int track, const std::string& name);
+  // The completions and key-frame events of the track's current entry between two of its times.
+  void passed(int index, const Entry& entry, double before, double after);
   std::shared_ptr<const SkeletonData> data_;
+  std::shared_ptr<const AnimationStateData> mixes_;
   Errors* errors_;
   std::map<int, Track> tracks_;
 };

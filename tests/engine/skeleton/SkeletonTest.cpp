@@ -27,9 +27,12 @@ const char* kSkeleton = R"({
     "hat_1": {"hat": {"hat_1": {"path": "hat_1", "x": 2, "y": 0, "width": 20, "height": 10}}},
     "hat_2": {"hat": {"hat_2": {"path": "hat_2", "x": 4, "y": 0, "width": 24, "height": 12}}}
   },
+  "events": {"ping": {"int": 7, "float": 0.5, "string": "hi"}},
   "animations": {
     "wave": {"duration": 1, "bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": -90}]}},
-             "slots": {"hat": {"attachment": [{"time": 0.5, "name": null}]}}},
+             "slots": {"hat": {"attachment": [{"time": 0.5, "name": null}]}},
+             "events": [{"time": 0.75, "name": "ping", "int": 9, "string": "there"}, {"time": 0.5, "name": "nope"},
+                        {"time": 0.25, "name": "ping"}]},
     "hop": {"duration": 0.5, "bones": {"root": {"translate": [{"time": 0, "x": 0, "y": 0},
                                                               {"time": 0.5, "x": 0, "y": -40}]}}}
   }
@@ -140,6 +143,78 @@ TEST(Skeleton, LoopsNeverEndAndQueuedAnimationsFollow) {
   st.update(0.6);
   EXPECT_EQ(st.current(0), "wave");
   EXPECT_EQ(calls.log.back(), "start wave 0");
+}
+
+// Every notification of a track in turn, with the key-frame events a loop passes (an undeclared one is
+// left out) and the interruption by a queued animation whose delay runs out first.
+TEST(Skeleton, NotificationsTellEachStepOfATrack) {
+  AnimationState st(load(1));
+  std::vector<std::string> log;
+  auto tell = [&log](const char* what) {
+    return [&log, what](int track, const std::string& n) {
+      log.push_back(std::string(what) + " " + n + " " + std::to_string(track));
+    };
+  };
+  st.onStart = tell("start");
+  st.onInterrupt = tell("interrupt");
+  st.onEnd = tell("end");
+  st.onComplete = tell("complete");
+  st.onDispose = tell("dispose");
+  st.onEvent = [&log](int, const std::string& n, const engine::EventData& e) {
+    log.push_back("event " + n + " " + e.name + " " + std::to_string(e.intValue) + " " +
+                  std::to_string(e.floatValue) + " " + e.stringValue.value_or("-"));
+  };
+  st.setAnimation(1, "wave", true);
+  st.update(1.1);
+  st.setAnimation(1, "hop", false);
+  st.update(0.6);
+  EXPECT_EQ(log, (std::vector<std::string>{"start wave 1", "event wave ping 7 0.500000 hi",
+                                           "event wave ping 9 0.500000 there", "complete wave 1",
+                                           "interrupt wave 1", "end wave 1", "start hop 1", "dispose wave 1",
+                                           "complete hop 1", "end hop 1", "dispose hop 1"}));
+  log.clear();
+  st.setAnimation(0, "wave", false);
+  st.addAnimation(0, "hop", false, 0.5);
+  st.update(0.6);
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"start wave 0", "event wave ping 7 0.500000 hi", "interrupt wave 0",
+                                      "end wave 0", "start hop 0", "dispose wave 0"}));
+  log.clear();
+  st.clearTrack(0);
+  EXPECT_EQ(log, (std::vector<std::string>{"end hop 0", "dispose hop 0"}));
+}
+
+// A change crosses over from the pose of the animation before, which plays on, for the pair's mix time
+// (the default for other pairs); without mixes a change is immediate.
+TEST(Skeleton, MixesCrossOverFromThePoseBefore) {
+  auto data = load(1);
+  Made made;
+  Skeleton s(data, made.factory());
+  auto mixes = std::make_shared<engine::AnimationStateData>(data);
+  mixes->defaultMix = 0.2;
+  mixes->setMix("wave", "hop", 0.5);
+  AnimationState st(mixes);
+  st.setAnimation(0, "wave", false);
+  st.update(0.5);
+  st.setAnimation(0, "hop", true);
+  EXPECT_EQ(st.mixingFrom(0), "wave");
+  st.update(0.25);
+  st.apply(s);
+  // Halfway: the arm between wave at 0.75 s (90 - 67.5) and its setup (90), the root halfway up to hop's
+  // -20 at 0.25 s.
+  EXPECT_NEAR(s.group()->child(1)->rotation, (22.5 + 90) / 2, 1e-9);
+  EXPECT_NEAR(s.group()->child(0)->y, -10, 1e-9);
+  st.update(0.3);
+  EXPECT_EQ(st.mixingFrom(0), std::nullopt);
+  st.setAnimation(0, "wave", false);
+  EXPECT_EQ(st.mixingFrom(0), "hop");
+  st.update(0.21);
+  EXPECT_EQ(st.mixingFrom(0), std::nullopt) << "the default mix";
+
+  AnimationState plain(data);
+  plain.setAnimation(0, "wave", false);
+  plain.setAnimation(0, "hop", false);
+  EXPECT_EQ(plain.mixingFrom(0), std::nullopt);
 }
 
 TEST(Skeleton, AnimationPosesBonesBetweenKeysAndSwitchesAttachments) {
