@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/lib_ads/ad_loading_screen.h"
+#include "game/lib_ads/lib_ads_house_banner.h"
 #include "game/shell/fields.h"
 
 namespace lib_ads {

@@ -25,6 +25,7 @@ class Game;
 namespace lib_ads {
 
 class AdLoadingScreen;
+class HouseBanner;
 
 // The core's timings, in seconds. Defaults, then the preload_time_ settings, then the debug values,
 // then the values of ironSource mediation.
@@ -160,6 +161,8 @@ class LibAdsV2 : public shell::AdsCore {
   void show_admob_banner(const nlohmann::json& on);
   // The house banner; it stays off while zelmor_banner_disabled is set, which is always.
   void show_zelmor_banner(bool show);
+  // Null until the house banner is first asked for.
+  const HouseBanner* house_banner() const { return house_banner_.get(); }
 
   // Rewarded video and panels.
   struct VideoReadiness {
@@ -303,6 +306,7 @@ class LibAdsV2 : public shell::AdsCore {
   engine::ListenerId ads_response_listener_ = 0;
   engine::ListenerId banner_listener_ = 0, video_listener_ = 0, panel_listener_ = 0;
   std::shared_ptr<engine::Image> banner_bg_;
+  std::unique_ptr<HouseBanner> house_banner_;
   engine::Timer ios_audio_timer_;
   engine::HttpRequestId settings_request_ = 0;
   std::shared_ptr<AdLoadingScreen> ad_loading_screen_;

@@ -1,9 +1,11 @@
 // The banner unit of the core: the banner waterfall, the hide and show requests of the game and of the
 // core itself, the frame image behind the banner and the house banner, which stays off.
+#include <memory>
 #include <string>
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/lib_ads/lib_ads_house_banner.h"
 #include "game/lib_ads/lib_ads_v2.h"
 #include "game/shell/fields.h"
 
@@ -162,8 +164,12 @@ void LibAdsV2::show_zelmor_banner(bool show) {
     debug_("show_zelmor_banner - zelmor banner disabled");
     return;
   }
-  // Nothing clears zelmor_banner_disabled, so the house banner never gets further than this.
+  // Nothing in the program clears zelmor_banner_disabled, so the house banner never gets this far.
   debug_(std::string("show_zelmor_banner ") + (show ? "true" : "false"));
+  if (!house_banner_) house_banner_ = std::make_unique<HouseBanner>(game_, *this);
+  const json* unit = unit_record("banner");
+  const bool bottom = unit && shell::text_or((*unit)["hooks"].front(), "yAlign", "") == "bottom";
+  house_banner_->show(show && !keep_banner_hidden, bottom);
 }
 
 }  // namespace lib_ads

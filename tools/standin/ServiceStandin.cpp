@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 namespace standin {
@@ -12,6 +13,8 @@ namespace {
 
 constexpr const char* kJson = "application/json";
 constexpr const char* kFilesPrefix = "/files/";
+// The house banner's images, served from DIR/files/banners.
+constexpr const char* kBannersPrefix = "/lumeno_games/banners/";
 
 bool is_plain_path(const std::string& path) {
   if (path.size() < 2 || path[0] != '/' || path.find("..") != std::string::npos) return false;
@@ -121,6 +124,7 @@ ServiceStandin::ServiceStandin(std::filesystem::path fixtures, std::ostream& log
                                                     : httplib::Server::HandlerResponse::Unhandled;
   });
   server_->set_mount_point("/files", (fixtures_ / "files").string());
+  server_->set_mount_point("/lumeno_games/banners", (fixtures_ / "files/banners").string());
   server_->Get("/_control", [this](const httplib::Request& req, httplib::Response& res) {
     if (!control(req, res)) {
       res.status = 400;
@@ -219,7 +223,7 @@ bool ServiceStandin::misbehave(const Failure& failure, const httplib::Request& r
   }
   HostileRequest request{req.target, {}, image};
   if (image) {
-    if (is_plain_path(req.path)) request.plain = read_text(fixtures_ / req.path.substr(1)).value_or("");
+    if (is_plain_path(req.path)) request.plain = read_text(file_of(req.path)).value_or("");
   } else {
     request.plain = fixture_body(req).value_or("");
   }
@@ -227,7 +231,15 @@ bool ServiceStandin::misbehave(const Failure& failure, const httplib::Request& r
   return true;
 }
 
-bool ServiceStandin::is_file(const std::string& path) { return path.rfind(kFilesPrefix, 0) == 0; }
+bool ServiceStandin::is_file(const std::string& path) {
+  return path.rfind(kFilesPrefix, 0) == 0 || path.rfind(kBannersPrefix, 0) == 0;
+}
+
+std::filesystem::path ServiceStandin::file_of(const std::string& path) const {
+  if (path.rfind(kBannersPrefix, 0) == 0)
+    return fixtures_ / "files/banners" / path.substr(std::string_view(kBannersPrefix).size());
+  return fixtures_ / path.substr(1);
+}
 
 std::optional<std::string> ServiceStandin::fixture_body(const httplib::Request& req) {
   std::optional<std::string> body;

@@ -48,6 +48,7 @@ std::optional<std::string> fixture_name(const std::string& path, const std::stri
 //                        (NAME.KEY-VALUE.json for that key's value, else NAME.KEY.json);
 //                        "{{host}}" in a fixture becomes the host and port the request was sent to
 //   /files/...           static files under DIR/files (images for downloads)
+//   /lumeno_games/banners/NAME   the house banner's images, from DIR/files/banners
 //   /_redirect?to=URL    302 to URL (for tests of redirect handling)
 //   /_control?path=P&fail=MODE[&status=N][&ms=N][&times=N]   make P (or "*": every path) fail;
 //   /_control?path=P&fail=hostile[&start=N][&times=N]  make P answer as a hostile server would, each
@@ -85,7 +86,10 @@ class ServiceStandin {
   // The fixture's text for the request, the host filled in; nothing when there is none.
   std::optional<std::string> fixture_body(const httplib::Request& req);
   std::optional<Failure> take_failure(const std::string& path);
+  // The static files: those under /files/ and the house banner's images.
   static bool is_file(const std::string& path);
+  // The fixture file a static file's path serves (a plain path).
+  std::filesystem::path file_of(const std::string& path) const;
 
   std::filesystem::path fixtures_;
   std::ostream& log_;
