@@ -1,5 +1,5 @@
-// Pieces of the title, the hub and the daily bonus that nothing in the game reaches: the empty scene of
-// the title's look and the spare coin bars round a placeholder count.
+// What the title, the hub and the daily bonus have beside what the game shows: the empty scene of the
+// title's look and the spare coin bars round a placeholder count.
 #include <gtest/gtest.h>
 
 #include <functional>
