@@ -10,6 +10,8 @@
 #include "game/services/crosspromo_kit.h"
 #include "game/services/parental_gate.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_overlay.h"
+#include "game/shell/utils.h"
 
 namespace lib_ads {
 

@@ -7,9 +7,12 @@
 #include "engine/Png.h"
 #include "engine/net/ServiceUrl.h"
 #include "game/Game.h"
+#include "game/lib_ads/Adapter.h"
+#include "game/lib_ads/lib_ads_utils.h"
 #include "game/services/parental_gate.h"
 #include "game/shell/lib_object.h"
 #include "game/shell/lib_overlay.h"
+#include "game/shell/utils.h"
 
 namespace lib_ads {
 

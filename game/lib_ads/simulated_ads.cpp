@@ -5,8 +5,12 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/lib_ads/Adapter.h"
 #include "game/lib_ads/lib_ads_config.h"
+#include "game/lib_ads/lib_ads_utils.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_object.h"
+#include "game/shell/lib_overlay.h"
 
 namespace lib_ads {
 

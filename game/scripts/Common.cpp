@@ -1,11 +1,15 @@
 #include "game/scripts/Common.h"
 
 #include "engine/Engine.h"
+#include "engine/particles/Particles.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/effects/ParticlePreset.h"
 #include "game/scripts/green-house/GHCommon.h"
 #include "game/shell/fields.h"
 #include "game/shell/lib_ui.h"
+#include "game/shell/utils.h"
 
 namespace scripts {
 

@@ -5,7 +5,9 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/TrunelLib/MathUtils.h"
+#include "game/scripts/Global.h"
 
 namespace scripts {
 

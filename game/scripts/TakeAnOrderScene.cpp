@@ -5,10 +5,15 @@
 #include "engine/Engine.h"
 #include "engine/widgets/ScrollView.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/effects/ParticlePreset.h"
 #include "game/scripts/skeleton_customer.h"
+#include "game/services/lib_crosspromo_icon.h"
 #include "game/services/lib_crosspromo_icon_button.h"
+#include "game/services/lib_notification.h"
 #include "game/shell/fields.h"
+#include "game/shell/utils.h"
 
 namespace scripts {
 

@@ -3,11 +3,17 @@
 #include <random>
 
 #include "engine/Engine.h"
+#include "engine/particles/Particles.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/scripts/Character.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/orchard/FOCommon.h"
 #include "game/scripts/skeleton_customer.h"
+#include "game/scripts/skeleton_gardener.h"
+#include "game/shell/lib_object.h"
 #include "game/shell/lib_ui.h"
+#include "game/shell/utils.h"
 
 namespace scripts {
 

@@ -4,7 +4,9 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/TrunelLib/RecoUtils.h"
+#include "game/scripts/Global.h"
 
 namespace scripts {
 

@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "game/TrunelLib/ScreenGeometry.h"
 #include "game/shell/fields.h"
+#include "game/shell/utils.h"
 
 namespace services {
 

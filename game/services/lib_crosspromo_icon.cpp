@@ -13,7 +13,10 @@
 #include "game/services/lib_crosspromo_icon_button.h"
 #include "game/services/lib_crosspromo_icon_carousel.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_object.h"
+#include "game/shell/lib_overlay.h"
 #include "game/shell/strings.h"
+#include "game/shell/utils.h"
 
 namespace services {
 

@@ -8,7 +8,9 @@
 #include "game/services/lib_crosspromo_icon.h"
 #include "game/services/lib_crosspromo_icon_carousel.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_object.h"
 #include "game/shell/ui_effects.h"
+#include "game/shell/utils.h"
 
 namespace services {
 

@@ -11,7 +11,11 @@
 #include "game/Game.h"
 #include "game/services/crosspromo_kit.h"
 #include "game/services/lib_crosspromo_v3_panel.h"
+#include "game/services/parental_gate.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_object.h"
+#include "game/shell/lib_overlay.h"
+#include "game/shell/utils.h"
 
 namespace services {
 

@@ -9,7 +9,10 @@
 #include "game/services/lib_crosspromo_v3.h"
 #include "game/shell/fields.h"
 #include "game/shell/lib_loading.h"
+#include "game/shell/lib_object.h"
+#include "game/shell/lib_overlay.h"
 #include "game/shell/ui_effects.h"
+#include "game/shell/utils.h"
 
 namespace services {
 

@@ -10,9 +10,13 @@
 #include "game/TrunelLib/ScreenGeometry.h"
 #include "game/services/lib_crosspromo_icon.h"
 #include "game/services/lib_crosspromo_v3.h"
+#include "game/services/parental_gate.h"
 #include "game/services/privacy_page.h"
+#include "game/shell/ads_core.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_object.h"
 #include "game/shell/settings.h"
+#include "game/shell/utils.h"
 
 namespace services {
 

@@ -7,6 +7,7 @@
 #include "game/TrunelLib/GraphicsHelper.h"
 #include "game/TrunelLib/ScreenGeometry.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_object.h"
 
 namespace services {
 

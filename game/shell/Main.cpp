@@ -2,14 +2,18 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/LocaleHelper.h"
 #include "game/scripts/SceneBase.h"
 #include "game/scripts/Scenes.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_languages.h"
+#include "game/shell/lib_object.h"
 #include "game/shell/lib_overlay.h"
 #include "game/shell/lib_system_ui.h"
 #include "game/shell/refPointConversions.h"
 #include "game/shell/session.h"
 #include "game/shell/shader_outline_text.h"
+#include "game/shell/utils.h"
 
 namespace shell {
 

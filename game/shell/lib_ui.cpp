@@ -5,9 +5,15 @@
 #include "engine/Engine.h"
 #include "engine/particles/Particles.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/scripts/Common.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/effects/ParticlePreset.h"
+#include "game/shell/ads_core.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_object.h"
+#include "game/shell/ui_effects.h"
+#include "game/shell/utils.h"
 
 namespace shell {
 

@@ -4,11 +4,14 @@
 #include <cctype>
 
 #include "engine/Engine.h"
+#include "engine/plugins/Plugins.h"
 #include "engine/widgets/Button.h"
 #include "game/Game.h"
 #include "game/lib_ads/adapters/lib_ads_settings_test.h"
+#include "game/lib_ads/lib_ads_utils.h"
 #include "game/lib_ads/lib_ads_v2.h"
 #include "game/shell/fields.h"
+#include "game/shell/utils.h"
 
 namespace lib_ads::adapters {
 

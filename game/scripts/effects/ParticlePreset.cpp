@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/particles/Particles.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/scripts/effects/Presets.h"
 
 namespace scripts::effects {

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/particles/Particles.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/scripts/Common.h"
 #include "game/scripts/Tool.h"
 #include "game/scripts/orchard/FOCommon.h"

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/LivePlant.h"
 #include "game/scripts/green-house/FertView.h"
 

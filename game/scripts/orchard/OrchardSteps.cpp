@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/scripts/orchard/OrchardScene.h"
 
 namespace scripts::orchard {

@@ -5,9 +5,13 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/UseNowScene.h"
+#include "game/scripts/effects/ParticlePreset.h"
 #include "game/scripts/orchard/FOCommon.h"
 #include "game/shell/fields.h"
+#include "game/shell/utils.h"
 
 namespace scripts::other {
 

@@ -7,12 +7,15 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/TrunelLib/MathUtils.h"
 #include "game/TrunelLib/data/ArtData.h"
 #include "game/scripts/GameObject.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/green-house/GHCommon.h"
 #include "game/scripts/orchard/FOCommon.h"
 #include "game/shell/lib_ui.h"
+#include "game/shell/utils.h"
 
 namespace scripts::other {
 

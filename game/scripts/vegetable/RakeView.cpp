@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/scripts/green-house/GHCommon.h"
 #include "game/scripts/vegetable/VegetableScene.h"
 

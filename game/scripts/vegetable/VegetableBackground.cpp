@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/TrunelLib/GraphicsHelper.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/scripts/vegetable/VegetableScene.h"
 
 namespace scripts::vegetable {

@@ -9,6 +9,8 @@
 #include "../scripts/GameHarness.h"
 #include "game/lib_ads/lib_ads_v2.h"
 #include "game/lib_ads/simulated_ads.h"
+#include "game/shell/lib_overlay.h"
+#include "game/shell/utils.h"
 #include "support/TestPaths.h"
 
 namespace {

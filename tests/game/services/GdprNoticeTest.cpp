@@ -10,6 +10,7 @@
 #include "game/services/lib_crosspromo_v3.h"
 #include "game/services/lib_crosspromo_v3_panel.h"
 #include "game/services/lib_gdpr_notice.h"
+#include "game/shell/ads_core.h"
 #include "support/StandinServer.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "game/scripts/SceneBase.h"
 #include "game/shell/Main.h"
+#include "game/shell/shader_outline_text.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "OrchardHarness.h"
+#include "engine/particles/Particles.h"
 #include "support/TestPaths.h"
 
 namespace {
