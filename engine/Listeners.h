@@ -54,6 +54,7 @@ class ListenerList {
       const std::size_t i = newest_first ? n - 1 - k : k;
       if (!alive(entries_[i])) continue;
       const std::shared_ptr<Fn> fn = entries_[i].fn;  // held: the listener may remove itself
+      const auto owner = entries_[i].owner.hold();    // and let go of its owner
       if (call(*fn)) return true;
     }
     return false;

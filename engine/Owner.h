@@ -10,7 +10,9 @@ class DisplayObject;
 // What a timer, tween or listener is bound to: it ends once its owner does. A display object ends when
 // it is removed from the display or destroyed, whichever comes first (moving it into another group is
 // not a removal); any other owner ends when its last shared_ptr goes. A default Owner is none: what is
-// bound to it ends only when cancelled or removed by hand.
+// bound to it ends only when cancelled or removed by hand. An owner is held for as long as a callback
+// bound to it runs, so the callback may use it by a plain pointer even when it lets go of the last
+// reference to it.
 class Owner {
  public:
   Owner() = default;
@@ -29,6 +31,8 @@ class Owner {
   bool ended() const;
   // The display object bound, while it lives; null for other owners.
   const DisplayObject* object() const;
+  // Keeps the owner alive while held (null when it is gone or there is none).
+  std::shared_ptr<const void> hold() const { return life_.lock(); }
 
  private:
   void bind_object(const DisplayObject* object);

@@ -157,6 +157,7 @@ void Timers::update(double now_ms) {
     Callback fn = std::move(s->fn);
     s->fn = nullptr;
     const TimerEvent ev{s->count};
+    const auto owner = s->owner.hold();
     if (fn) errors_.guard("timer", [&] { fn(ev); });
     if (!s->over()) s->fn = std::move(fn);
   }

@@ -264,6 +264,7 @@ void Tweens::update(double now_ms) {
     const double elapsed = s->elapsed + kSlackMs;
     if (elapsed < s->opts.delay) continue;
     auto obj = s->target.lock();
+    const auto owner = s->owner.hold();  // held while the callbacks run
     if (!s->started) {
       s->started = true;
       if (!s->is_value) {

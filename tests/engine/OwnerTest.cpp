@@ -197,6 +197,22 @@ TEST_F(OwnerRule, WhatIsBoundToAnyOtherOwnerEndsWhenItsLastReferenceGoes) {
   EXPECT_EQ(engine().tweens().activeCount(), 0u);
 }
 
+// A callback may use its owner by a plain pointer even when it lets go of the last reference to it.
+TEST_F(OwnerRule, AnOwnerLivesUntilItsCallbackReturns) {
+  for (const Kind& kind : kinds()) {
+    if (kind.own_properties) continue;
+    SCOPED_TRACE(kind.name);
+    auto owner = std::make_shared<std::string>("a service");
+    int calls = 0;
+    kind.bind(engine(), nullptr, owner, [&calls, &owner, raw = owner.get()] {
+      owner.reset();
+      EXPECT_EQ(*raw, "a service");
+      ++calls;
+    });
+    EXPECT_EQ(poke(calls), 1);
+  }
+}
+
 TEST_F(OwnerRule, AnObjectsOwnListenersStopWhenOneRemovesIt) {
   auto button = stage().newRect(nullptr, 50, 50, 40, 40);
   std::vector<std::string> heard;
