@@ -545,13 +545,10 @@ void CreativeView::start(bool on) {
   key_listener_ = 0;
   if (!on) return;
   std::weak_ptr<CreativeView> self = std::static_pointer_cast<CreativeView>(shared_from_this());
-  key_listener_ = engine.events().addKeyListener([self](const engine::KeyEvent& e) {
-    auto view = self.lock();
-    return view && !view->destroyed() && view->key(e);
-  });
-  timers["enable_back_button"] = engine.timers().performWithDelay(kBackKeyDelayMs, [self] {
-    if (auto view = self.lock()) view->back_button_enabled = true;
-  });
+  key_listener_ = engine.events().addKeyListener(
+      self, [this](const engine::KeyEvent& e) { return !destroyed() && key(e); });
+  timers["enable_back_button"] =
+      engine.timers().performWithDelay(self, kBackKeyDelayMs, [this] { back_button_enabled = true; });
 }
 
 void CreativeView::animate_action_button(const engine::ObjectPtr& element, const std::string& name) {
