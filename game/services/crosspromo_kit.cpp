@@ -146,12 +146,10 @@ void pop_in(shell::UiEffects& effects, const engine::ObjectPtr& button) {
 }
 
 engine::Tween shrink_away(engine::Tweens& tweens, const engine::ObjectPtr& button) {
-  std::weak_ptr<engine::DisplayObject> weak = button;
   engine::TweenOptions shrink;
   shrink.time = 150;
-  shrink.onComplete = [weak] {
-    if (auto b = weak.lock()) b->isVisible = false;
-  };
+  // A completion runs only while the tween's object lives.
+  shrink.onComplete = [b = button.get()] { b->isVisible = false; };
   return tweens.to(button, {.xScale = 0.01, .yScale = 0.01}, shrink);
 }
 

@@ -309,13 +309,8 @@ void LibCrosspromoV3::askForDownload(int mode, const std::shared_ptr<MoreGamesPa
   check_count = 0;
   stop_download_check();
   check_panel_ = panel;
-  std::weak_ptr<int> alive = alive_;
   downloadCheckTimer = game_.engine.timers().performWithDelay(
-      kCheckMs,
-      [this, alive] {
-        if (!alive.expired()) check_downloads();
-      },
-      kChecks);
+      alive_, kCheckMs, [this] { check_downloads(); }, kChecks);
 }
 
 void LibCrosspromoV3::stop_download_check() {

@@ -293,10 +293,7 @@ void FinishedPopup::show_game_over_buttons(bool show) {
 void FinishedPopup::start_coin() {
   coin_started = true;
   cancel_timer("wait_key_release");
-  std::weak_ptr<ManagedObject> weak = weak_from_this();
-  timers["delay_coin"] = game_.engine.timers().performWithDelay(1, [weak] {
-    if (auto popup = std::static_pointer_cast<FinishedPopup>(weak.lock())) popup->init_coin();
-  });
+  timers["delay_coin"] = game_.engine.timers().performWithDelay(weak_from_this(), 1, [this] { init_coin(); });
 }
 
 void FinishedPopup::init_coin() {

@@ -272,7 +272,8 @@ bool FuzzRun::reset() {
   // Every display object goes, but the scene manager's layers stay in the stage's root.
   std::vector<const engine::DisplayObject*> layers;
   for (auto layer : {engine::SceneManager::Layer::BelowScenes, engine::SceneManager::Layer::Scenes,
-                     engine::SceneManager::Layer::Overlay, engine::SceneManager::Layer::AboveAll}) {
+                     engine::SceneManager::Layer::Overlay, engine::SceneManager::Layer::Top,
+                     engine::SceneManager::Layer::AboveAll}) {
     auto& group = e.scenes().layer(layer);
     layers.push_back(&group);
     remove_children(group);
