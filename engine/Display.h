@@ -86,7 +86,7 @@ using SpriteListener = std::function<void(const SpriteEvent&)>;
 // --- the display tree ----------------------------------------------------------------------------
 
 // Every node of the tree. Parents own their children (shared_ptr); everything else holds weak
-// references, so a removed object's tweens, timers and listeners end with it.
+// references, so the tweens, timers and listeners bound to an object end with it.
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
   enum class Kind { Group, Container, Image, Rect, RoundedRect, Circle, Line, Text, Sprite, Custom };
@@ -133,10 +133,13 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   // Tree
   Group* parent() const { return parent_; }
-  // Takes the object out of its parent; idempotent. Ends its tweens, timers and listeners via their
-  // weak references.
+  // Takes the object out of its parent; idempotent. Ends what is bound to it (see Owner) and what is
+  // bound to anything under it.
   void removeSelf();
   bool removed() const { return removed_; }
+  // How often the object has been removed (with itself or an ancestor): an Owner tells by it that its
+  // object was removed since, even when it is back in the tree.
+  std::uint64_t removals() const { return removals_; }
   void toFront();
   void toBack();
   std::shared_ptr<DisplayObject> ptr() { return shared_from_this(); }  // objects live in shared_ptrs
@@ -187,6 +190,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   Kind kind_;
   Group* parent_ = nullptr;
   bool removed_ = false;
+  std::uint64_t removals_ = 0;
   bool pinned_on_top_ = false;
   ListenerList<TouchListener> touch_listeners_;
   ListenerList<TapListener> tap_listeners_;

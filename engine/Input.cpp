@@ -152,7 +152,11 @@ DisplayObject* Input::focus(int id) const {
 }
 
 ListenerId Input::addRuntimeTouchListener(TouchListener fn) {
-  runtime_.add(next_id_, std::move(fn));
+  return addRuntimeTouchListener(Owner{}, std::move(fn));
+}
+
+ListenerId Input::addRuntimeTouchListener(Owner owner, TouchListener fn) {
+  runtime_.add(next_id_, std::move(owner), std::move(fn));
   return next_id_++;
 }
 

@@ -107,8 +107,8 @@ void write(DisplayObject& o, int prop, double v) {
 namespace detail {
 struct TweenState {
   std::weak_ptr<DisplayObject> target;
+  Owner owner;  // the target, or what a value tween is bound to
   bool is_value = false;
-  std::weak_ptr<const void> owner;  // value tweens
   std::function<void(double)> set;
   double value_from = 0, value_to = 0;
 
@@ -124,11 +124,7 @@ struct TweenState {
   bool done = false;
   int iteration = 0;
 
-  bool targetGone() const {
-    if (is_value) return owner.expired();
-    auto t = target.lock();
-    return !t || t->removed();
-  }
+  bool targetGone() const { return owner.ended(); }
 };
 }  // namespace detail
 
@@ -147,6 +143,7 @@ Tween Tweens::start(std::shared_ptr<detail::TweenState> s) {
 Tween Tweens::to(const ObjectPtr& obj, const TweenProps& props, TweenOptions opts) {
   auto s = std::make_shared<detail::TweenState>();
   s->target = obj;
+  s->owner = obj;
   s->props = as_array(props);
   s->opts = std::move(opts);
   return start(std::move(s));
@@ -155,6 +152,7 @@ Tween Tweens::to(const ObjectPtr& obj, const TweenProps& props, TweenOptions opt
 Tween Tweens::from(const ObjectPtr& obj, const TweenProps& props, TweenOptions opts) {
   auto s = std::make_shared<detail::TweenState>();
   s->target = obj;
+  s->owner = obj;
   s->from_mode = true;
   s->opts = std::move(opts);
   const auto given = as_array(props);
@@ -169,8 +167,7 @@ Tween Tweens::from(const ObjectPtr& obj, const TweenProps& props, TweenOptions o
   return start(std::move(s));
 }
 
-Tween Tweens::value(std::weak_ptr<const void> owner, double from, double to, std::function<void(double)> set,
-                    TweenOptions opts) {
+Tween Tweens::value(Owner owner, double from, double to, std::function<void(double)> set, TweenOptions opts) {
   auto s = std::make_shared<detail::TweenState>();
   s->is_value = true;
   s->owner = std::move(owner);
