@@ -3,6 +3,7 @@
 // shortcuts to the particle presets.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,12 @@ class KitScene : public SceneBase {
   explicit KitScene(game::Game& game) : game(game) {}
   // The tag of every tween the scene starts on its own objects: its scene name.
   const std::string& tag() const { return sceneName(); }
+  // A delayed call that belongs to `owner`: it never fires once the owner has left the display, and it
+  // is recorded (markRes), so it ends when the scene starts to hide.
+  engine::Timer timerOn(const engine::WeakObject& owner, double ms, std::function<void()> fn,
+                        int iterations = 1);
+  // The same for the scene itself (its view).
+  engine::Timer timer(double ms, std::function<void()> fn, int iterations = 1);
 
   game::Game& game;
   std::shared_ptr<KitButton> homeButton, nextButton, confirmButton, doneButton, exitPopButton;

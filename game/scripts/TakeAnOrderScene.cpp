@@ -223,27 +223,22 @@ void TakeAnOrderScene::createSpeechBubbles(engine::Group& counter,
   bubble->y = customer->y - 120;
   bubble->isVisible = false;
   counter.insert(bubble);
-  std::weak_ptr<engine::Group> weak = bubble;
   auto* tweens = &engine().tweens();
   const std::string tag = sceneName();
-  markRes(engine().timers().performWithDelay(1000, [weak, tweens, tag] {
-    auto b = weak.lock();
-    if (!b) return;
+  markRes(engine().timers().performWithDelay(bubble, 1000, [b = bubble.get(), tweens, tag] {
     b->isVisible = true;
     b->xScale = b->yScale = 0.1;
     engine::TweenOptions grow;
     grow.time = 100;
     grow.tag = tag;
-    grow.onComplete = [weak, tweens, tag] {
-      auto again = weak.lock();
-      if (!again) return;
+    grow.onComplete = [b, tweens, tag] {
       engine::TweenOptions settle;
       settle.time = 400;
       settle.easing = engine::easing::outElastic;
       settle.tag = tag;
-      tweens->to(again, {.xScale = 1.0, .yScale = 1.0}, settle);
+      tweens->to(b->ptr(), {.xScale = 1.0, .yScale = 1.0}, settle);
     };
-    tweens->to(b, {.xScale = 1.25, .yScale = 1.25}, grow);
+    tweens->to(b->ptr(), {.xScale = 1.25, .yScale = 1.25}, grow);
   }));
 }
 
@@ -292,19 +287,16 @@ void TakeAnOrderScene::takeOrder(engine::DisplayObject& target) {
   }
   auto* tweens = &engine().tweens();
   const std::string tag = sceneName();
-  std::weak_ptr<engine::DisplayObject> weakBubble = bubble;
   engine::TweenOptions grow;
   grow.time = 100;
   grow.tag = tag;
-  grow.onComplete = [tweens, tag, weakBubble, route] {
-    auto b = weakBubble.lock();
-    if (!b) return;
+  grow.onComplete = [tweens, tag, b = bubble.get(), route] {
     engine::TweenOptions settle;
     settle.time = 400;
     settle.easing = engine::easing::outElastic;
     settle.tag = tag;
     settle.onComplete = route;
-    tweens->to(b, {.xScale = 1.0, .yScale = 1.0}, settle);
+    tweens->to(b->ptr(), {.xScale = 1.0, .yScale = 1.0}, settle);
   };
   markRes(tweens->to(bubble, {.xScale = 1.25, .yScale = 1.25}, grow));
 }

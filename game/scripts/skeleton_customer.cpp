@@ -96,17 +96,12 @@ void SkeletonCustomer::assemble(const std::shared_ptr<Customer>& character, cons
   character->skeleton->group()->name = file;
   character->skeleton->setToSetupPose();
   character->state = std::make_unique<engine::AnimationState>(data, &engine.errors());
-  std::weak_ptr<Customer> weak = character;
-  character->state->onStart = [weak](int, const std::string& animation) {
-    if (auto c = weak.lock()) c->start(animation);
-  };
-  character->state->onEnd = [weak](int, const std::string& animation) {
-    if (auto c = weak.lock()) c->ended(animation);
-  };
+  // The animation state and the frame listener end with the customer.
+  Customer* c = character.get();
+  character->state->onStart = [c](int, const std::string& animation) { c->start(animation); };
+  character->state->onEnd = [c](int, const std::string& animation) { c->ended(animation); };
   character->lastFrame_ = engine.clock().nowMs() / 1000;
-  character->frameListener_ = engine.events().addFrameListener(weak, [weak](double) {
-    if (auto c = weak.lock()) c->update();
-  });
+  character->frameListener_ = engine.events().addFrameListener(character, [c](double) { c->update(); });
 }
 
 Customer::Customer(game::Game& game, SkeletonCustomer& module, std::string gender,

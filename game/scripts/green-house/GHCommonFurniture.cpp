@@ -91,13 +91,10 @@ void openValve(Greenhouse& scene, Valve& valve) {
     owner->playSound("vege_watering_loop", 2, -1);
     startWaterCans(*owner, 0);
   });
-  std::weak_ptr<engine::Sprite> sprite = valve.sprite;
-  scene.timerOn(valve.sprite, 6000, [owner, sprite] {
+  scene.timerOn(valve.sprite, 6000, [owner, s = valve.sprite.get()] {
     if (owner->progress) owner->progress->set(1);
-    if (const auto s = sprite.lock()) {
-      s->setSequence("close");
-      s->play();
-    }
+    s->setSequence("close");
+    s->play();
     stopWaterCans(*owner, 3000);
   });
   scene.cutSceneTimer = scene.timer(12000, [owner] { owner->gameOver(); });
@@ -242,8 +239,9 @@ void createVent(Greenhouse& scene) {
   fan->blades->name = "blades";
   Greenhouse* owner = &scene;
   std::weak_ptr<Fan> weak = fan;
-  fan->blades->addTouchListener([owner, weak](const engine::TouchEvent& e) {
-    if (const auto f = weak.lock(); f && e.phase == engine::TouchPhase::Began) switchFan(*owner, *f);
+  // The blades lie in the fan, so it is there whenever they are touched.
+  fan->blades->addTouchListener([owner, f = fan.get()](const engine::TouchEvent& e) {
+    if (e.phase == engine::TouchPhase::Began) switchFan(*owner, *f);
     return true;
   });
   auto& events = scene.engine().events();

@@ -110,11 +110,9 @@ std::shared_ptr<CuteTree> createShovel(KitScene& scene, const std::string& path,
   auto shovel = GHCommon::createCuteTree(scene, path, x, y, anchorX, anchorY);
   shovel->group->name = "shovel";
   shovel->giveTask();
-  std::weak_ptr<CuteTree> weak = shovel;
   KitScene* owner = &scene;
-  shovel->tool->onReleased = [weak, owner](double rx, double ry) {
-    if (const auto t = weak.lock(); t && t->releaseTask(rx, ry) && t->nextStep)
-      owner->prepareStep(*t->nextStep);
+  shovel->tool->onReleased = [t = shovel.get(), owner](double rx, double ry) {
+    if (t->releaseTask(rx, ry) && t->nextStep) owner->prepareStep(*t->nextStep);
   };
   return shovel;
 }
