@@ -172,8 +172,7 @@ void SimulatedAdView::create() {
           auto v = self.lock();
           if (!v || v->destroyed()) return;
           --v->play_time;
-          if (auto* t = dynamic_cast<engine::Text*>(v->items["timer"].display()))
-            t->setText(std::to_string(v->play_time));
+          if (auto* t = v->items["timer"].text()) t->setText(std::to_string(v->play_time));
           if (v->play_time <= 0) v->finish(true);
         },
         3);
@@ -242,8 +241,7 @@ void SimulatedAdView::burst(bool moving) {
     };
     engine.tweens().to(shape, {.xScale = 1, .yScale = 1}, grow);
   }
-  if (auto* counter = dynamic_cast<engine::Text*>(items["cntr"].display()))
-    counter->setText(std::to_string(content->numChildren()));
+  if (auto* counter = items["cntr"].text()) counter->setText(std::to_string(content->numChildren()));
 }
 
 void SimulatedAdView::finish(bool success) {

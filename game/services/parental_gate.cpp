@@ -255,7 +255,7 @@ void ParentalGateDialog::press_key(const std::string& key) {
 }
 
 void ParentalGateDialog::show_input() {
-  if (auto* text = dynamic_cast<engine::Text*>(items["input_text"].display())) text->setText(input);
+  if (auto* text = items["input_text"].text()) text->setText(input);
 }
 
 void ParentalGateDialog::set_colors(engine::Color question, engine::Color entry) {
