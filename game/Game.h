@@ -14,9 +14,9 @@
 #include "game/scripts/effects/ParticlePreset.h"
 #include "game/scripts/skeleton_customer.h"
 #include "game/scripts/skeleton_gardener.h"
+#include "game/services/lib_cmp.h"
 #include "game/services/lib_crosspromo_icon.h"
 #include "game/services/lib_crosspromo_v3.h"
-#include "game/services/lib_cmp.h"
 #include "game/services/lib_gdpr_notice.h"
 #include "game/services/lib_notification.h"
 #include "game/services/lib_remote_config.h"
@@ -44,6 +44,9 @@ namespace lib_ads {
 class LibAdsV2;
 class SimulatedAds;
 }  // namespace lib_ads
+namespace shell {
+class LinkGate;
+}
 
 namespace game {
 
@@ -126,6 +129,8 @@ class Game {
   lib_ads::LibAdsUtils lib_ads_utils{engine, utils, zelmor_settings};
   // The parental gate in front of every link out of the game.
   std::unique_ptr<services::ParentalGate> parental_gate = std::make_unique<services::ParentalGate>(*this);
+  // The same gate as the modules that only open links see it.
+  shell::LinkGate& link_gate();
   // Consent management, loaded with the ad core (whose start it gates) or by the title, whichever comes
   // first.
   std::unique_ptr<services::LibCmp> lib_cmp;

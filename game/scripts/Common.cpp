@@ -28,6 +28,12 @@ void CoinUi::update() {
   if (text) text->setText(std::to_string(game_.global.score));
 }
 
+std::shared_ptr<shell::CoinCounter> KitScene::new_coin_counter() { return Common::createCoinUi(*this, true); }
+
+void KitScene::hide_coin_counter() {
+  if (coinUi) coinUi->isVisible = false;
+}
+
 namespace Common {
 
 std::shared_ptr<KitButton> createButton(KitScene& scene, const std::string& defaultImage,

@@ -12,6 +12,7 @@
 #include "game/services/crosspromo_kit.h"
 #include "game/services/lib_crosspromo_v3_panel.h"
 #include "game/shell/fields.h"
+#include "game/shell/image_download.h"
 
 namespace services {
 
@@ -247,7 +248,8 @@ void LibCrosspromoV3::on_icon_downloaded(const engine::HttpResponse& response, c
                                          const std::string& name) {
   downloading_ = false;
   std::string why;
-  if (!kept_image_download(game_.engine.files(), response, game_.engine.files().documentPath(name), why)) {
+  if (!shell::kept_image_download(game_.engine.files(), response, game_.engine.files().documentPath(name),
+                                  why)) {
     debug_("Download failed, " + why + ": " + address);
     return;
   }

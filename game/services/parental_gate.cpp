@@ -338,6 +338,8 @@ void ParentalGate::show_dialog(const Options& options) {
   new_dialog(options);
 }
 
+void ParentalGate::pass(std::function<void()> open_link) { show_dialog({std::move(open_link), nullptr}); }
+
 std::shared_ptr<ParentalGateDialog> ParentalGate::new_dialog(const Options& options) {
   if (!parental_gate_on_) {
     if (options.success_callback) options.success_callback();

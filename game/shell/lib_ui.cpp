@@ -5,8 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/particles/Particles.h"
 #include "game/Game.h"
-#include "game/scripts/Common.h"
-#include "game/scripts/effects/ParticlePreset.h"
+#include "game/shell/Main.h"
 #include "game/shell/fields.h"
 
 namespace shell {
@@ -199,11 +198,11 @@ void FinishedPopup::create() {
   auto* front = layers["front"].get();
   auto dim = newDim(0.5);
   dim->isHitTestable = true;
-  scripts::Common::loadEffect(game_, scripts::effects::kStarEffect, layers["back"].get());
+  game_.start_modules->load_popup_effect(layers["back"].get());
   items["frame"] = newImage(front, "images/UI/pop_up.png", 260, 182, 0, 0);
   items["title"] = newImage(front, "images/UI/title_finished.png", 95, 51, 0, -55);
   if (request_.scene) {
-    coin_ui = scripts::Common::createCoinUi(*request_.scene, true);
+    coin_ui = request_.scene->new_coin_counter();
     front->insert(coin_ui);
     coin_ui->x = actualWidth_ / 2 - 4 - inset_;
     coin_ui->y = -actualHeight_ / 2 + coin_ui->height() / 2 + 4;
@@ -331,7 +330,7 @@ void FinishedPopup::init_coin() {
   engine::TweenOptions fly;
   fly.delay = 1500;
   fly.time = 500;
-  fly.tag = request_.scene ? request_.scene->tag() : std::string();
+  fly.tag = request_.scene ? request_.scene->popup_tag() : std::string();
   std::weak_ptr<ManagedObject> weak = weak_from_this();
   fly.onComplete = [weak] {
     auto popup = std::static_pointer_cast<FinishedPopup>(weak.lock());
@@ -371,7 +370,7 @@ void FinishedPopup::on_destroy() {
   game_.engine.events().removeEventListener(closeListener_);
   if (!effectCleaned_) {
     effectCleaned_ = true;
-    scripts::Common::cleanUpEffect(game_, scripts::effects::kStarEffect);
+    game_.start_modules->clean_up_popup_effect();
   }
 }
 
@@ -382,7 +381,7 @@ std::shared_ptr<Popup> new_popup(game::Game& game, PopupRequest request) {
   if (request.type == "exit") {
     popup = game.lib_object.new_object<ExitPopup>({}, game, request);
   } else if (request.type == "finished") {
-    if (request.scene && request.scene->coinUi) request.scene->coinUi->isVisible = false;
+    if (request.scene) request.scene->hide_coin_counter();
     popup = game.lib_object.new_object<FinishedPopup>({}, game, request);
   } else {
     game.engine.log().print("lib_ui: no popup of type \"" + request.type + "\"");
