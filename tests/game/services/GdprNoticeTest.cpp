@@ -4,13 +4,13 @@
 #include <fstream>
 #include <thread>
 
-#include "../scripts/GameHarness.h"
 #include "engine/Engine.h"
 #include "game/services/crosspromo_kit.h"
 #include "game/services/lib_crosspromo_v3.h"
 #include "game/services/lib_crosspromo_v3_panel.h"
 #include "game/services/lib_gdpr_notice.h"
 #include "support/StandinServer.h"
+#include "tests/game/scripts/GameHarness.h"
 
 namespace {
 
