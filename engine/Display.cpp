@@ -114,7 +114,7 @@ const char* DisplayObject::typeName() const {
 void DisplayObject::mark_tree(bool removed) {
   removed_ = removed;
   if (removed) ++removals_;
-  if (auto* g = dynamic_cast<Group*>(this)) {
+  if (auto* g = asGroup()) {
     for (const ObjectPtr& child : g->children_) child->mark_tree(removed);
   }
 }
@@ -267,7 +267,7 @@ void Group::remove(const DisplayObject* child) {
 ObjectPtr Group::find(const std::string& wanted) const {
   for (const ObjectPtr& c : children_) {
     if (c->name == wanted) return c;
-    if (auto* g = dynamic_cast<const Group*>(c.get())) {
+    if (const auto* g = c->asGroup()) {
       if (auto found = g->find(wanted)) return found;
     }
   }

@@ -10,27 +10,9 @@ namespace engine {
 namespace {
 constexpr double kSlackMs = 1e-3;
 
-enum Prop {
-  X,
-  Y,
-  XScale,
-  YScale,
-  Rotation,
-  Alpha,
-  Width,
-  Height,
-  X1,
-  Y1,
-  X2,
-  Y2,
-  X3,
-  Y3,
-  X4,
-  Y4,
-  kPropCount
-};
+enum Prop { X, Y, XScale, YScale, Rotation, Alpha, Width, Height, X1, Y1, X2, Y2, X3, Y3, X4, Y4, PropCount };
 
-std::array<std::optional<double>, kPropCount> as_array(const TweenProps& p) {
+std::array<std::optional<double>, PropCount> as_array(const TweenProps& p) {
   return {p.x,  p.y,  p.xScale, p.yScale, p.rotation, p.alpha, p.width, p.height,
           p.x1, p.y1, p.x2,     p.y2,     p.x3,       p.y3,    p.x4,    p.y4};
 }
@@ -112,9 +94,9 @@ struct TweenState {
   std::function<void(double)> set;
   double value_from = 0, value_to = 0;
 
-  std::array<std::optional<double>, kPropCount> props;  // targets, or deltas when opts.delta
-  std::array<double, kPropCount> start{};
-  std::array<double, kPropCount> end{};
+  std::array<std::optional<double>, PropCount> props;  // targets, or deltas when opts.delta
+  std::array<double, PropCount> start{};
+  std::array<double, PropCount> end{};
   bool from_mode = false;
   TweenOptions opts;
   double elapsed = 0;
@@ -157,7 +139,7 @@ Tween Tweens::from(const ObjectPtr& obj, const TweenProps& props, TweenOptions o
   s->opts = std::move(opts);
   const auto given = as_array(props);
   // The current values become the ends; the given ones are shown at once.
-  for (int p = 0; p < kPropCount; ++p) {
+  for (int p = 0; p < PropCount; ++p) {
     if (!given[p] || !obj) continue;
     auto cur = read(*obj, p);
     if (!cur) continue;
@@ -268,7 +250,7 @@ void Tweens::update(double now_ms) {
     if (!s->started) {
       s->started = true;
       if (!s->is_value) {
-        for (int p = 0; p < kPropCount; ++p) {
+        for (int p = 0; p < PropCount; ++p) {
           if (!s->props[p]) continue;
           auto cur = read(*obj, p);
           if (!cur) {
@@ -302,7 +284,7 @@ void Tweens::update(double now_ms) {
         errors_.guard("tween", s->opts.tag, [&] { s->set(v); });
       }
     } else {
-      for (int p = 0; p < kPropCount; ++p)
+      for (int p = 0; p < PropCount; ++p)
         if (s->props[p]) write(*obj, p, s->start[p] + (s->end[p] - s->start[p]) * eased);
     }
     if (finished && !s->done) {

@@ -12,7 +12,10 @@
 #include "game/lib_ads/lib_ads_v2.h"
 #include "game/lib_ads/lib_ads_zelmor.h"
 #include "game/lib_ads/simulated_ads.h"
+#include "game/scripts/Common.h"
 #include "game/scripts/Global.h"
+#include "game/scripts/SceneBase.h"
+#include "game/scripts/Scenes.h"
 #include "game/scripts/effects/ParticlePreset.h"
 #include "game/scripts/skeleton_customer.h"
 #include "game/scripts/skeleton_gardener.h"
@@ -64,6 +67,17 @@ class GameStartModules : public shell::StartModules {
   void get_remote_config() override {
     game_.remote_config = game_.load_lib_remote_config().new_config();
     game_.remote_config->get_config();
+  }
+  void register_scenes() override { scripts::register_scenes(game_); }
+  // Scenes the game did not make (a test's own) have no back key.
+  void back_pressed(engine::Scene& scene) override {
+    if (auto* game_scene = dynamic_cast<scripts::SceneBase*>(&scene)) game_scene->onBackPressed();
+  }
+  void load_popup_effect(engine::Group* parent) override {
+    scripts::Common::loadEffect(game_, scripts::effects::kStarEffect, parent);
+  }
+  void clean_up_popup_effect() override {
+    scripts::Common::cleanUpEffect(game_, scripts::effects::kStarEffect);
   }
 
  private:
@@ -187,6 +201,9 @@ lib_ads::LibAdsV2& Game::load_lib_ads() {
   lib_ads = std::move(core);
   return ref;
 }
+
+shell::LinkGate& Game::link_gate() { return *parental_gate; }
+shell::PopupState& Game::popup_state() { return global; }
 
 shell::LibLanguages& Game::load_lib_languages() {
   if (lib_languages) return *lib_languages;

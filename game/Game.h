@@ -25,8 +25,10 @@ class LibLanguages;
 class LibObject;
 class LibOverlay;
 class LibSystemUi;
+class LinkGate;
 class Main;
 class ObjectFields;
+class PopupState;
 struct ScreenOrigin;
 class StartModules;
 class UiEffects;
@@ -152,6 +154,10 @@ class Game {
   lib_ads::LibAdsUtils& lib_ads_utils;
   // The parental gate in front of every link out of the game.
   std::unique_ptr<services::ParentalGate>& parental_gate;
+  // The same gate as the modules that only open links see it.
+  shell::LinkGate& link_gate();
+  // The game state as the shell's popups see it.
+  shell::PopupState& popup_state();
   // Consent management, loaded with the ad core (whose start it gates) or by the title, whichever comes
   // first.
   std::unique_ptr<services::LibCmp>& lib_cmp;

@@ -6,7 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/text/Effects.h"
 #include "game/lib_ads/lib_ads_zelmor_wire.h"
-#include "game/services/parental_gate.h"
+#include "game/shell/link_gate.h"
 
 namespace lib_ads {
 
@@ -509,19 +509,15 @@ bool CreativeView::touch(const engine::ObjectPtr& element, const engine::TouchEv
     close(false);
   } else if (id == "action") {
     std::weak_ptr<CreativeView> self = std::static_pointer_cast<CreativeView>(shared_from_this());
-    context_.parental_gate.show_dialog({[self] {
-                                          auto view = self.lock();
-                                          if (!view || view->destroyed()) return;
-                                          // Only https and the stores' own addresses open; a refused one
-                                          // closes the view without a click.
-                                          const bool opened =
-                                              engine::is_openable_url(view->action_url) &&
-                                              view->lib().engine().system().openURL(view->action_url);
-                                          if (!opened)
-                                            view->lib().log("action url refused: " + view->action_url);
-                                          view->close(opened);
-                                        },
-                                        nullptr});
+    context_.link_gate.pass([self] {
+      auto view = self.lock();
+      if (!view || view->destroyed()) return;
+      // Only https and the stores' own addresses open; a refused one closes the view without a click.
+      const bool opened = engine::is_openable_url(view->action_url) &&
+                          view->lib().engine().system().openURL(view->action_url);
+      if (!opened) view->lib().log("action url refused: " + view->action_url);
+      view->close(opened);
+    });
   }
   return true;
 }

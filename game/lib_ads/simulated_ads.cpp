@@ -175,8 +175,7 @@ void SimulatedAdView::create() {
         [this] {
           if (destroyed()) return;
           --play_time;
-          if (auto* t = dynamic_cast<engine::Text*>(items["timer"].display()))
-            t->setText(std::to_string(play_time));
+          if (auto* t = items["timer"].text()) t->setText(std::to_string(play_time));
           if (play_time <= 0) finish(true);
         },
         3);
@@ -246,8 +245,7 @@ void SimulatedAdView::burst(bool moving) {
     };
     engine.tweens().to(shape, {.xScale = 1, .yScale = 1}, grow);
   }
-  if (auto* counter = dynamic_cast<engine::Text*>(items["cntr"].display()))
-    counter->setText(std::to_string(content->numChildren()));
+  if (auto* counter = items["cntr"].text()) counter->setText(std::to_string(content->numChildren()));
 }
 
 void SimulatedAdView::finish(bool success) {

@@ -43,6 +43,12 @@ engine::Timer KitScene::timer(double ms, std::function<void()> fn, int iteration
   return timerOn(view, ms, std::move(fn), iterations);
 }
 
+std::shared_ptr<shell::CoinCounter> KitScene::new_coin_counter() { return Common::createCoinUi(*this, true); }
+
+void KitScene::hide_coin_counter() {
+  if (coinUi) coinUi->isVisible = false;
+}
+
 namespace Common {
 
 std::shared_ptr<KitButton> createButton(KitScene& scene, const std::string& defaultImage,

@@ -10,10 +10,8 @@
 #include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Png.h"
 #include "engine/Screen.h"
 #include "engine/System.h"
-#include "engine/net/Http.h"
 #include "game/shell/lib_overlay.h"
 #include "game/shell/ui_effects.h"
 
@@ -89,20 +87,6 @@ void keep_first_apps(nlohmann::json& entries, engine::Log& log, std::string_view
   log.print(std::string(what) + " lists " + std::to_string(entries.size()) + " apps; only the first " +
             std::to_string(kMaxListedApps) + " are kept");
   entries.erase(entries.begin() + kMaxListedApps, entries.end());
-}
-
-bool kept_image_download(engine::Files& files, const engine::HttpResponse& response,
-                         const std::filesystem::path& file, std::string& why) {
-  if (response.isError || response.file.empty()) {
-    why = response.isError ? response.errorText : "status " + std::to_string(response.status);
-    return false;
-  }
-  if (!engine::is_decodable_png(file)) {
-    why = "not a PNG the game may decode";
-    files.remove(file);
-    return false;
-  }
-  return true;
 }
 
 bool is_layer_back_key(const engine::System& system, const engine::KeyEvent& event) {

@@ -13,6 +13,7 @@
 #include "game/services/lib_crosspromo_icon_button.h"
 #include "game/services/lib_crosspromo_icon_carousel.h"
 #include "game/shell/fields.h"
+#include "game/shell/image_download.h"
 #include "game/shell/lib_object.h"
 #include "game/shell/lib_overlay.h"
 #include "game/shell/strings.h"
@@ -312,7 +313,8 @@ void LibCrosspromoIcon::download_images() {
 
 void LibCrosspromoIcon::on_image_downloaded(const engine::HttpResponse& response, const std::string& name) {
   std::string why;
-  if (!kept_image_download(game_.engine.files(), response, game_.engine.files().documentPath(name), why)) {
+  if (!shell::kept_image_download(game_.engine.files(), response, game_.engine.files().documentPath(name),
+                                  why)) {
     debug_("image download failed, " + why + ": " + name);
     return;
   }

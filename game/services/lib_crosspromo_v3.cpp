@@ -13,6 +13,7 @@
 #include "game/services/lib_crosspromo_v3_panel.h"
 #include "game/services/parental_gate.h"
 #include "game/shell/fields.h"
+#include "game/shell/image_download.h"
 #include "game/shell/lib_object.h"
 #include "game/shell/lib_overlay.h"
 #include "game/shell/utils.h"
@@ -251,7 +252,8 @@ void LibCrosspromoV3::on_icon_downloaded(const engine::HttpResponse& response, c
                                          const std::string& name) {
   downloading_ = false;
   std::string why;
-  if (!kept_image_download(game_.engine.files(), response, game_.engine.files().documentPath(name), why)) {
+  if (!shell::kept_image_download(game_.engine.files(), response, game_.engine.files().documentPath(name),
+                                  why)) {
     debug_("Download failed, " + why + ": " + address);
     return;
   }

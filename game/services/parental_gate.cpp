@@ -253,7 +253,7 @@ void ParentalGateDialog::press_key(const std::string& key) {
 }
 
 void ParentalGateDialog::show_input() {
-  if (auto* text = dynamic_cast<engine::Text*>(items["input_text"].display())) text->setText(input);
+  if (auto* text = items["input_text"].text()) text->setText(input);
 }
 
 void ParentalGateDialog::set_colors(engine::Color question, engine::Color entry) {
@@ -335,6 +335,8 @@ void ParentalGate::show_dialog(const Options& options) {
   if (dialog_) return;
   new_dialog(options);
 }
+
+void ParentalGate::pass(std::function<void()> open_link) { show_dialog({std::move(open_link), nullptr}); }
 
 std::shared_ptr<ParentalGateDialog> ParentalGate::new_dialog(const Options& options) {
   if (!parental_gate_on_) {

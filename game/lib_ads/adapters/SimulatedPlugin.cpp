@@ -182,7 +182,7 @@ void SimulatedPlugin::count_down() {
   if (!view_) return;
   --seconds_left_;
   for (std::size_t i = 0; i < view_->numChildren(); ++i)
-    if (auto* t = dynamic_cast<engine::Text*>(view_->child(i).get()); t && t->name == "ad_countdown")
+    if (auto* t = view_->child(i)->asText(); t && t->name == "ad_countdown")
       t->setText(std::to_string(seconds_left_));
   if (seconds_left_ <= 0) report(showing_, spec_.kinds.at(showing_).finished);
 }

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <thread>
 
-#include "../scripts/GameHarness.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "game/services/crosspromo_kit.h"
@@ -15,6 +14,7 @@
 #include "game/services/lib_gdpr_notice.h"
 #include "game/shell/ads_core.h"
 #include "support/StandinServer.h"
+#include "tests/game/scripts/GameHarness.h"
 
 namespace {
 
