@@ -312,10 +312,7 @@ void TakeAnOrderScene::startCharacterAnimations() {
   auto second = characters[1];
   second->endEventEnabled = false;
   second->setAnimation(second->prefix + "idle_normal_0" + std::to_string(uniform(game, 1, 2)), true);
-  std::weak_ptr<Customer> weak = second;
-  markRes(engine().timers().performWithDelay(100.0 * uniform(game, 30, 50), [weak] {
-    auto c = weak.lock();
-    if (!c) return;
+  markRes(engine().timers().performWithDelay(second, 100.0 * uniform(game, 30, 50), [c = second.get()] {
     c->setAnimation(c->prefix + "hello_01", false);
     c->endEventEnabled = true;
   }));

@@ -239,10 +239,7 @@ void Customer::ended(const std::string& animation) {
     next = p + "idle_normal_0" + std::to_string(idleIndex);
   }
   // Set a moment later, so that the ending animation has been cleared first.
-  std::weak_ptr<Customer> weak = weak_from_this();
-  game_.engine.timers().performWithDelay(1, [weak, next] {
-    if (auto c = weak.lock()) c->setAnimation(next, false);
-  });
+  game_.engine.timers().performWithDelay(weak_from_this(), 1, [this, next] { setAnimation(next, false); });
 }
 
 }  // namespace scripts

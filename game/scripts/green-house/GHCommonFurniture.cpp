@@ -238,22 +238,12 @@ void createVent(Greenhouse& scene) {
   fan->blades = image(scene, fan.get(), "images/scene_5_1/vent_1.png", 0, 0, 3.0 / 7.0);
   fan->blades->name = "blades";
   Greenhouse* owner = &scene;
-  std::weak_ptr<Fan> weak = fan;
   // The blades lie in the fan, so it is there whenever they are touched.
   fan->blades->addTouchListener([owner, f = fan.get()](const engine::TouchEvent& e) {
     if (e.phase == engine::TouchPhase::Began) switchFan(*owner, *f);
     return true;
   });
-  auto& events = scene.engine().events();
-  const auto id = std::make_shared<engine::ListenerId>(0);
-  *id = events.addFrameListener(fan, [owner, weak, id, &events](double) {
-    const auto f = weak.lock();
-    if (!f || f->removed()) {
-      events.removeFrameListener(*id);
-      return;
-    }
-    spin(*owner, *f);
-  });
+  scene.engine().events().addFrameListener(fan, [owner, f = fan.get()](double) { spin(*owner, *f); });
   scene.fan = fan;
 }
 

@@ -77,8 +77,7 @@ void SortingScene::buildView() {
   parallax->x = g.left;
   parallax->y = kBeltY;
   firstFrame_ = true;
-  updatePara = engine().events().addFrameListener(std::weak_ptr<const void>(parallax),
-                                                  [this](double dt) { moveBelt(dt); });
+  updatePara = engine().events().addFrameListener(parallax, [this](double dt) { moveBelt(dt); });
 
   spawn(g.right - 50, kFruitY, false);
   spawn(g.right - 50 - kSpacing, kFruitY, false);

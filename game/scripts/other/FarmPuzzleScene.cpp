@@ -138,8 +138,7 @@ void FarmPuzzleScene::create(const engine::SceneEvent&) {
   createRandomLevel();
   Common::createCoinUi(*this);
   Common::createButtons(*this);
-  std::weak_ptr<const void> owner = view;
-  frameListener_ = engine().events().addFrameListener(owner, [this](double) { updateFrame(); });
+  frameListener_ = engine().events().addFrameListener(view, [this](double) { updateFrame(); });
 }
 
 void FarmPuzzleScene::createBackground() {

@@ -142,8 +142,7 @@ std::shared_ptr<engine::Group> VegetableScene::createBackground() {
 
   lastFrameMs_ = -1;
   if (frameListener_) engine().events().removeFrameListener(frameListener_);
-  frameListener_ =
-      engine().events().addFrameListener(std::weak_ptr<const void>(group), [this](double) { updateFrame(); });
+  frameListener_ = engine().events().addFrameListener(group, [this](double) { updateFrame(); });
   return group;
 }
 
