@@ -132,6 +132,11 @@ class GameRun {
     engine_->frame(engine_->frameMs());
     if (draw) renderer_->draw(engine_->stage());
   }
+  // One loop turn with only what changed drawn, as a window draws.
+  void changedFrame() {
+    engine_->frame(engine_->frameMs());
+    renderer_->drawIfChanged(engine_->stage());
+  }
 
   // Into a mini-game with its order written: at once, or as the hub goes there (a 250 ms cross-fade,
   // over 300 ms later).

@@ -2,15 +2,20 @@
 // and the busiest frame of each mini-game), a whole frame each (a loop turn, then the drawing) on the
 // software path at the design size (704 x 360) and twice it (1408 x 720). Beside the engine's time:
 // - uncached: the same frames with cached groups drawn plain, as every group drew before they existed;
+// - changed: the same frames with only what changed drawn again, as a window draws them (the last one
+//   checked against the same frame drawn whole);
 // - raw: a raw-SDL baseline replaying the frame's recorded SDL calls on the same renderer with the same
 //   textures at the same places, each with the cheapest blend mode that draws it right;
 // - floor: every object of the scene drawn plain once more, each with the cheapest blend and unrotated:
 //   what the scene's pictures cost drawn by SDL at the least, without pictures of cached groups.
 // The counters give the times per frame (the thread's CPU time, which a busy machine does not stretch as
 // it does the wall clock) and the ratios engine / raw and engine / floor.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "BusyFrames.h"
@@ -113,6 +118,36 @@ double frames_ms(GameRun& run, int n) {
   return (thread_ms() - start) / n;
 }
 
+// Time per frame of n loop turns drawing only what changed; adds the pixels drawn to `pixels`.
+double changed_frames_ms(GameRun& run, int n, double& pixels) {
+  const double start = thread_ms();
+  for (int i = 0; i < n; ++i) {
+    const auto frames = run.renderer().stats().frames;
+    run.changedFrame();
+    if (run.renderer().stats().frames != frames) pixels += double(run.renderer().stats().redrawnPixels);
+  }
+  return (thread_ms() - start) / n;
+}
+
+// The frame's pixels as drawn.
+std::vector<Uint32> frame_pixels(GameRun& run) {
+  SDL_Renderer* r = run.renderer().sdl();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+  return pixels;
+}
+
+// The largest difference of a colour channel between two frames.
+int worst_difference(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+  int worst = a.size() == b.size() ? 0 : 255;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    for (const int shift : {0, 8, 16})
+      worst = std::max(worst, std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff)));
+  return worst;
+}
+
 // Time per replay of the recorded frame.
 double replay_ms(GameRun& run, const std::vector<Call>& calls, int n, bool floor) {
   const double start = thread_ms();
@@ -136,8 +171,13 @@ void BM_Scene(benchmark::State& state, Where where) {
     return;
   }
   constexpr int kFrames = 60;
-  double engine_ms = 0, uncached_ms = 0;
+  double engine_ms = 0, uncached_ms = 0, changed_ms = 0, changed_pixels = 0;
+  int worst = 0;
   for (auto _ : state) {
+    changed_ms += changed_frames_ms(run, kFrames, changed_pixels);
+    const std::vector<Uint32> in_parts = frame_pixels(run);
+    run.renderer().draw(run.engine().stage());
+    worst = std::max(worst, worst_difference(in_parts, frame_pixels(run)));
     engine_ms += frames_ms(run, kFrames);
     run.renderer().setGroupCaching(false);
     uncached_ms += frames_ms(run, kFrames);
@@ -148,6 +188,9 @@ void BM_Scene(benchmark::State& state, Where where) {
   const double iterations = static_cast<double>(state.iterations());
   engine_ms /= iterations;
   uncached_ms /= iterations;
+  changed_ms /= iterations;
+  // A cached group's picture may differ by 2 where it blends, as drawn plain.
+  if (worst > 2) state.SkipWithError("the frame drawn in parts differs from the whole one");
 
   const std::vector<Call> calls = record_frame(run);
   run.renderer().setGroupCaching(false);
@@ -158,6 +201,10 @@ void BM_Scene(benchmark::State& state, Where where) {
 
   state.counters["engine_ms"] = engine_ms;
   state.counters["uncached_ms"] = uncached_ms;
+  state.counters["changed_ms"] = changed_ms;
+  // What of the frame a changed frame draws, on average.
+  state.counters["changed_share"] =
+      changed_pixels / (iterations * kFrames * 704 * 360 * double(state.range(0) * state.range(0)));
   state.counters["raw_ms"] = raw_ms;
   state.counters["engine/raw"] = raw_ms > 0 ? engine_ms / raw_ms : 0;
   state.counters["floor_ms"] = floor_ms;

@@ -68,7 +68,7 @@ class Summer {
     if (with_bounds_) cover(obj, m);
   }
 
- private:
+  // What the object itself shows, wherever it is.
   void own_look(const DisplayObject& obj) {
     add(static_cast<std::uint64_t>(obj.kind()));
     add(obj.revision());
@@ -143,6 +143,73 @@ class Summer {
   bool with_bounds_;
 };
 
+// Walks the tree as the renderer draws it, one item per drawn object.
+class ItemWalker {
+ public:
+  ItemWalker(double faintest, std::vector<DrawnItem>& out) : faintest_(faintest), out_(out) {}
+
+  void object(const DisplayObject& obj, const Affine& parent, double parent_alpha,
+              const std::optional<Bounds>& clip, const Group* picture) {
+    if (!obj.isVisible) return;
+    const double alpha = parent_alpha * obj.alpha;
+    if (alpha < faintest_) return;
+    if (obj.mask) {
+      // Drawn offscreen as a whole, so it changes as a whole.
+      Summer sum(true);
+      sum.object(obj, parent);
+      return item(obj, sum.state, parent, alpha, clip, nullptr);
+    }
+    const Affine m = parent * obj.localTransform();
+    if (obj.kind() == DisplayObject::Kind::Group || obj.kind() == DisplayObject::Kind::Container) {
+      const auto& group = static_cast<const Group&>(obj);
+      std::optional<Bounds> inner = clip;
+      // A faded cached group is drawn plain.
+      if (group.cached && !picture && alpha >= 1) picture = &group;
+      if (obj.kind() == DisplayObject::Kind::Container) {
+        Summer box(true);
+        box.cover(obj, m);
+        if (!box.state.bounds) return;
+        inner = clip ? intersection(*clip, *box.state.bounds) : box.state.bounds;
+        if (!inner) return;
+      }
+      for (const auto& child : group.children()) object(*child, m, alpha, inner, picture);
+      return;
+    }
+    Summer sum(true);
+    sum.add(static_cast<std::uint64_t>(obj.blendMode));
+    sum.own_look(obj);
+    sum.cover(obj, m);
+    item(obj, sum.state, m, alpha, clip, picture);
+    const Painted* painted = obj.painted();
+    if (!out_.empty() && out_.back().object == &obj)
+      out_.back().turned = m.b != 0 || m.c != 0 || (painted && painted->quad.distorted());
+  }
+
+ private:
+  static std::optional<Bounds> intersection(const Bounds& a, const Bounds& b) {
+    const Bounds out{std::max(a.xMin, b.xMin), std::max(a.yMin, b.yMin), std::min(a.xMax, b.xMax),
+                     std::min(a.yMax, b.yMax)};
+    if (out.xMin >= out.xMax || out.yMin >= out.yMax) return std::nullopt;
+    return out;
+  }
+
+  void item(const DisplayObject& obj, const DrawnState& state, const Affine& m, double alpha,
+            const std::optional<Bounds>& clip, const Group* picture) {
+    if (!state.bounds) return;
+    const auto shown = clip ? intersection(*clip, *state.bounds) : state.bounds;
+    if (!shown) return;
+    std::uint64_t look = mix(state.hash, std::bit_cast<std::uint64_t>(alpha));
+    for (const double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) look = mix(look, std::bit_cast<std::uint64_t>(v));
+    if (clip)
+      for (const double v : {clip->xMin, clip->yMin, clip->xMax, clip->yMax})
+        look = mix(look, std::bit_cast<std::uint64_t>(v));
+    out_.push_back({.object = &obj, .look = look, .bounds = *shown, .picture = picture});
+  }
+
+  double faintest_;
+  std::vector<DrawnItem>& out_;
+};
+
 }  // namespace
 
 DrawnState drawn_state_of_children(const Group& group) {
@@ -156,6 +223,10 @@ std::uint64_t drawn_hash(const DisplayObject& obj, std::uint64_t seed) {
   sum.state.hash = seed;
   sum.object(obj, Affine{});
   return sum.state.hash;
+}
+
+void drawn_items(const DisplayObject& root, const Affine& m, double faintest, std::vector<DrawnItem>& out) {
+  ItemWalker(faintest, out).object(root, m, 1, std::nullopt, nullptr);
 }
 
 std::uint64_t hash_mix(std::uint64_t hash, double value) {

@@ -135,9 +135,9 @@ bool Renderer::render_offscreen(const SDL_Rect& region, const std::function<void
     }
   }
   SDL_Texture* previous = SDL_GetRenderTarget(r);
-  const SDL_Rect saved = clip_;
+  const SDL_Rect saved = clip_, saved_layout = layout_clip_;
   SDL_SetRenderTarget(r, target.get());
-  clip_ = region;
+  clip_ = layout_clip_ = region;
   SDL_RenderSetClipRect(r, &clip_);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
@@ -150,6 +150,7 @@ bool Renderer::render_offscreen(const SDL_Rect& region, const std::function<void
       SDL_RenderReadPixels(r, &region, SDL_PIXELFORMAT_ARGB8888, pixels.data(), region.w * 4) == 0;
   SDL_SetRenderTarget(r, previous);
   clip_ = saved;
+  layout_clip_ = saved_layout;
   SDL_RenderSetClipRect(r, SDL_RectEquals(&clip_, &full_) ? nullptr : &clip_);
   return read;
 }
@@ -301,8 +302,9 @@ bool Renderer::draw_cached(const Group& group, const Affine& m, double alpha) {
   // What shows now: the drawn box on screen, a pixel wider for edges that blend, within the clip.
   SDL_Rect box = pixel_box(m, *state.bounds);
   box = {box.x - 1, box.y - 1, box.w + 2, box.h + 2};
+  // The picture covers what the containers let show, whichever region of the frame is drawn now.
   SDL_Rect needed;
-  if (!SDL_IntersectRect(&clip_, &box, &needed)) return true;
+  if (!SDL_IntersectRect(&layout_clip_, &box, &needed)) return true;
 
   GroupPicture& picture = found != group_pictures_.end() ? found->second : group_pictures_[&group];
   if (!picture.texture) picture.owner = group.weak_from_this();
@@ -333,6 +335,7 @@ bool Renderer::draw_cached(const Group& group, const Affine& m, double alpha) {
   SDL_SetTextureAlphaMod(t, 255);
   for (const auto& span : picture.spans) {
     const SDL_Rect dst{at.x + span.area.x, at.y + span.area.y, span.area.w, span.area.h};
+    if (!SDL_HasIntersection(&dst, &clip_)) continue;
     SDL_SetTextureBlendMode(t, span.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(renderer_.get(), t, &span.area, &dst);
     if (record_)

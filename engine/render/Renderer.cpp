@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -74,6 +75,22 @@ SDL_BlendMode cheapest_triangles_blend(SDL_BlendMode asked, bool textured, bool 
 }
 
 const std::string kNoEffect;
+
+// Whether the renderer draws with an OpenGL whose pixels the processor makes (Mesa's llvmpipe, softpipe
+// or swrast); its context is the current one right after it is made.
+bool opengl_in_software(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string_view n(reinterpret_cast<const char*>(name));
+  return n.find("llvmpipe") != n.npos || n.find("softpipe") != n.npos || n.find("swrast") != n.npos ||
+         n.find("Software Rasterizer") != n.npos;
+}
 }  // namespace
 
 SDL_BlendMode Renderer::DrawCall::cheapestBlend() const {
@@ -107,6 +124,7 @@ Renderer::Renderer(Screen& screen, const Files& files, Log& log)
 
 Renderer::~Renderer() {
   // Textures go before the renderer that made them.
+  kept_frame_.reset();
   group_pictures_.clear();
   targets_.clear();
   textures_.reset();
@@ -116,7 +134,7 @@ Renderer::~Renderer() {
 bool Renderer::make_offscreen_target() {
   group_pictures_.clear();
   targets_.clear();
-  last_frame_state_.reset();
+  dirty_.forget();
   textures_.reset();
   renderer_.reset();
   surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, screen_.pixelWidth(), screen_.pixelHeight(), 32,
@@ -139,13 +157,28 @@ std::unique_ptr<Renderer> Renderer::offscreen(Screen& screen, const Files& files
 std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window, Screen& screen, const Files& files,
                                               Log& log) {
   std::unique_ptr<Renderer> r(new Renderer(screen, files, log));
+  r->window_ = window;
+  // A software renderer draws straight into the window's pixels rather than through an OpenGL texture,
+  // which would upload and draw the whole window at every present.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   r->renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  // OpenGL drawn by the processor draws and shows every pixel of each frame again; SDL's software
+  // renderer draws only the changed regions into the window's own pixels and shows only those.
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (r->renderer_ && !(asked && *asked) && opengl_in_software(r->renderer_.get())) {
+    log.print("RENDER: OpenGL runs in software here: the window is drawn by SDL's software renderer");
+    r->renderer_.reset();
+  }
   if (!r->renderer_) r->renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
   if (!r->renderer_) {
     log.print(std::string("RENDER: can't make a renderer: ") + SDL_GetError());
     return nullptr;
   }
   r->textures_ = std::make_unique<TextureCache>(r->renderer_.get(), files, log);
+  // The software back-end draws into the window's own surface, which keeps what was drawn; OpenGL's back
+  // buffer is undefined after each present.
+  SDL_RendererInfo info;
+  r->keeps_frame_ = SDL_GetRendererInfo(r->renderer_.get(), &info) == 0 && info.flags & SDL_RENDERER_SOFTWARE;
   // Screen blending where the back-end can compose it; add comes closest otherwise.
   const SDL_BlendMode screen_mode = SDL_ComposeCustomBlendMode(
       SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
@@ -172,12 +205,18 @@ Renderer::Look Renderer::look(const Color& c, double alpha, BlendMode mode) cons
   return {SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)}, blend(mode)};
 }
 
-std::uint64_t Renderer::frame_state(Stage& stage) const {
-  std::uint64_t state = 0;
+std::uint64_t Renderer::frame_key() const {
+  std::uint64_t key = 0;
   for (const double v : {double(screen_.pixelWidth()), double(screen_.pixelHeight()), screen_.contentScale(),
                          screen_.screenOriginX(), screen_.screenOriginY()})
-    state = hash_mix(state, v);
-  return drawn_hash(stage.systemLayer(), drawn_hash(stage.root(), state));
+    key = hash_mix(key, v);
+  return key;
+}
+
+Affine Renderer::device_transform() const {
+  // Content coordinates -> pixels: the content area centred, scaled uniformly.
+  const double s = screen_.contentScale();
+  return {s, 0, 0, s, screen_.contentOriginPixelX(), screen_.contentOriginPixelY()};
 }
 
 Renderer::Stats Renderer::stats() const {
@@ -185,7 +224,8 @@ Renderer::Stats Renderer::stats() const {
             .frames = frames_,
             .uploads = textures_ ? textures_->uploads() : 0,
             .generated = textures_ ? textures_->generated() : 0,
-            .cacheRedraws = cache_redraws_};
+            .cacheRedraws = cache_redraws_,
+            .redrawnPixels = redrawn_pixels_};
   for (const auto& [group, picture] : group_pictures_) {
     if (!picture.texture) continue;
     ++out.cachedPictures;
@@ -195,35 +235,110 @@ Renderer::Stats Renderer::stats() const {
   return out;
 }
 
-void Renderer::draw(Stage& stage) { draw_frame(stage, frame_state(stage)); }
+void Renderer::draw(Stage& stage) { draw_changes(stage, true); }
 
-bool Renderer::drawIfChanged(Stage& stage) {
-  const std::uint64_t state = frame_state(stage);
-  if (last_frame_state_ == state) return false;
-  draw_frame(stage, state);
+bool Renderer::drawIfChanged(Stage& stage) { return draw_changes(stage, false); }
+
+bool Renderer::prepare_kept_frame(int w, int h) {
+  int kw = 0, kh = 0;
+  if (kept_frame_) SDL_QueryTexture(kept_frame_.get(), nullptr, nullptr, &kw, &kh);
+  if (kept_frame_ && kw == w && kh == h) return false;
+  kept_frame_.reset(
+      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+  if (!kept_frame_)
+    log_.printOnce(
+        "kept frame",
+        std::string("RENDER: no texture to keep the frame in, each frame drawn whole: ") + SDL_GetError());
   return true;
 }
 
-void Renderer::draw_frame(Stage& stage, std::uint64_t state) {
+bool Renderer::draw_changes(Stage& stage, bool whole) {
   if (surface_ && (surface_->w != screen_.pixelWidth() || surface_->h != screen_.pixelHeight()))
     make_offscreen_target();
-  if (!renderer_) return;
-  last_frame_state_ = state;
-  objects_ = 0;
+  if (!renderer_) return false;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-  full_ = clip_ = SDL_Rect{0, 0, w, h};
-  SDL_RenderSetClipRect(renderer_.get(), nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
+  const bool new_target = !keeps_frame_ && prepare_kept_frame(w, h);
+  const std::uint64_t key = frame_key();
+  // Without a kept frame nothing of the last one can be drawn over.
+  if (whole || new_target || (!keeps_frame_ && !kept_frame_) || frame_key_ != key) dirty_.forget();
+  frame_key_ = key;
+  items_.clear();
+  const Affine device = device_transform();
+  drawn_items(stage.root(), device, kFaintestShown, items_);
+  drawn_items(stage.systemLayer(), device, kFaintestShown, items_);
+  const SDL_Rect frame{0, 0, w, h};
+  std::vector<SDL_Rect> regions = dirty_.update(items_, frame);
+  if (regions.empty()) return false;
+  if (regions.size() > 1 || !SDL_RectEquals(&regions.front(), &frame)) {
+    uncut_.clear();
+    current_pictures_.clear();
+    for (const DrawnItem& item : items_)
+      if (changes_where_cut(item)) uncut_.push_back(item_box(item.bounds, frame));
+    regions = uncut_regions(std::move(regions), uncut_, frame);
+  }
+  draw_frame(stage, regions);
+  return true;
+}
 
-  // Content coordinates -> pixels: the content area centred, scaled uniformly.
-  const double s = screen_.contentScale();
-  const Affine device{s, 0, 0, s, screen_.contentOriginPixelX(), screen_.contentOriginPixelY()};
-  draw_object(stage.root(), device, 1);
-  draw_object(stage.systemLayer(), device, 1);
-  draw_bars(w, h);
+bool Renderer::changes_where_cut(const DrawnItem& item) {
+  const DisplayObject& obj = *item.object;
+  if (obj.mask) return true;
+  // A picture is copied as it is, which a clip cuts anywhere alike.
+  if (item.picture && caching_ && picture_current(*item.picture)) return false;
+  if (item.turned) return false;  // turned copies and triangles come out the same under any clip
+  switch (obj.kind()) {
+    case DisplayObject::Kind::Image: {
+      const auto& img = static_cast<const Image&>(obj);
+      CachedTexture* tex = img.missing() ? nullptr : textures_->image(img.resolved, effect_of(img.effect));
+      if (!tex) return false;
+      const Bounds& b = item.bounds;
+      return std::abs(b.xMax - b.xMin - tex->w) > 0.5 || std::abs(b.yMax - b.yMin - tex->h) > 0.5;
+    }
+    case DisplayObject::Kind::Sprite:
+      return true;
+    case DisplayObject::Kind::Text:
+      return !static_cast<const Text&>(obj).bitmapFont.empty();
+    default:
+      return false;
+  }
+}
+
+bool Renderer::picture_current(const Group& group) {
+  const auto [known, fresh] = current_pictures_.try_emplace(&group, false);
+  if (!fresh) return known->second;
+  const auto found = group_pictures_.find(&group);
+  if (found == group_pictures_.end()) return false;
+  const GroupPicture& picture = found->second;
+  const DrawnState state = drawn_state_of_children(group);
+  return known->second = picture.texture && picture.owner.lock().get() == &group && state.normalBlend &&
+                         picture.state == state.hash && picture.frame_w == full_.w &&
+                         picture.frame_h == full_.h;
+}
+
+void Renderer::draw_frame(Stage& stage, const std::vector<SDL_Rect>& regions) {
+  SDL_Renderer* r = renderer_.get();
+  if (kept_frame_) SDL_SetRenderTarget(r, kept_frame_.get());
+  objects_ = 0;
+  redrawn_pixels_ = 0;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  full_ = layout_clip_ = SDL_Rect{0, 0, w, h};
+  const Affine device = device_transform();
+  for (const SDL_Rect& region : regions) {
+    region_ = clip_ = region;
+    redrawn_pixels_ += static_cast<std::size_t>(region.w) * static_cast<std::size_t>(region.h);
+    SDL_RenderSetClipRect(r, SDL_RectEquals(&clip_, &full_) ? nullptr : &clip_);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderFillRect(r, &region);
+    draw_object(stage.root(), device, 1);
+    draw_object(stage.systemLayer(), device, 1);
+    draw_bars(w, h);
+  }
+  SDL_RenderSetClipRect(r, nullptr);
+  if (kept_frame_) SDL_SetRenderTarget(r, nullptr);
+  if (window_) unshown_.insert(unshown_.end(), regions.begin(), regions.end());
 
   textures_->endFrame();
   release_pictures();
@@ -239,7 +354,7 @@ void Renderer::draw_bars(int w, int h) {
   const int bx = static_cast<int>(std::floor(screen_.barWidth()));
   const int by = static_cast<int>(std::floor(screen_.barHeight()));
   if (bx <= 0 && by <= 0) return;
-  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  SDL_RenderSetClipRect(renderer_.get(), SDL_RectEquals(&region_, &full_) ? nullptr : &region_);
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   const SDL_Rect bars[] = {{0, 0, bx, h}, {w - bx, 0, bx, h}, {0, 0, w, by}, {0, h - by, w, by}};
@@ -248,7 +363,20 @@ void Renderer::draw_bars(int w, int h) {
 }
 
 void Renderer::present() {
-  if (renderer_ && !surface_) SDL_RenderPresent(renderer_.get());
+  if (!renderer_ || surface_) return;
+  if (keeps_frame_ && window_) {
+    // The window's own pixels: only what was drawn since is shown again.
+    SDL_RenderFlush(renderer_.get());
+    if (!unshown_.empty())
+      SDL_UpdateWindowSurfaceRects(window_, unshown_.data(), static_cast<int>(unshown_.size()));
+    unshown_.clear();
+    return;
+  }
+  if (kept_frame_) {
+    SDL_SetTextureBlendMode(kept_frame_.get(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_.get(), kept_frame_.get(), nullptr, nullptr);
+  }
+  SDL_RenderPresent(renderer_.get());
 }
 
 bool Renderer::savePng(const std::filesystem::path& file) { return save_frame_as(file, false); }
@@ -265,8 +393,12 @@ bool Renderer::save_frame_as(const std::filesystem::path& file, bool jpeg) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     shot.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888));
-    if (!shot || SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels,
-                                      shot->pitch) != 0) {
+    // The kept frame holds what was last drawn; a back buffer once shown may hold anything.
+    if (kept_frame_) SDL_SetRenderTarget(renderer_.get(), kept_frame_.get());
+    const bool read = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB888,
+                                                   shot->pixels, shot->pitch) == 0;
+    if (kept_frame_) SDL_SetRenderTarget(renderer_.get(), nullptr);
+    if (!read) {
       log_.print(std::string("RENDER: can't read the frame: ") + SDL_GetError());
       return false;
     }
@@ -335,13 +467,15 @@ void Renderer::draw_container(const Container& c, const Affine& m, double alpha)
   const SDL_Rect box{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
                      static_cast<int>(std::lround(x1) - std::lround(x0)),
                      static_cast<int>(std::lround(y1) - std::lround(y0))};
-  SDL_Rect inside;
-  if (!SDL_IntersectRect(&clip_, &box, &inside)) return;
-  const SDL_Rect saved = clip_;
+  SDL_Rect inside, layout;
+  if (!SDL_IntersectRect(&clip_, &box, &inside) || !SDL_IntersectRect(&layout_clip_, &box, &layout)) return;
+  const SDL_Rect saved = clip_, saved_layout = layout_clip_;
   clip_ = inside;
+  layout_clip_ = layout;
   SDL_RenderSetClipRect(renderer_.get(), &clip_);
   draw_children(c, m, alpha);
   clip_ = saved;
+  layout_clip_ = saved_layout;
   if (SDL_RectEquals(&clip_, &full_))
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
   else

@@ -10,6 +10,7 @@
 
 #include "engine/Display.h"
 #include "engine/System.h"
+#include "engine/render/DirtyRegions.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/Textures.h"
@@ -45,8 +46,9 @@ class Renderer {
 
   // Clears the frame and draws the stage into it.
   void draw(Stage& stage);
-  // Draws the stage unless nothing drawn has changed since the last draw (nor the frame's size or scale);
-  // whether it drew.
+  // Draws again only what changed since the last draw, clipped to the rectangles it lies in, over what the
+  // frame kept (a window's frame is kept in a texture of its own where the back-end doesn't keep it);
+  // all of it when the frame's size or scale changed. Whether anything was drawn.
   bool drawIfChanged(Stage& stage);
   // Cached groups draw from their pictures (the default), or every frame like plain groups.
   void setGroupCaching(bool on) { caching_ = on; }
@@ -78,6 +80,7 @@ class Renderer {
     std::uint64_t cacheRedraws = 0;  // cached groups' pictures drawn since the start
     std::size_t cachedPictures = 0;  // cached groups' pictures kept now
     std::size_t cachedPixels = 0;    // their pixels
+    std::size_t redrawnPixels = 0;   // pixels of the rectangles drawn in the last frame drawn
   };
   Stats stats() const;
 
@@ -118,8 +121,21 @@ class Renderer {
   // Writes the surface as a PNG or JPEG file (its folder made when missing; a regular file only, see
   // Files::writeRegular); false, logged, on failure.
   bool write_image(SDL_Surface* surface, const std::filesystem::path& file, bool jpeg) const;
-  void draw_frame(Stage& stage, std::uint64_t state);
-  std::uint64_t frame_state(Stage& stage) const;
+  // Draws the stage, all of it or what changed; whether anything was drawn.
+  bool draw_changes(Stage& stage, bool whole);
+  // Whether SDL draws the item with other pixels where a clip cuts through it: a scaled upright copy is
+  // sampled from where the clip starts (its masked pass likewise).
+  bool changes_where_cut(const DrawnItem& item);
+  // Whether the group's picture shows what the group holds now, so that it draws from the picture
+  // (asked once a frame for each group).
+  bool picture_current(const Group& group);
+  // Draws the stage into each region of the frame in turn, clipped to it.
+  void draw_frame(Stage& stage, const std::vector<SDL_Rect>& regions);
+  // What the frame's look depends on besides the tree: its size, scale and content origin.
+  std::uint64_t frame_key() const;
+  // The window's kept frame, made at w x h when missing or of another size; whether it was made anew.
+  bool prepare_kept_frame(int w, int h);
+  Affine device_transform() const;
   static std::optional<std::string> encode_image(SDL_Surface* surface, bool jpeg);
   void draw_object(const DisplayObject& obj, const Affine& parent, double parent_alpha);
   // A cached group from its picture, the picture drawn first where it is missing or out of date. False
@@ -191,6 +207,11 @@ class Renderer {
   SDL_BlendMode screen_blend_ = SDL_BLENDMODE_ADD;
   SDL_Rect clip_{};
   SDL_Rect full_{};
+  // The clip of the containers alone, without the region being drawn: what a cached group shows.
+  SDL_Rect layout_clip_{};
+  // Where the frame is drawn now (all of it or a changed region), and the pixels drawn in the last frame.
+  SDL_Rect region_{};
+  std::size_t redrawn_pixels_ = 0;
   std::size_t objects_ = 0;
   std::uint64_t frames_ = 0;
   std::vector<DrawCall>* record_ = nullptr;
@@ -219,7 +240,19 @@ class Renderer {
   std::unordered_map<const Group*, GroupPicture> group_pictures_;
   bool caching_ = true;
   std::uint64_t cache_redraws_ = 0;
-  std::optional<std::uint64_t> last_frame_state_;
+  // What the last frame drew, to tell what the next one changes.
+  DirtyRegions dirty_;
+  std::vector<DrawnItem> items_;
+  std::vector<SDL_Rect> uncut_;
+  std::unordered_map<const Group*, bool> current_pictures_;
+  std::optional<std::uint64_t> frame_key_;
+  // A window back-end that doesn't keep its frame from one present to the next (OpenGL's back buffer)
+  // draws into this texture, copied to the window when shown.
+  bool keeps_frame_ = true;
+  sdl::Texture kept_frame_;
+  // The window drawn into (null offscreen), and the regions drawn since it last showed them.
+  SDL_Window* window_ = nullptr;
+  std::vector<SDL_Rect> unshown_;
 
   // What each text object showed last, so an unchanged text finds its texture without building a key.
   // Bitmap-font texts keep their glyph layout the same way.

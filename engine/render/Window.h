@@ -18,7 +18,7 @@ std::optional<std::string> key_name(SDL_Keycode key);
 
 // Runs an engine in a desktop window in real time: the mouse is the finger, the window keeps the
 // letterbox when resized, minimising suspends and restoring resumes, closing exits. A frame in which
-// nothing drawn changed is neither drawn nor presented.
+// nothing drawn changed is neither drawn nor presented; otherwise only what changed is drawn and shown.
 class WindowRunner {
  public:
   WindowRunner(Engine& engine, std::string title);

@@ -175,7 +175,9 @@ bool LibAdsV2::load_settings() {
       return true;
     }
   }
-  settings = json::parse(default_settings_text());
+  // Read once: every start without a usable cache takes them.
+  static const json defaults = json::parse(default_settings_text());
+  settings = defaults;
   debug_("default settings file loaded");
   return true;
 }

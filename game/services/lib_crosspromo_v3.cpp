@@ -261,8 +261,9 @@ void LibCrosspromoV3::on_icon_downloaded(const engine::HttpResponse& response, c
   download_next_icon();
 }
 
-bool LibCrosspromoV3::all_icons_present() {
-  const GameList stored = read_saved_list();
+bool LibCrosspromoV3::all_icons_present() { return icons_present(read_saved_list()); }
+
+bool LibCrosspromoV3::icons_present(const GameList& stored) {
   if (stored.empty()) return false;
   return std::all_of(stored.entries.begin(), stored.entries.end(), [&](const json& entry) {
     const auto name = icon_file(entry);
@@ -283,8 +284,8 @@ void LibCrosspromoV3::load_list(const std::shared_ptr<MoreGamesPanel>& panel) {
   if (last_update + kRefreshSeconds <= now() && refresh_count < kRefreshes) {
     ++refresh_count;
     askForDownload(1, panel);
-  } else if (all_icons_present()) {
-    shown_list = read_saved_list();
+  } else if (auto stored = read_saved_list(); icons_present(stored)) {
+    shown_list = std::move(stored);
     if (std::any_of(shown_list.entries.begin(), shown_list.entries.end(),
                     [](const json& e) { return shell::is_true(e, "new"); }))
       game_.engine.events().dispatchEvent("new_crosspromo_apps", {{"status", true}});

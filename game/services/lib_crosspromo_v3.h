@@ -64,6 +64,8 @@ class LibCrosspromoV3 {
   void check_downloads();
   void stop_download_check();
   bool all_icons_present();
+  // Whether every icon of that list is in the documents as an image that decodes.
+  bool icons_present(const GameList& stored);
   void save_list(const GameList& list);
   GameList read_saved_list();
   void download_next_icon();

@@ -23,7 +23,8 @@ DebugLog::DebugLog(engine::Log& log, const engine::Clock& clock, const nlohmann:
 bool DebugLog::enabled() const { return settings_.is_object() && is_true(settings_, "debug"); }
 
 void DebugLog::operator()(std::string_view message) const {
-  if (enabled()) log_.print(debug_line(tag_, clock_.epochSeconds(), message));
+  // A muted log drops the line: it is not even made.
+  if (enabled() && !log_.muted()) log_.print(debug_line(tag_, clock_.epochSeconds(), message));
 }
 
 }  // namespace shell

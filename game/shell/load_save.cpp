@@ -42,7 +42,9 @@ nlohmann::json read_value(const std::string& text) {
   if (wec == std::errc() && wend == digits.data() + digits.size()) return whole;
   double v = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-  if (ec == std::errc() && end == digits.data() + digits.size()) return v;
+  // -0 as a fraction reads as 0, as the whole numeral does: a key "-0." would otherwise be written "-0"
+  // and read back as "0".
+  if (ec == std::errc() && end == digits.data() + digits.size()) return v == 0 ? 0.0 : v;
   return text;
 }
 

@@ -63,7 +63,7 @@ void Utils::saveSession() { saveTable(session_, text_or(settings_, "session_data
 json Utils::copy_table(const json& value) { return value; }
 
 void Utils::print_r(const json& value, std::optional<std::string_view> label) {
-  if (!is_true(settings_, "debug")) return;
+  if (!is_true(settings_, "debug") || platform_.log.muted()) return;
   const std::string prefix = label ? std::string(*label) + "    " : std::string();
   if (!value.is_structured()) {
     platform_.log.print(prefix + to_text(value));

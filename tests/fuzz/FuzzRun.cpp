@@ -1,6 +1,7 @@
 #include "FuzzRun.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -66,6 +67,21 @@ std::size_t count_objects(const engine::DisplayObject& object) {
   if (const auto* group = dynamic_cast<const engine::Group*>(&object))
     for (const auto& child : group->children()) n += count_objects(*child);
   return n;
+}
+
+// Alike in everything the game can see: the JSON library's equality takes 1 and 1.0, or -0.0 and 0.0,
+// for the same number, though they are written differently.
+bool identical(const nlohmann::json& a, const nlohmann::json& b) {
+  if (a.type() != b.type() || a.size() != b.size()) return false;
+  if (a.is_object()) {
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+      if (i.key() != j.key() || !identical(*i, *j)) return false;
+    return true;
+  }
+  if (a.is_array()) return std::equal(a.begin(), a.end(), b.begin(), identical);
+  if (a.is_number_float())
+    return std::bit_cast<std::uint64_t>(a.get<double>()) == std::bit_cast<std::uint64_t>(b.get<double>());
+  return a == b;
 }
 
 }  // namespace
@@ -146,6 +162,14 @@ FuzzRun& FuzzRun::clean(const std::string& device) {
   return *run;
 }
 
+FuzzRun& FuzzRun::documents_emptied() {
+  auto& run = process_run();
+  if (!run) return clean();
+  run->network_->reset();
+  run->empty_documents();
+  return *run;
+}
+
 FuzzRun* FuzzRun::last() { return process_run().get(); }
 
 FuzzRun::FuzzRun(std::string device) : device_(std::move(device)) {
@@ -195,11 +219,13 @@ FuzzRun::GameTables FuzzRun::GameTables::of(const game::Game& g) {
 }
 
 void FuzzRun::GameTables::restore(game::Game& g) const {
-  g.zelmor_settings = zelmor_settings;
-  g.session = session;
-  g.curr_lang = curr_lang;
-  g.Str = Str;
-  g.font = font;
+  // Most inputs leave most tables as they were: comparing costs far less than copying a whole table.
+  for (auto [table, at_start] : {std::pair{&g.zelmor_settings, &zelmor_settings},
+                                 {&g.session, &session},
+                                 {&g.curr_lang, &curr_lang},
+                                 {&g.Str, &Str},
+                                 {&g.font, &font}})
+    if (!identical(*table, *at_start)) *table = *at_start;
   g.suffix = suffix;
   g.KEY_EVENT_BLOCKED = key_event_blocked;
   g.notifications_init_blocked = notifications_init_blocked;
@@ -280,8 +306,7 @@ bool FuzzRun::reset() {
   }
   remove_children(e.stage().root(), layers);
   remove_children(e.stage().systemLayer());
-  for (const auto& item : std::filesystem::directory_iterator(documents()))
-    std::filesystem::remove_all(item.path());
+  empty_documents();
   e.clock() = engine::Clock(kEpoch);
   e.random().seed(kSeed);
   // Timers and tweens take the clock's time back at a frame.
@@ -309,6 +334,11 @@ std::string FuzzRun::trace() const {
   text += "timers " + std::to_string(engine_->timers().activeCount()) + "\n";
   text += "objects " + std::to_string(count_objects(engine_->stage().root())) + "\n";
   return text;
+}
+
+void FuzzRun::empty_documents() const {
+  for (const auto& item : std::filesystem::directory_iterator(documents()))
+    std::filesystem::remove_all(item.path());
 }
 
 void FuzzRun::write_document(std::string_view name, std::string_view bytes) const {

@@ -67,6 +67,9 @@ class FuzzRun {
   // The process's run on the device profile given, as it started: made on first use, brought back on
   // every later one (made again for another device, or when an input ended the engine's loop).
   static FuzzRun& clean(const std::string& device = "simulator");
+  // The process's run with only its documents directory emptied and its network reset, for a reader
+  // that changes nothing else: what it reads into is replaced whole. Saves the rest of clean()'s work.
+  static FuzzRun& documents_emptied();
   // The run the last input went through; null before the first.
   static FuzzRun* last();
 
@@ -97,6 +100,7 @@ class FuzzRun {
   explicit FuzzRun(std::string device);
   // False when the run can't be brought back (its loop has ended).
   bool reset();
+  void empty_documents() const;
   void end_game_modules();
 
   // What the game's tables held when it was made.

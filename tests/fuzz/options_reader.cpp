@@ -18,6 +18,8 @@ bool same(const nlohmann::json& a, const nlohmann::json& b) {
     return x == y || (std::isnan(x) && std::isnan(y)) ||
            std::abs(x - y) <= 1e-13 * std::max(std::abs(x), std::abs(y));
   }
+  if (a.is_array() && b.is_array())
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
   if (!a.is_object() || !b.is_object()) return a == b;
   if (a.size() != b.size()) return false;
   for (const auto& [key, value] : a.items())

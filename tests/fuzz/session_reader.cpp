@@ -8,7 +8,7 @@
 #include "game/shell/utils.h"
 
 int fuzz::session_reader(const std::uint8_t* data, std::size_t size) {
-  auto& run = fuzz::FuzzRun::clean();
+  auto& run = fuzz::FuzzRun::documents_emptied();
   run.write_document("session.dat", fuzz::input_text(data, size));
   auto& game = run.game();
   shell::load_session(game.utils, game.session, game.zelmor_settings, run.engine().clock(),

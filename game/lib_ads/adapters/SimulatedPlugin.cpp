@@ -10,8 +10,7 @@ namespace lib_ads::adapters {
 
 using nlohmann::json;
 
-SimulatedPlugin::SimulatedPlugin(game::Game& game, SimulatedSpec spec)
-    : game_(game), spec_(std::move(spec)) {}
+SimulatedPlugin::SimulatedPlugin(game::Game& game, const SimulatedSpec& spec) : game_(game), spec_(spec) {}
 
 bool SimulatedPlugin::offers(std::string_view op) const { return spec_.ops.find(op) != spec_.ops.end(); }
 
@@ -244,10 +243,10 @@ void install_simulated_networks(game::Game& game) {
   if (system.isSimulator() || !shell::is_true(game.zelmor_settings, "debug") ||
       (platform != "android" && platform != "ios"))
     return;
-  for (auto& spec : simulated_network_specs()) {
+  for (const auto& spec : simulated_network_specs()) {
     const std::string name = engine::plugin_names::ad_network(spec.provider);
     if (game.plugins.find(name)) continue;
-    game.plugins.install(name, std::make_shared<SimulatedPlugin>(game, std::move(spec)));
+    game.plugins.install(name, std::make_shared<SimulatedPlugin>(game, spec));
   }
 }
 

@@ -72,7 +72,8 @@ struct SimulatedSpec {
 // bottom edge. Every outcome is the network's own plugin event.
 class SimulatedPlugin : public engine::NativePlugin, public std::enable_shared_from_this<SimulatedPlugin> {
  public:
-  SimulatedPlugin(game::Game& game, SimulatedSpec spec);
+  // The spec outlives the plugin (the specs are the process's own, made once).
+  SimulatedPlugin(game::Game& game, const SimulatedSpec& spec);
   bool offers(std::string_view op) const override;
 
   // Whether the next loads of a kind fill.
@@ -105,7 +106,7 @@ class SimulatedPlugin : public engine::NativePlugin, public std::enable_shared_f
                                       double y);
 
   game::Game& game_;
-  SimulatedSpec spec_;
+  const SimulatedSpec& spec_;
   std::map<std::string, bool> fill_;
   std::map<std::string, bool> loaded_;
   std::shared_ptr<engine::Group> view_;
@@ -121,7 +122,7 @@ class SimulatedPlugin : public engine::NativePlugin, public std::enable_shared_f
 // In a debug run on a phone profile, installs the simulated plugin of every network that has one and
 // has no plugin installed yet.
 void install_simulated_networks(game::Game& game);
-// The simulated plugins' specs, one per network.
-std::vector<SimulatedSpec> simulated_network_specs();
+// The simulated plugins' specs, one per network, made on first use.
+const std::vector<SimulatedSpec>& simulated_network_specs();
 
 }  // namespace lib_ads::adapters

@@ -268,10 +268,12 @@ SimulatedSpec appodeal() {
 
 }  // namespace
 
-std::vector<SimulatedSpec> simulated_network_specs() {
-  return {ironsource(), admob(),  chartboost(), fyber(),     unityads(),  superawesome(), kidoz(),
-          applovin(),   inmobi(), mytarget(),   avocarrot(), smaato(),    startapp(),     adcolony(),
-          vungle(),     huawei(), mintegral(),  mobvista(),  onemobile(), appodeal()};
+const std::vector<SimulatedSpec>& simulated_network_specs() {
+  static const std::vector<SimulatedSpec> specs{
+      ironsource(), admob(),  chartboost(), fyber(),     unityads(),  superawesome(), kidoz(),
+      applovin(),   inmobi(), mytarget(),   avocarrot(), smaato(),    startapp(),     adcolony(),
+      vungle(),     huawei(), mintegral(),  mobvista(),  onemobile(), appodeal()};
+  return specs;
 }
 
 }  // namespace lib_ads::adapters

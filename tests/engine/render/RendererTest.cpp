@@ -65,11 +65,23 @@ class RendererTest : public ::testing::Test {
       const Rgb p = at(x, y);
       return p.r + p.g + p.b > 96;
     }
+    // The largest difference of a colour channel from another frame of the same size.
+    int worst_difference(const Frame& other) const {
+      if (px.size() != other.px.size()) return 255;
+      int worst = 0;
+      for (std::size_t i = 0; i < px.size(); ++i)
+        worst = std::max({worst, std::abs(px[i].r - other.px[i].r), std::abs(px[i].g - other.px[i].g),
+                          std::abs(px[i].b - other.px[i].b)});
+      return worst;
+    }
   };
   Frame frame() {
     draw();
+    return read_frame(shot);
+  }
+  static Frame read_frame(const std::filesystem::path& file) {
     Frame f;
-    SDL_Surface* s = IMG_Load(shot.c_str());
+    SDL_Surface* s = IMG_Load(file.c_str());
     EXPECT_NE(s, nullptr);
     if (!s) return f;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -574,13 +586,9 @@ class CachedGroupTest : public RendererTest {
     renderer->setGroupCaching(false);
     const Frame plain = frame();
     renderer->setGroupCaching(true);
-    int worst = 0;
-    for (std::size_t i = 0; i < cached.px.size(); ++i)
-      worst = std::max({worst, std::abs(cached.px[i].r - plain.px[i].r),
-                        std::abs(cached.px[i].g - plain.px[i].g), std::abs(cached.px[i].b - plain.px[i].b)});
     // Exact where the picture is opaque; where half-transparent pixels of it lie over the ground, their
     // colour went through the picture's 8-bit alpha once more.
-    EXPECT_LE(worst, 2) << "the cached frame differs from the plain one";
+    EXPECT_LE(cached.worst_difference(plain), 2) << "the cached frame differs from the plain one";
     return made;
   }
 
@@ -658,6 +666,126 @@ TEST_F(CachedGroupTest, ShowsOnlyWhatFitsTheFrameAndDrawsPlainWhatBlendsOtherwis
   faint->blendMode = BlendMode::Add;
   EXPECT_EQ(pictures_made(), 0u);
   EXPECT_EQ(renderer->stats().cachedPictures, 0u);
+}
+
+// A frame drawn again only where it changed is compared with the same tree drawn whole by a renderer of
+// its own: a scaled image, a turned one, a text, a cached group (with a scaled image), a clipping
+// container and a masked box over a ground.
+class ChangedRegionsTest : public RendererTest {
+ protected:
+  ChangedRegionsTest() {
+    auto ground = stage.newRect(nullptr, 240, 160, 480, 320);
+    ground->setFillColor(0.2f, 0.4f, 0.3f);
+    const auto halves = make_png("halves.png", 40, 20, {255, 0, 0}, {0, 0, 255});
+    make_png("mask.png", 40, 40, {255, 255, 255}, {0, 0, 0});
+    scaled = stage.newImage(nullptr, halves);
+    scaled->x = 120, scaled->y = 90, scaled->xScale = 2.7, scaled->yScale = 1.9;
+    turned = stage.newImage(nullptr, halves);
+    turned->x = 300, turned->y = 100, turned->rotation = 30;
+    label = stage.newText(nullptr, {.text = "still", .x = 100, .y = 250, .fontSize = 20});
+    group = stage.newGroup();
+    group->cached = true;
+    backdrop = stage.newRect(group.get(), 360, 240, 160, 100);
+    backdrop->setFillColor(0.9f, 0.8f, 0.5f);
+    pictured = stage.newImage(group.get(), halves);
+    pictured->x = 380, pictured->y = 250, pictured->xScale = 2.3, pictured->yScale = 1.7;
+    box = stage.newContainer(nullptr, 100, 60);
+    box->x = 220, box->y = 250;
+    inside = stage.newRect(box.get(), 30, 0, 80, 40);
+    inside->setFillColor(0.1f, 0.2f, 0.9f);
+    masked = stage.newRect(nullptr, 420, 60, 40, 40);
+    masked->setFillColor(1, 0, 1);
+    masked->mask = stage.newMask("mask.png");
+    reference = engine::Renderer::offscreen(screen, files, log);
+  }
+
+  // Draws what changed, and the whole tree by the reference renderer: whether anything was drawn, and
+  // whether both frames have the same pixels (the cached group's picture may differ by 2 where it blends).
+  bool changes_drawn() {
+    const bool drew = renderer->drawIfChanged(stage);
+    EXPECT_TRUE(renderer->savePng(shot));
+    reference->draw(stage);
+    reference->draw(stage);  // with the group's picture
+    EXPECT_TRUE(reference->savePng(whole));
+    EXPECT_LE(read_frame(shot).worst_difference(read_frame(whole)), 2)
+        << "the frame drawn in parts differs from the whole one";
+    return drew;
+  }
+  std::size_t redrawn() const { return renderer->stats().redrawnPixels; }
+
+  std::unique_ptr<engine::Renderer> reference;
+  std::filesystem::path whole = out.path() / "whole.png";
+  std::shared_ptr<engine::Image> scaled, turned, pictured;
+  std::shared_ptr<engine::Text> label;
+  std::shared_ptr<engine::Group> group;
+  std::shared_ptr<engine::Container> box;
+  std::shared_ptr<engine::Rect> backdrop, inside, masked;
+};
+
+TEST_F(ChangedRegionsTest, DrawsAgainWhereSomethingChangedAndOnlyThen) {
+  constexpr std::size_t kWhole = 480 * 320;
+  EXPECT_TRUE(changes_drawn());
+  EXPECT_EQ(redrawn(), kWhole);  // the first frame is drawn whole
+  EXPECT_FALSE(changes_drawn());
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool draws;
+  };
+  std::shared_ptr<engine::Rect> added;
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, false},
+      {"an object added", [&] { added = stage.newRect(nullptr, 200, 180, 30, 30); }, true},
+      {"an object moved across the scaled image", [&] { added->x = 130, added->y = 95; }, true},
+      {"objects reordered", [&] { scaled->toFront(); }, true},
+      {"an object moved over the cached group's scaled image", [&] { added->x = 370, added->y = 245; }, true},
+      {"an object removed", [&] { added->removeSelf(); }, true},
+      {"an image scaled", [&] { scaled->xScale = 3.1; }, true},
+      {"an image turned", [&] { turned->rotation = 75; }, true},
+      {"a text", [&] { label->setText("changed"); }, true},
+      {"a colour", [&] { inside->setFillColor(0.9f, 0.1f, 0.1f); }, true},
+      {"something in a cached group", [&] { backdrop->y += 11; }, true},
+      {"a cached group moved", [&] { group->x = -7; }, true},
+      {"a container's clip moved over its child", [&] { box->x += 13; }, true},
+      {"a mask moved", [&] { masked->maskX = 9; }, true},
+      {"faded to a trace", [&] { turned->alpha = 0.01; }, true},
+      {"another trace", [&] { turned->alpha = 0.015; }, false},
+      {"shown again", [&] { turned->alpha = 1; }, true},
+      {"hidden", [&] { label->isVisible = false; }, true},
+      {"a hidden object moved", [&] { label->x += 40; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_EQ(changes_drawn(), c.draws);
+    if (c.draws) {
+      EXPECT_LT(redrawn(), kWhole / 3);
+    }
+  }
+  // Another size: drawn whole at once.
+  screen.setPixelSize(960, 640);
+  EXPECT_TRUE(changes_drawn());
+  EXPECT_EQ(redrawn(), 960u * 640u);
+  EXPECT_FALSE(changes_drawn());
+}
+
+TEST_F(ChangedRegionsTest, RectanglesFarApartStayApartAndNearOnesJoin) {
+  const SDL_Rect frame{0, 0, 480, 320};
+  const auto far = engine::joined_regions({{0, 0, 20, 20}, {400, 300, 20, 20}}, frame);
+  EXPECT_EQ(far.size(), 2u);
+  const auto near = engine::joined_regions({{0, 0, 20, 20}, {22, 0, 20, 20}, {10, 5, 5, 5}}, frame);
+  ASSERT_EQ(near.size(), 1u);
+  const SDL_Rect both{0, 0, 42, 20};
+  EXPECT_TRUE(SDL_RectEquals(&near[0], &both));
+  // Scattered all over (a spray of drops): a few rectangles at most, or the whole frame.
+  std::vector<SDL_Rect> drops;
+  for (int i = 0; i < 200; ++i) drops.push_back({(i * 37) % 470, (i * 53) % 310, 6, 6});
+  const auto sprayed = engine::joined_regions(drops, frame);
+  EXPECT_LE(sprayed.size(), 8u);
+  // Most of the frame: all of it.
+  const auto most = engine::joined_regions({{0, 0, 400, 300}}, frame);
+  ASSERT_EQ(most.size(), 1u);
+  EXPECT_TRUE(SDL_RectEquals(&most[0], &frame));
 }
 
 }  // namespace
