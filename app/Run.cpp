@@ -7,6 +7,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/Game.h"
+#include "game/shell/Main.h"
+#include "game/shell/dev_tools.h"
 
 namespace app {
 

@@ -24,6 +24,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/Game.h"
+#include "game/scripts/Global.h"
 #include "game/shell/Main.h"
 
 enum class Frames {

@@ -113,7 +113,8 @@ const char* DisplayObject::typeName() const {
 
 void DisplayObject::mark_tree(bool removed) {
   removed_ = removed;
-  if (auto* g = dynamic_cast<Group*>(this)) {
+  if (removed) ++removals_;
+  if (auto* g = asGroup()) {
     for (const ObjectPtr& child : g->children_) child->mark_tree(removed);
   }
 }
@@ -203,14 +204,17 @@ void DisplayObject::removeListener(ListenerId id) {
   if (!touch_listeners_.remove(id)) tap_listeners_.remove(id);
 }
 
+// A listener that removes the object ends the dispatch: the object's later listeners don't run.
 bool DisplayObject::dispatchTouch(const TouchEvent& e) {
   auto keep = weak_from_this().lock();  // a listener may remove the object
-  return touch_listeners_.dispatch([&](const TouchListener& fn) { return fn(e); });
+  const auto before = removals_;
+  return touch_listeners_.dispatch([&](const TouchListener& fn) { return removals_ == before && fn(e); });
 }
 
 bool DisplayObject::dispatchTap(const TapEvent& e) {
   auto keep = weak_from_this().lock();
-  return tap_listeners_.dispatch([&](const TapListener& fn) { return fn(e); });
+  const auto before = removals_;
+  return tap_listeners_.dispatch([&](const TapListener& fn) { return removals_ == before && fn(e); });
 }
 
 // --- groups --------------------------------------------------------------------------------------
@@ -263,7 +267,7 @@ void Group::remove(const DisplayObject* child) {
 ObjectPtr Group::find(const std::string& wanted) const {
   for (const ObjectPtr& c : children_) {
     if (c->name == wanted) return c;
-    if (auto* g = dynamic_cast<const Group*>(c.get())) {
+    if (const auto* g = c->asGroup()) {
       if (auto found = g->find(wanted)) return found;
     }
   }
@@ -458,7 +462,9 @@ void Sprite::emit(const char* phase) {
   if (listeners_.empty()) return;
   auto keep = weak_from_this().lock();
   const SpriteEvent e{phase, this};
+  const auto before = removals();
   listeners_.dispatch([&](const SpriteListener& fn) {
+    if (removals() != before) return true;  // removed by an earlier listener
     fn(e);
     return false;
   });

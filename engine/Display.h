@@ -13,6 +13,8 @@
 namespace engine {
 
 class Group;
+class Sprite;
+class Text;
 class ImageSheet;
 struct Painted;
 class Display;
@@ -86,18 +88,23 @@ using SpriteListener = std::function<void(const SpriteEvent&)>;
 // --- the display tree ----------------------------------------------------------------------------
 
 // Every node of the tree. Parents own their children (shared_ptr); everything else holds weak
-// references, so a removed object's tweens, timers and listeners end with it.
+// references, so the tweens, timers and listeners bound to an object end with it.
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
   enum class Kind { Group, Container, Image, Rect, RoundedRect, Circle, Line, Text, Sprite, Custom };
 
-  explicit DisplayObject(Kind kind) : kind_(kind) {}
   virtual ~DisplayObject();
   DisplayObject(const DisplayObject&) = delete;
   DisplayObject& operator=(const DisplayObject&) = delete;
 
   Kind kind() const { return kind_; }
   const char* typeName() const;
+  // The object as a group (of kind Group or Container), a text or a sprite, or null: the kind says which
+  // class it is.
+  Group* asGroup();
+  const Group* asGroup() const;
+  Text* asText();
+  Sprite* asSprite();
 
   // Transform and look. The anchor is where (x, y) lies on the object, 0..1 across its box; rotation and
   // scale turn about it. Rotation is in degrees, clockwise (y grows downwards).
@@ -133,10 +140,13 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   // Tree
   Group* parent() const { return parent_; }
-  // Takes the object out of its parent; idempotent. Ends its tweens, timers and listeners via their
-  // weak references.
+  // Takes the object out of its parent; idempotent. Ends what is bound to it (see Owner) and what is
+  // bound to anything under it.
   void removeSelf();
   bool removed() const { return removed_; }
+  // How often the object has been removed (with itself or an ancestor): an Owner tells by it that its
+  // object was removed since, even when it is back in the tree.
+  std::uint64_t removals() const { return removals_; }
   void toFront();
   void toBack();
   std::shared_ptr<DisplayObject> ptr() { return shared_from_this(); }  // objects live in shared_ptrs
@@ -175,6 +185,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   void touchRevision() { ++revision_; }
 
  protected:
+  // Made only by the classes of this file, each with its own kind.
+  explicit DisplayObject(Kind kind) : kind_(kind) {}
   double width_ = 0, height_ = 0;
   Color fill_{1, 1, 1, 1};
   Color stroke_{0, 0, 0, 1};
@@ -187,6 +199,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   Kind kind_;
   Group* parent_ = nullptr;
   bool removed_ = false;
+  std::uint64_t removals_ = 0;
   bool pinned_on_top_ = false;
   ListenerList<TouchListener> touch_listeners_;
   ListenerList<TapListener> tap_listeners_;
@@ -230,11 +243,10 @@ class Group : public DisplayObject {
   bool containsLocal(double, double) const override { return false; }
   ~Group() override;
 
- protected:
-  explicit Group(Kind k) : DisplayObject(k) {}
-
  private:
   friend class DisplayObject;
+  friend class Container;
+  explicit Group(Kind k) : DisplayObject(k) {}
   std::vector<ObjectPtr> children_;
 };
 
@@ -253,6 +265,11 @@ class Container : public Group {
   // Whether a point in the container's coordinates lies inside its clipping box.
   bool clips(double lx, double ly) const { return !DisplayObject::containsLocal(lx, ly); }
 };
+
+inline Group* DisplayObject::asGroup() {
+  return kind_ == Kind::Group || kind_ == Kind::Container ? static_cast<Group*>(this) : nullptr;
+}
+inline const Group* DisplayObject::asGroup() const { return const_cast<DisplayObject*>(this)->asGroup(); }
 
 // Corner offsets of an image's quad (x1,y1 top-left, x2,y2 bottom-left, x3,y3 bottom-right, x4,y4 top-right).
 struct QuadPath {
@@ -464,5 +481,10 @@ class Sprite : public DisplayObject {
   ListenerList<SpriteListener> listeners_;
   ListenerId next_id_ = 1;
 };
+
+inline Text* DisplayObject::asText() { return kind_ == Kind::Text ? static_cast<Text*>(this) : nullptr; }
+inline Sprite* DisplayObject::asSprite() {
+  return kind_ == Kind::Sprite ? static_cast<Sprite*>(this) : nullptr;
+}
 
 }  // namespace engine

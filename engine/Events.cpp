@@ -5,11 +5,10 @@
 namespace engine {
 
 ListenerId Events::addEventListener(const std::string& name, Listener fn) {
-  named_[name].add(next_id_, std::move(fn));
-  return next_id_++;
+  return addEventListener(name, Owner{}, std::move(fn));
 }
 
-ListenerId Events::addEventListener(const std::string& name, std::weak_ptr<const void> owner, Listener fn) {
+ListenerId Events::addEventListener(const std::string& name, Owner owner, Listener fn) {
   named_[name].add(next_id_, std::move(owner), std::move(fn));
   return next_id_++;
 }
@@ -36,12 +35,9 @@ void Events::dispatchEvent(const std::string& name, nlohmann::json payload) {
   });
 }
 
-ListenerId Events::addFrameListener(FrameListener fn) {
-  frame_.add(next_id_, std::move(fn));
-  return next_id_++;
-}
+ListenerId Events::addFrameListener(FrameListener fn) { return addFrameListener(Owner{}, std::move(fn)); }
 
-ListenerId Events::addFrameListener(std::weak_ptr<const void> owner, FrameListener fn) {
+ListenerId Events::addFrameListener(Owner owner, FrameListener fn) {
   frame_.add(next_id_, std::move(owner), std::move(fn));
   return next_id_++;
 }
@@ -53,8 +49,10 @@ void Events::dispatchFrame(double dt_ms) {
   });
 }
 
-ListenerId Events::addKeyListener(KeyListener fn) {
-  key_.add(next_id_, std::move(fn));
+ListenerId Events::addKeyListener(KeyListener fn) { return addKeyListener(Owner{}, std::move(fn)); }
+
+ListenerId Events::addKeyListener(Owner owner, KeyListener fn) {
+  key_.add(next_id_, std::move(owner), std::move(fn));
   return next_id_++;
 }
 

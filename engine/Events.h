@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/Listeners.h"
+#include "engine/Owner.h"
 
 namespace engine {
 
@@ -31,20 +32,21 @@ class Events {
   explicit Events(Errors& errors) : errors_(errors) {}
 
   ListenerId addEventListener(const std::string& name, Listener fn);
-  // An object listener: dropped once its owner is gone.
-  ListenerId addEventListener(const std::string& name, std::weak_ptr<const void> owner, Listener fn);
+  // A listener bound to an owner: it ends with it (see Owner).
+  ListenerId addEventListener(const std::string& name, Owner owner, Listener fn);
   void removeEventListener(ListenerId id);
   // The payload gets "name" set to the event's name when it is an object without one.
   void dispatchEvent(const std::string& name, nlohmann::json payload = nlohmann::json::object());
   std::size_t listenerCount(const std::string& name) const;
 
   ListenerId addFrameListener(FrameListener fn);
-  ListenerId addFrameListener(std::weak_ptr<const void> owner, FrameListener fn);
+  ListenerId addFrameListener(Owner owner, FrameListener fn);
   void removeFrameListener(ListenerId id) { removeEventListener(id); }
   void dispatchFrame(double dt_ms);
 
   // Key listeners run newest first until one consumes; returns whether one did.
   ListenerId addKeyListener(KeyListener fn);
+  ListenerId addKeyListener(Owner owner, KeyListener fn);
   void removeKeyListener(ListenerId id) { removeEventListener(id); }
   bool dispatchKey(const KeyEvent& e);
 

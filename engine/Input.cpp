@@ -18,8 +18,10 @@ bool walk(const ObjectPtr& obj, const Affine& parent_to_content, bool parent_sho
   const bool shown = (parent_shown && obj->isVisible && obj->alpha > 0) || obj->isHitTestable;
   const Affine to_content = parent_to_content * obj->localTransform();
   const Point local = to_content.inverse().apply(p);
-  if (auto* group = dynamic_cast<const Group*>(obj.get())) {
-    if (auto* box = dynamic_cast<const Container*>(group); box && box->clips(local.x, local.y)) return false;
+  if (const auto* group = obj->asGroup()) {
+    if (obj->kind() == DisplayObject::Kind::Container &&
+        static_cast<const Container*>(group)->clips(local.x, local.y))
+      return false;
     // No listener runs during the walk, so the children can't change under it.
     bool hit = false;
     const auto& children = group->children();
@@ -152,7 +154,11 @@ DisplayObject* Input::focus(int id) const {
 }
 
 ListenerId Input::addRuntimeTouchListener(TouchListener fn) {
-  runtime_.add(next_id_, std::move(fn));
+  return addRuntimeTouchListener(Owner{}, std::move(fn));
+}
+
+ListenerId Input::addRuntimeTouchListener(Owner owner, TouchListener fn) {
+  runtime_.add(next_id_, std::move(owner), std::move(fn));
   return next_id_++;
 }
 

@@ -33,8 +33,9 @@ class Input {
   void setFocus(DisplayObject* obj, int id = 0);
   DisplayObject* focus(int id = 0) const;
 
-  // Runtime touch listeners hear touches that no object consumed.
+  // Runtime touch listeners hear touches that no object consumed; one bound to an owner ends with it.
   ListenerId addRuntimeTouchListener(TouchListener fn);
+  ListenerId addRuntimeTouchListener(Owner owner, TouchListener fn);
   void removeRuntimeTouchListener(ListenerId id);
 
   // Objects under a content point, front to back, that would receive a touch there.

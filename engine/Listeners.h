@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Owner.h"
+
 namespace engine {
 
 using ListenerId = std::uint64_t;
@@ -11,15 +13,15 @@ using ListenerId = std::uint64_t;
 // The one listener list of the engine (display objects, sprites, input, events, physics), with one rule
 // for changes during a dispatch: the listeners present when a dispatch begins take part, in order; one
 // removed meanwhile is not called after its removal; one added meanwhile first runs on the next dispatch.
-// A listener given an owner ends once the owner is gone. Closures are held shared, so a dispatch runs a
-// listener that removes itself without copying it.
+// A listener given an owner ends once the owner ends (see Owner). Closures are held shared, so a dispatch
+// runs a listener that removes itself without copying it.
 template <class Fn>
 class ListenerList {
  public:
   // `id` comes from the caller, so that several lists can share one id space.
-  void add(ListenerId id, Fn fn) { entries_.push_back({id, std::make_shared<Fn>(std::move(fn)), false, {}}); }
-  void add(ListenerId id, std::weak_ptr<const void> owner, Fn fn) {
-    entries_.push_back({id, std::make_shared<Fn>(std::move(fn)), true, std::move(owner)});
+  void add(ListenerId id, Fn fn) { add(id, Owner{}, std::move(fn)); }
+  void add(ListenerId id, Owner owner, Fn fn) {
+    entries_.push_back({id, std::make_shared<Fn>(std::move(fn)), std::move(owner)});
   }
   // Whether the id was a live listener of this list.
   bool remove(ListenerId id) {
@@ -52,6 +54,7 @@ class ListenerList {
       const std::size_t i = newest_first ? n - 1 - k : k;
       if (!alive(entries_[i])) continue;
       const std::shared_ptr<Fn> fn = entries_[i].fn;  // held: the listener may remove itself
+      const auto owner = entries_[i].owner.hold();    // and let go of its owner
       if (call(*fn)) return true;
     }
     return false;
@@ -61,8 +64,7 @@ class ListenerList {
   struct Entry {
     ListenerId id;
     std::shared_ptr<Fn> fn;  // null once removed
-    bool has_owner;
-    std::weak_ptr<const void> owner;
+    Owner owner;
   };
   struct Depth {
     explicit Depth(ListenerList& l) : list(l) { ++list.depth_; }
@@ -71,7 +73,7 @@ class ListenerList {
     }
     ListenerList& list;
   };
-  static bool alive(const Entry& e) { return e.fn && (!e.has_owner || !e.owner.expired()); }
+  static bool alive(const Entry& e) { return e.fn && !e.owner.ended(); }
   // Entries go only outside a dispatch, so that the indices of a running one stay put.
   void compact() {
     if (depth_ == 0) std::erase_if(entries_, [](const Entry& e) { return !alive(e); });

@@ -10,7 +10,7 @@ namespace engine {
 
 struct SceneManager::Impl {
   std::map<std::string, std::unique_ptr<Scene>> scenes;
-  std::array<std::shared_ptr<Group>, 4> layers;  // by Layer
+  std::array<std::shared_ptr<Group>, 5> layers;  // by Layer
   std::shared_ptr<Group> layer;                  // the scenes' one
   ObjectPtr fade_blocker, modal_blocker;
   // A running fade: its timer and tweens, and what happens when it ends.
@@ -29,7 +29,7 @@ bool fades(const std::string& effect, double time) { return !effect.empty() && t
 
 SceneManager::SceneManager(Engine& engine) : impl_(std::make_unique<Impl>()), engine_(engine) {
   Group& root = engine_.stage().root();
-  const char* names[] = {"below scenes", "scenes", "overlay", "above everything"};
+  const char* names[] = {"below scenes", "scenes", "overlay", "top", "above everything"};
   for (std::size_t i = 0; i < impl_->layers.size(); ++i) {
     auto& layer = impl_->layers[i];
     layer = std::make_shared<Group>();

@@ -91,8 +91,10 @@ class SceneManager {
   bool transitioning() const { return transitioning_; }
   // The groups the scene manager keeps in the stage root, bottom to top: what lies below every scene,
   // the scene views (the overlay scene above the current one), what lies over the scenes (effects such
-  // as the particle layer), and what stays above everything, pinned on top of the root (the letterbox).
-  enum class Layer { BelowScenes, Scenes, Overlay, AboveAll };
+  // as the particle layer), what stays over those whatever scene shows (notices), and what stays above
+  // everything, pinned on top of the root (the letterbox). What the program puts into the root itself
+  // lies between the top layer and the pinned one.
+  enum class Layer { BelowScenes, Scenes, Overlay, Top, AboveAll };
   Group& layer(Layer which);
   Group& layer() { return layer(Layer::Scenes); }
   // Views are discarded whenever the scene changes (on by default).

@@ -16,18 +16,12 @@ struct TimerState {
   int count = 0;
   bool paused = false;
   bool done = false;
-  bool has_owner = false;
-  std::weak_ptr<const DisplayObject> owner;
+  Owner owner;
   Timers::Callback fn;
 
-  bool ownerGone() const {
-    if (!has_owner) return false;
-    const auto o = owner.lock();
-    return !o || o->removed();
-  }
   // Finished, cancelled or ended with its owner; the callback's captures go at once.
   bool over() {
-    if (!done && ownerGone()) {
+    if (!done && owner.ended()) {
       done = true;
       fn = nullptr;
     }
@@ -47,30 +41,23 @@ Timer Timers::start(std::shared_ptr<detail::TimerState> s) {
 }
 
 Timer Timers::performWithDelay(double delay_ms, Callback fn, int iterations) {
-  auto s = std::make_shared<detail::TimerState>();
-  s->delay = delay_ms;
-  s->iterations = iterations;
-  s->fn = std::move(fn);
-  return start(std::move(s));
+  return performWithDelay(Owner{}, delay_ms, std::move(fn), iterations);
 }
 
 Timer Timers::performWithDelay(double delay_ms, std::function<void()> fn, int iterations) {
   return performWithDelay(delay_ms, Callback([fn = std::move(fn)](const TimerEvent&) { fn(); }), iterations);
 }
 
-Timer Timers::performWithDelay(std::weak_ptr<const DisplayObject> owner, double delay_ms, Callback fn,
-                               int iterations) {
+Timer Timers::performWithDelay(Owner owner, double delay_ms, Callback fn, int iterations) {
   auto s = std::make_shared<detail::TimerState>();
   s->delay = delay_ms;
   s->iterations = iterations;
-  s->has_owner = true;
   s->owner = std::move(owner);
   s->fn = std::move(fn);
   return start(std::move(s));
 }
 
-Timer Timers::performWithDelay(std::weak_ptr<const DisplayObject> owner, double delay_ms,
-                               std::function<void()> fn, int iterations) {
+Timer Timers::performWithDelay(Owner owner, double delay_ms, std::function<void()> fn, int iterations) {
   return performWithDelay(std::move(owner), delay_ms,
                           Callback([fn = std::move(fn)](const TimerEvent&) { fn(); }), iterations);
 }
@@ -111,7 +98,7 @@ template <class Op>
 void Timers::each_of(const DisplayObject* owner, Op op) {
   if (!owner) return;
   for (auto& s : timers_)
-    if (s->has_owner && s->owner.lock().get() == owner) op(Timer(s));
+    if (s->owner.object() == owner) op(Timer(s));
 }
 
 void Timers::cancel(const DisplayObject* owner) {
@@ -144,7 +131,8 @@ std::vector<Timers::Listing> Timers::list() const {
   for (std::size_t i = 0; i < timers_.size(); ++i) {
     const auto& s = timers_[i];
     if (s->over()) continue;
-    out.push_back({i + 1, s->delay, s->iterations, s->count, remaining(Timer(s)), s->paused, s->has_owner});
+    out.push_back(
+        {i + 1, s->delay, s->iterations, s->count, remaining(Timer(s)), s->paused, s->owner.bound()});
   }
   return out;
 }
@@ -169,6 +157,7 @@ void Timers::update(double now_ms) {
     Callback fn = std::move(s->fn);
     s->fn = nullptr;
     const TimerEvent ev{s->count};
+    const auto owner = s->owner.hold();
     if (fn) errors_.guard("timer", [&] { fn(ev); });
     if (!s->over()) s->fn = std::move(fn);
   }

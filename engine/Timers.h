@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Owner.h"
+
 namespace engine {
 
 class Errors;
@@ -34,9 +36,9 @@ class Timer {
 };
 
 // Delayed and repeating calls on the loop's clock. A timer fires at most once a frame, on the first frame
-// at or after its due time; a repeating timer's next due time counts from the previous one. A timer with
-// an owner display object ends silently once its owner is removed from the tree or destroyed, as the
-// owner's tweens and listeners do; removing the owner inside a callback ends it at once.
+// at or after its due time; a repeating timer's next due time counts from the previous one. A timer bound
+// to an owner (any shared object; a display object, whose removal ends it too) ends silently with it, as
+// the owner's tweens and listeners do; removing the owner inside a callback ends it at once.
 class Timers {
  public:
   using Callback = std::function<void(const TimerEvent&)>;
@@ -46,10 +48,8 @@ class Timers {
   // iterations: 1 for a one-shot, n for n firings, 0 or -1 for ever.
   Timer performWithDelay(double delay_ms, Callback fn, int iterations = 1);
   Timer performWithDelay(double delay_ms, std::function<void()> fn, int iterations = 1);
-  Timer performWithDelay(std::weak_ptr<const DisplayObject> owner, double delay_ms, Callback fn,
-                         int iterations = 1);
-  Timer performWithDelay(std::weak_ptr<const DisplayObject> owner, double delay_ms, std::function<void()> fn,
-                         int iterations = 1);
+  Timer performWithDelay(Owner owner, double delay_ms, Callback fn, int iterations = 1);
+  Timer performWithDelay(Owner owner, double delay_ms, std::function<void()> fn, int iterations = 1);
 
   // Returns the time that was left, or 0 for a timer that was not running.
   double cancel(const Timer& t);
@@ -58,7 +58,7 @@ class Timers {
   double resume(const Timer& t);
   double remaining(const Timer& t) const;
 
-  // Every timer of an owner.
+  // Every timer of an owner display object.
   void cancel(const DisplayObject* owner);
   void pause(const DisplayObject* owner);
   void resume(const DisplayObject* owner);
@@ -74,7 +74,7 @@ class Timers {
     int count = 0;       // firings so far
     double remaining_ms = 0;
     bool paused = false;
-    bool owned = false;  // ends with an owner display object
+    bool owned = false;  // ends with an owner
   };
   std::vector<Listing> list() const;
 

@@ -10,27 +10,9 @@ namespace engine {
 namespace {
 constexpr double kSlackMs = 1e-3;
 
-enum Prop {
-  X,
-  Y,
-  XScale,
-  YScale,
-  Rotation,
-  Alpha,
-  Width,
-  Height,
-  X1,
-  Y1,
-  X2,
-  Y2,
-  X3,
-  Y3,
-  X4,
-  Y4,
-  kPropCount
-};
+enum Prop { X, Y, XScale, YScale, Rotation, Alpha, Width, Height, X1, Y1, X2, Y2, X3, Y3, X4, Y4, PropCount };
 
-std::array<std::optional<double>, kPropCount> as_array(const TweenProps& p) {
+std::array<std::optional<double>, PropCount> as_array(const TweenProps& p) {
   return {p.x,  p.y,  p.xScale, p.yScale, p.rotation, p.alpha, p.width, p.height,
           p.x1, p.y1, p.x2,     p.y2,     p.x3,       p.y3,    p.x4,    p.y4};
 }
@@ -107,14 +89,14 @@ void write(DisplayObject& o, int prop, double v) {
 namespace detail {
 struct TweenState {
   std::weak_ptr<DisplayObject> target;
+  Owner owner;  // the target, or what a value tween is bound to
   bool is_value = false;
-  std::weak_ptr<const void> owner;  // value tweens
   std::function<void(double)> set;
   double value_from = 0, value_to = 0;
 
-  std::array<std::optional<double>, kPropCount> props;  // targets, or deltas when opts.delta
-  std::array<double, kPropCount> start{};
-  std::array<double, kPropCount> end{};
+  std::array<std::optional<double>, PropCount> props;  // targets, or deltas when opts.delta
+  std::array<double, PropCount> start{};
+  std::array<double, PropCount> end{};
   bool from_mode = false;
   TweenOptions opts;
   double elapsed = 0;
@@ -124,11 +106,7 @@ struct TweenState {
   bool done = false;
   int iteration = 0;
 
-  bool targetGone() const {
-    if (is_value) return owner.expired();
-    auto t = target.lock();
-    return !t || t->removed();
-  }
+  bool targetGone() const { return owner.ended(); }
 };
 }  // namespace detail
 
@@ -147,6 +125,7 @@ Tween Tweens::start(std::shared_ptr<detail::TweenState> s) {
 Tween Tweens::to(const ObjectPtr& obj, const TweenProps& props, TweenOptions opts) {
   auto s = std::make_shared<detail::TweenState>();
   s->target = obj;
+  s->owner = obj;
   s->props = as_array(props);
   s->opts = std::move(opts);
   return start(std::move(s));
@@ -155,11 +134,12 @@ Tween Tweens::to(const ObjectPtr& obj, const TweenProps& props, TweenOptions opt
 Tween Tweens::from(const ObjectPtr& obj, const TweenProps& props, TweenOptions opts) {
   auto s = std::make_shared<detail::TweenState>();
   s->target = obj;
+  s->owner = obj;
   s->from_mode = true;
   s->opts = std::move(opts);
   const auto given = as_array(props);
   // The current values become the ends; the given ones are shown at once.
-  for (int p = 0; p < kPropCount; ++p) {
+  for (int p = 0; p < PropCount; ++p) {
     if (!given[p] || !obj) continue;
     auto cur = read(*obj, p);
     if (!cur) continue;
@@ -169,8 +149,7 @@ Tween Tweens::from(const ObjectPtr& obj, const TweenProps& props, TweenOptions o
   return start(std::move(s));
 }
 
-Tween Tweens::value(std::weak_ptr<const void> owner, double from, double to, std::function<void(double)> set,
-                    TweenOptions opts) {
+Tween Tweens::value(Owner owner, double from, double to, std::function<void(double)> set, TweenOptions opts) {
   auto s = std::make_shared<detail::TweenState>();
   s->is_value = true;
   s->owner = std::move(owner);
@@ -267,10 +246,11 @@ void Tweens::update(double now_ms) {
     const double elapsed = s->elapsed + kSlackMs;
     if (elapsed < s->opts.delay) continue;
     auto obj = s->target.lock();
+    const auto owner = s->owner.hold();  // held while the callbacks run
     if (!s->started) {
       s->started = true;
       if (!s->is_value) {
-        for (int p = 0; p < kPropCount; ++p) {
+        for (int p = 0; p < PropCount; ++p) {
           if (!s->props[p]) continue;
           auto cur = read(*obj, p);
           if (!cur) {
@@ -304,7 +284,7 @@ void Tweens::update(double now_ms) {
         errors_.guard("tween", s->opts.tag, [&] { s->set(v); });
       }
     } else {
-      for (int p = 0; p < kPropCount; ++p)
+      for (int p = 0; p < PropCount; ++p)
         if (s->props[p]) write(*obj, p, s->start[p] + (s->end[p] - s->start[p]) * eased);
     }
     if (finished && !s->done) {

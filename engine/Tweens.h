@@ -7,6 +7,7 @@
 
 #include "engine/Display.h"
 #include "engine/Easing.h"
+#include "engine/Owner.h"
 
 namespace engine {
 
@@ -50,8 +51,8 @@ class Tween {
   std::shared_ptr<detail::TweenState> state_;
 };
 
-// Tweens of display-object properties on the loop's clock. A tween whose object is gone (removed from
-// the tree or destroyed) ends silently: no completion callback.
+// Tweens of display-object properties on the loop's clock. A tween ends silently (no completion callback)
+// once its object, or a value tween's owner, ends (see Owner).
 class Tweens {
  public:
   explicit Tweens(Errors& errors) : errors_(errors) {}
@@ -59,9 +60,8 @@ class Tweens {
   Tween to(const ObjectPtr& obj, const TweenProps& props, TweenOptions opts);
   // From the given values to the object's current ones (applied at once, also during the delay).
   Tween from(const ObjectPtr& obj, const TweenProps& props, TweenOptions opts);
-  // A tween of a plain value, for anything that is not a display property; alive while `owner` is.
-  Tween value(std::weak_ptr<const void> owner, double from, double to, std::function<void(double)> set,
-              TweenOptions opts);
+  // A tween of a plain value, for anything that is not a display property, bound to `owner`.
+  Tween value(Owner owner, double from, double to, std::function<void(double)> set, TweenOptions opts);
 
   void cancel(const Tween& t);
   void pause(const Tween& t);

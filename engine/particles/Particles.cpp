@@ -123,17 +123,17 @@ EmitterHandle ParticleLibrary::createEmitter(const std::string& name, double x, 
     auto marker = engine_.stage().newCircle(e.node.get(), 0, 0, 4);
     marker->setFillColor(1, 0, 0, 0.5f);
   }
-  return emitterHandle(name);
+  return getEmitter(name);
 }
 
-Emitter* ParticleLibrary::newEmitter(const std::string& path, double x, double y) {
+EmitterHandle ParticleLibrary::newEmitter(const std::string& path, double x, double y) {
   auto& log = engine_.log();
   const auto text = Files::read(engine_.files().resourcePath(path));
   const auto description = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
   const auto* types = description.is_object() ? &description["types"] : nullptr;
   if (!types || !types->is_array() || types->empty()) {
     log.print("PARTICLES: no emitter described in " + path);
-    return nullptr;
+    return {};
   }
   const auto number = [](const nlohmann::json& j, const char* key, double fallback) {
     const auto it = j.find(key);
@@ -161,12 +161,12 @@ Emitter* ParticleLibrary::newEmitter(const std::string& path, double x, double y
   return getEmitter(name);
 }
 
-Emitter* ParticleLibrary::getEmitter(const std::string& name) {
+Emitter* ParticleLibrary::find(const std::string& name) {
   auto it = emitters_.find(name);
   return it == emitters_.end() ? nullptr : it->second.get();
 }
 
-EmitterHandle ParticleLibrary::emitterHandle(const std::string& name) {
+EmitterHandle ParticleLibrary::getEmitter(const std::string& name) {
   auto it = emitters_.find(name);
   if (it == emitters_.end()) return {};
   return {it->second, engine_.log(), "particle emitter \"" + name + "\""};
@@ -192,7 +192,7 @@ bool ParticleLibrary::setParticleProperty(const std::string& typeName, const std
 
 bool ParticleLibrary::attachParticleType(const std::string& emitterName, const std::string& typeName,
                                          double rate, double duration, double delay) {
-  Emitter* e = getEmitter(emitterName);
+  Emitter* e = find(emitterName);
   if (!e || !getParticleType(typeName)) return false;
   e->attachments_.push_back({typeName, std::max(0.0, rate), std::max(0.0, duration), std::max(0.0, delay)});
   e->running_state_.emplace_back();
@@ -201,7 +201,7 @@ bool ParticleLibrary::attachParticleType(const std::string& emitterName, const s
 
 bool ParticleLibrary::defineEmissionShape(const std::string& emitterName, const std::vector<double>& list,
                                           bool closed, bool, bool) {
-  Emitter* e = getEmitter(emitterName);
+  Emitter* e = find(emitterName);
   if (!e) return false;
   e->shape_.clear();
   for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
@@ -213,7 +213,7 @@ bool ParticleLibrary::defineEmissionShape(const std::string& emitterName, const 
 }
 
 bool ParticleLibrary::startEmitter(const std::string& name) {
-  Emitter* e = getEmitter(name);
+  Emitter* e = find(name);
   if (!e) return false;
   e->running_ = true;
   for (auto& r : e->running_state_) r = {};
@@ -221,14 +221,14 @@ bool ParticleLibrary::startEmitter(const std::string& name) {
 }
 
 bool ParticleLibrary::stopEmitter(const std::string& name) {
-  Emitter* e = getEmitter(name);
+  Emitter* e = find(name);
   if (!e) return false;
   e->running_ = false;
   return true;
 }
 
 bool ParticleLibrary::placeEmitter(const std::string& name, double x, double y) {
-  Emitter* e = getEmitter(name);
+  Emitter* e = find(name);
   if (!e) return false;
   e->node->x = x;
   e->node->y = y;

@@ -117,15 +117,15 @@ class ParticleLibrary {
   // emitter of that name is replaced, and handles to it turn stale.
   EmitterHandle createEmitter(const std::string& name, double x, double y, double direction,
                               bool visible = false, bool loop = true);
-  // The emitter of that name now, for use at once: keep the handle, not the pointer.
-  Emitter* getEmitter(const std::string& name);
-  EmitterHandle emitterHandle(const std::string& name);
+  // The emitter of that name; an empty handle when there is none.
+  EmitterHandle getEmitter(const std::string& name);
   // An emitter described by a JSON resource file, placed at (x, y) and started:
   //   {"direction": 0, "loop": true, "types": [{"name": "spark", "rate": 20, "duration": 1000,
   //    "delay": 0, "properties": {"lifeTime": 800, "images": ["images/spark.png"], ...}}]}
   // with the properties of set_particle_property. Each call makes its own emitter (named after the file and
-  // a running number) and its own types. Null, logged, for a file that can't be read or describes nothing.
-  Emitter* newEmitter(const std::string& path, double x = 0, double y = 0);
+  // a running number) and its own types. An empty handle, logged, for a file that can't be read or
+  // describes nothing.
+  EmitterHandle newEmitter(const std::string& path, double x = 0, double y = 0);
   void createParticleType(const std::string& name, ParticleType type);
   ParticleType* getParticleType(const std::string& name);
   // false when the type or the emitter is unknown.
@@ -153,6 +153,7 @@ class ParticleLibrary {
   std::size_t emitterCount() const { return emitters_.size(); }
 
  private:
+  Emitter* find(const std::string& name);
   void emit(Emitter& e, const ParticleType& type);
   void move(Emitter& e, double dt_s);
   Point emission_point(const Emitter& e, const ParticleType& type, double direction, double& travel);

@@ -83,8 +83,8 @@ std::array<double, 3> GraphicsHelper::unpackColor(const std::vector<double>& col
   return out;
 }
 
-engine::Emitter* GraphicsHelper::newEmitter(engine::ParticleLibrary& Particles, const std::string& path,
-                                            double x, double y) {
+engine::EmitterHandle GraphicsHelper::newEmitter(engine::ParticleLibrary& Particles, const std::string& path,
+                                                 double x, double y) {
   return Particles.newEmitter(path, x, y);
 }
 

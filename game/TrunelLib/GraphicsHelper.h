@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "engine/Display.h"
+#include "engine/particles/Particles.h"
 #include "game/TrunelLib/ScreenGeometry.h"
 
 namespace engine {
-class Emitter;
 class Log;
-class ParticleLibrary;
 class Stage;
 }  // namespace engine
 
@@ -50,9 +49,9 @@ class GraphicsHelper {
   static std::vector<double>& byte2Float(std::vector<double>& colour);
   static std::array<double, 3> unpackColor(const std::vector<double>& colour);
   // An emitter of the particle library from the description file at path (engine::ParticleLibrary),
-  // placed at (x, y); null when the file describes none.
-  static engine::Emitter* newEmitter(engine::ParticleLibrary& Particles, const std::string& path,
-                                     double x = 0, double y = 0);
+  // placed at (x, y); an empty handle when the file describes none.
+  static engine::EmitterHandle newEmitter(engine::ParticleLibrary& Particles, const std::string& path,
+                                          double x = 0, double y = 0);
 
  private:
   std::shared_ptr<engine::ImageSheet> newImageSheet(const std::string& sheetModule,

@@ -4,7 +4,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Json.h"
-#include "game/shell/fields.h"
 
 namespace TrunelLib {
 
@@ -24,18 +23,23 @@ std::string LocaleHelper::getLocale() const { return locale == "EN" || locale ==
 
 void LocaleHelper::queryCountryCode(std::function<void(const nlohmann::json&)> callback) {
   auto& log = engine_.log();
-  engine_.http().get(
-      std::string(kCountryService) + "/json?fields=countryCode,status",
-      [callback = std::move(callback), &log](const engine::HttpResponse& r) {
-        if (r.isError) {
-          log.print("Network error: " + r.errorText);
-          return callback({{"isError", true}});
-        }
-        const auto answer = engine::parse_json(r.body).value_or(nlohmann::json());
-        if (shell::text_or(answer, "status", "") != "success") return callback({{"isError", true}});
-        log.print(answer.dump());
-        callback({{"isError", false}, {"countryCode", shell::text_or(answer, "countryCode", "")}});
-      });
+  engine_.http().get(std::string(kCountryService) + "/json?fields=countryCode,status",
+                     [callback = std::move(callback), &log](const engine::HttpResponse& r) {
+                       if (r.isError) {
+                         log.print("Network error: " + r.errorText);
+                         return callback({{"isError", true}});
+                       }
+                       const auto answer = engine::parse_json(r.body).value_or(nlohmann::json());
+                       // A text field of the answer, empty when it is absent or of another kind.
+                       const auto text = [&answer](const char* key) {
+                         const auto it = answer.find(key);
+                         return it != answer.end() && it->is_string() ? it->get<std::string>()
+                                                                      : std::string();
+                       };
+                       if (text("status") != "success") return callback({{"isError", true}});
+                       log.print(answer.dump());
+                       callback({{"isError", false}, {"countryCode", text("countryCode")}});
+                     });
 }
 
 }  // namespace TrunelLib

@@ -77,11 +77,9 @@ std::shared_ptr<SkeletonHelper::Record> SkeletonHelper::load(engine::Group& pare
   record->state = std::make_unique<engine::AnimationState>(data, &engine_.errors());
   if (!record->state->setAnimation(0, animationName, true))
     engine_.log().print("SkeletonHelper: no animation " + animationName + " in " + skeletonFile);
-  std::weak_ptr<Record> weak = record;
   record->enterFrameListener =
-      engine_.events().addFrameListener(weak, driver(engine_.clock(), [weak](double delta) {
-                                          const auto self = weak.lock();
-                                          if (self && self->group->isVisible)
+      engine_.events().addFrameListener(record, driver(engine_.clock(), [self = record.get()](double delta) {
+                                          if (self->group->isVisible)
                                             advance(*self->state, *self->skeleton, delta);
                                         }));
   parent.insert(record->group);
@@ -133,19 +131,11 @@ std::shared_ptr<SkeletonHelper::AtlasRecord> SkeletonHelper::loadSkeleton(
 
   // Driven while the group is on the display; it keeps the skeleton and its state alive meanwhile, and
   // lets go of them once the group has left.
-  auto id = std::make_shared<engine::ListenerId>(0);
-  auto* events = &engine_.events();
-  std::weak_ptr<engine::Group> weakGroup = group;
-  *id = events->addFrameListener(group,
-                                 driver(engine_.clock(), [events, id, weakGroup, skeleton = record->skeleton,
-                                                          state = record->state](double delta) {
-                                   const auto g = weakGroup.lock();
-                                   if (!g || g->removed()) {
-                                     events->removeFrameListener(*id);
-                                     return;
-                                   }
-                                   if (g->isVisible) advance(*state, *skeleton, delta);
-                                 }));
+  engine_.events().addFrameListener(
+      group, driver(engine_.clock(),
+                    [g = group.get(), skeleton = record->skeleton, state = record->state](double delta) {
+                      if (g->isVisible) advance(*state, *skeleton, delta);
+                    }));
   return record;
 }
 

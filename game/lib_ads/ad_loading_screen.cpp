@@ -39,9 +39,7 @@ void AdLoadingScreen::start(bool on) {
   if (!on) return;
 
   std::weak_ptr<AdLoadingScreen> self = std::static_pointer_cast<AdLoadingScreen>(shared_from_this());
-  auto close_self = [self]() {
-    if (auto cover = self.lock()) cover->close();
-  };
+  auto close_self = [this] { close(); };  // bound to the cover: it never outlives it
   if (auto* bg = items["bg"].display())
     touch_listener_ = bg->addTouchListener([self](const engine::TouchEvent& e) {
       auto cover = self.lock();
@@ -54,10 +52,8 @@ void AdLoadingScreen::start(bool on) {
       engine.events().addEventListener("rewarded_video_event", self, [close_self](const nlohmann::json& e) {
         if (shell::text_or(e, "action", "") == "playback_ended") close_self();
       });
-  timers["add_touch"] = engine.timers().performWithDelay(kAddTouchMs, [self]() {
-    if (auto cover = self.lock()) cover->can_close_ = true;
-  });
-  timers["auto_close"] = engine.timers().performWithDelay(kAutoCloseMs, close_self);
+  timers["add_touch"] = engine.timers().performWithDelay(self, kAddTouchMs, [this] { can_close_ = true; });
+  timers["auto_close"] = engine.timers().performWithDelay(self, kAutoCloseMs, close_self);
 }
 
 void AdLoadingScreen::close() {

@@ -7,9 +7,11 @@
 #include "engine/net/Url.h"
 #include "game/Game.h"
 #include "game/lib_ads/lib_ads_v2.h"
-#include "game/services/crosspromo_kit.h"
-#include "game/services/parental_gate.h"
 #include "game/shell/fields.h"
+#include "game/shell/image_download.h"
+#include "game/shell/lib_overlay.h"
+#include "game/shell/link_gate.h"
+#include "game/shell/utils.h"
 
 namespace lib_ads {
 
@@ -116,7 +118,7 @@ void HouseBanner::display(const json& record) {
         if (alive.expired()) return;
         request_ = 0;
         std::string why;
-        if (!services::kept_image_download(game_.engine.files(), r, saved, why)) {
+        if (!shell::kept_image_download(game_.engine.files(), r, saved, why)) {
           log_line(game_.engine, "image not downloaded: " + why);
           return;
         }
@@ -152,13 +154,11 @@ void HouseBanner::on_tap(const std::string& url) {
                        {{"store", shell::text_or(s, "targetPlatform", "")},
                         {"more_games_app_id", shell::text_or(s, "more_games_app_id", "")}});
   std::weak_ptr<bool> alive = alive_;
-  game_.parental_gate->show_dialog({[this, alive, address = "https://" + url] {
-                                      if (alive.expired()) return;
-                                      if (!engine::is_openable_url(address) ||
-                                          !game_.engine.system().openURL(address))
-                                        log_line(game_.engine, "link refused: " + address);
-                                    },
-                                    nullptr});
+  game_.link_gate().pass([this, alive, address = "https://" + url] {
+    if (alive.expired()) return;
+    if (!engine::is_openable_url(address) || !game_.engine.system().openURL(address))
+      log_line(game_.engine, "link refused: " + address);
+  });
 }
 
 }  // namespace lib_ads

@@ -6,7 +6,10 @@
 #include "game/Game.h"
 #include "game/lib_ads/ad_loading_screen.h"
 #include "game/lib_ads/lib_ads_house_banner.h"
+#include "game/lib_ads/lib_ads_utils.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_object.h"
+#include "game/shell/utils.h"
 
 namespace lib_ads {
 

@@ -8,6 +8,8 @@
 #include "game/lib_ads/lib_ads_house_banner.h"
 #include "game/lib_ads/lib_ads_v2.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_overlay.h"
+#include "game/shell/utils.h"
 
 namespace lib_ads {
 

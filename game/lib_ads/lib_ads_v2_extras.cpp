@@ -3,10 +3,12 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/particles/Particles.h"
 #include "engine/widgets/Button.h"
 #include "game/Game.h"
 #include "game/lib_ads/lib_ads_v2.h"
 #include "game/shell/fields.h"
+#include "game/shell/utils.h"
 
 namespace lib_ads {
 

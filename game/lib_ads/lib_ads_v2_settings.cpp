@@ -14,10 +14,13 @@
 #include "engine/net/ServiceUrl.h"
 #include "engine/net/Url.h"
 #include "game/Game.h"
+#include "game/lib_ads/Adapter.h"
 #include "game/lib_ads/lib_ads_config.h"
 #include "game/lib_ads/lib_ads_settings.h"
+#include "game/lib_ads/lib_ads_utils.h"
 #include "game/lib_ads/lib_ads_v2.h"
 #include "game/shell/fields.h"
+#include "game/shell/utils.h"
 
 namespace lib_ads {
 

@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "game/lib_ads/lib_ads_v2.h"
 #include "game/shell/fields.h"
+#include "game/shell/utils.h"
 
 namespace lib_ads {
 

@@ -7,9 +7,11 @@
 #include "engine/Png.h"
 #include "engine/net/ServiceUrl.h"
 #include "game/Game.h"
-#include "game/services/parental_gate.h"
+#include "game/lib_ads/Adapter.h"
+#include "game/lib_ads/lib_ads_utils.h"
 #include "game/shell/lib_object.h"
 #include "game/shell/lib_overlay.h"
+#include "game/shell/utils.h"
 
 namespace lib_ads {
 
@@ -417,7 +419,7 @@ void HouseInterstitial::show_creative() {
   }
   CreativeViewContext view_ctx{ctx.engine,
                                ctx.lib_object,
-                               ctx.parental_gate,
+                               ctx.link_gate,
                                module_.visible_width(),
                                module_.visible_height(true),
                                module_.cache_dir(),
@@ -506,7 +508,7 @@ void define_zelmor_module(game::Game& game) {
                       game.zelmor_settings,
                       game.KEY_EVENT_BLOCKED,
                       game.lib_object,
-                      *game.parental_gate,
+                      game.link_gate(),
                       game.screen_origin,
                       game.utils.getSuffix().suffix,
                       [&game](const json& record) { game.lib_ads_utils.log(record); },

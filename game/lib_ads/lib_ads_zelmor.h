@@ -19,11 +19,9 @@ class Engine;
 }
 namespace shell {
 class LibObject;
+class LinkGate;
 struct ScreenOrigin;
 }  // namespace shell
-namespace services {
-class ParentalGate;
-}
 
 namespace lib_ads {
 
@@ -33,7 +31,7 @@ struct ZelmorContext {
   const nlohmann::json& settings;  // zelmor_settings, read at each use
   bool& key_event_blocked;         // KEY_EVENT_BLOCKED
   shell::LibObject& lib_object;
-  services::ParentalGate& parental_gate;
+  shell::LinkGate& link_gate;  // in front of every link the view opens
   const shell::ScreenOrigin& screen_origin;
   std::string image_suffix;  // the first result of getSuffix
   // log of lib_ads_utils: a record {category, action}.

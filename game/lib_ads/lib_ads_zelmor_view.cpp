@@ -6,7 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/text/Effects.h"
 #include "game/lib_ads/lib_ads_zelmor_wire.h"
-#include "game/services/parental_gate.h"
+#include "game/shell/link_gate.h"
 
 namespace lib_ads {
 
@@ -485,12 +485,11 @@ void CreativeView::wire_touch(const engine::ObjectPtr& obj, const std::string& t
   obj->data["touch_id"] = touch_id;
   wired_.push_back(obj);
   std::weak_ptr<CreativeView> self = std::static_pointer_cast<CreativeView>(shared_from_this());
-  std::weak_ptr<engine::DisplayObject> weak_obj = obj;
-  obj->addTouchListener([self, weak_obj](const engine::TouchEvent& e) {
+  // The element's own listener: the element lives while it runs.
+  obj->addTouchListener([self, element = obj.get()](const engine::TouchEvent& e) {
     auto view = self.lock();
-    auto element = weak_obj.lock();
-    if (!view || !element || view->destroyed()) return true;
-    return view->touch(element, e);
+    if (!view || view->destroyed()) return true;
+    return view->touch(element->ptr(), e);
   });
 }
 
@@ -510,19 +509,15 @@ bool CreativeView::touch(const engine::ObjectPtr& element, const engine::TouchEv
     close(false);
   } else if (id == "action") {
     std::weak_ptr<CreativeView> self = std::static_pointer_cast<CreativeView>(shared_from_this());
-    context_.parental_gate.show_dialog({[self] {
-                                          auto view = self.lock();
-                                          if (!view || view->destroyed()) return;
-                                          // Only https and the stores' own addresses open; a refused one
-                                          // closes the view without a click.
-                                          const bool opened =
-                                              engine::is_openable_url(view->action_url) &&
-                                              view->lib().engine().system().openURL(view->action_url);
-                                          if (!opened)
-                                            view->lib().log("action url refused: " + view->action_url);
-                                          view->close(opened);
-                                        },
-                                        nullptr});
+    context_.link_gate.pass([self] {
+      auto view = self.lock();
+      if (!view || view->destroyed()) return;
+      // Only https and the stores' own addresses open; a refused one closes the view without a click.
+      const bool opened = engine::is_openable_url(view->action_url) &&
+                          view->lib().engine().system().openURL(view->action_url);
+      if (!opened) view->lib().log("action url refused: " + view->action_url);
+      view->close(opened);
+    });
   }
   return true;
 }
@@ -545,13 +540,10 @@ void CreativeView::start(bool on) {
   key_listener_ = 0;
   if (!on) return;
   std::weak_ptr<CreativeView> self = std::static_pointer_cast<CreativeView>(shared_from_this());
-  key_listener_ = engine.events().addKeyListener([self](const engine::KeyEvent& e) {
-    auto view = self.lock();
-    return view && !view->destroyed() && view->key(e);
-  });
-  timers["enable_back_button"] = engine.timers().performWithDelay(kBackKeyDelayMs, [self] {
-    if (auto view = self.lock()) view->back_button_enabled = true;
-  });
+  key_listener_ = engine.events().addKeyListener(
+      self, [this](const engine::KeyEvent& e) { return !destroyed() && key(e); });
+  timers["enable_back_button"] =
+      engine.timers().performWithDelay(self, kBackKeyDelayMs, [this] { back_button_enabled = true; });
 }
 
 void CreativeView::animate_action_button(const engine::ObjectPtr& element, const std::string& name) {
@@ -562,19 +554,18 @@ void CreativeView::animate_action_button(const engine::ObjectPtr& element, const
   const engine::Bounds b = element->contentBounds();
   const double dx = k * b.width(), dy = k * b.height();
   std::weak_ptr<CreativeView> self = std::static_pointer_cast<CreativeView>(shared_from_this());
-  std::weak_ptr<engine::DisplayObject> weak = element;
+  // The tweens' completions run only while the element they move lives.
   engine::TweenOptions out;
   out.time = 750;
-  out.onComplete = [self, weak, name] {
+  out.onComplete = [self, element = element.get(), name] {
     auto view = self.lock();
-    auto obj = weak.lock();
-    if (!view || !obj || view->destroyed()) return;
+    if (!view || view->destroyed()) return;
+    const auto obj = element->ptr();
     engine::TweenOptions back;
     back.time = 750;
-    back.onComplete = [self, weak, name] {
+    back.onComplete = [self, element, name] {
       auto v = self.lock();
-      auto o = weak.lock();
-      if (v && o && !v->destroyed()) v->animate_action_button(o, name);
+      if (v && !v->destroyed()) v->animate_action_button(element->ptr(), name);
     };
     view->transitions[name] = view->lib().engine().tweens().to(
         obj, {.x1 = 0, .y1 = 0, .x2 = 0, .y2 = 0, .x3 = 0, .y3 = 0, .x4 = 0, .y4 = 0}, back);

@@ -12,8 +12,8 @@
 #include "engine/Events.h"
 #include "game/shell/lib_object.h"
 
-namespace services {
-class ParentalGate;
+namespace shell {
+class LinkGate;
 }
 
 namespace lib_ads {
@@ -22,7 +22,7 @@ namespace lib_ads {
 struct CreativeViewContext {
   engine::Engine& engine;
   shell::LibObject& lib_object;
-  services::ParentalGate& parental_gate;
+  shell::LinkGate& link_gate;        // in front of every link the view opens
   double width = 480, height = 320;  // W and H: the visible area
   std::filesystem::path cache_dir;   // the cached images
   std::string suffix;                // "" or "-hd": which image files were saved

@@ -5,8 +5,12 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/lib_ads/Adapter.h"
 #include "game/lib_ads/lib_ads_config.h"
+#include "game/lib_ads/lib_ads_utils.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_object.h"
+#include "game/shell/lib_overlay.h"
 
 namespace lib_ads {
 
@@ -167,20 +171,18 @@ void SimulatedAdView::create() {
   if (is_video) {
     text("cntr", "0", 10, h / 2 - 10);
     timers["play_timer"] = game.engine.timers().performWithDelay(
-        1000,
-        [self] {
-          auto v = self.lock();
-          if (!v || v->destroyed()) return;
-          --v->play_time;
-          if (auto* t = dynamic_cast<engine::Text*>(v->items["timer"].display()))
-            t->setText(std::to_string(v->play_time));
-          if (v->play_time <= 0) v->finish(true);
+        self, 1000,
+        [this] {
+          if (destroyed()) return;
+          --play_time;
+          if (auto* t = items["timer"].text()) t->setText(std::to_string(play_time));
+          if (play_time <= 0) finish(true);
         },
         3);
     timers["content_timer"] = game.engine.timers().performWithDelay(
-        50,
-        [self] {
-          if (auto v = self.lock(); v && !v->destroyed()) v->burst(true);
+        self, 50,
+        [this] {
+          if (!destroyed()) burst(true);
         },
         0);
   } else {
@@ -191,9 +193,10 @@ void SimulatedAdView::create() {
   game.engine.events().dispatchEvent(rewarded ? "video_event" : "interstitial_event",
                                      {{"action", "displayed"}, {"provider", provider}});
   module_.ready[ad_type] = false;
-  close_listener_ = game.engine.events().addEventListener("debug_close_creative", [self](const json& e) {
-    if (auto v = self.lock(); v && !v->destroyed()) v->finish(e.is_object() && shell::is_true(e, "finished"));
-  });
+  close_listener_ =
+      game.engine.events().addEventListener("debug_close_creative", self, [this](const json& e) {
+        if (!destroyed()) finish(e.is_object() && shell::is_true(e, "finished"));
+      });
 }
 
 void SimulatedAdView::burst(bool moving) {
@@ -242,8 +245,7 @@ void SimulatedAdView::burst(bool moving) {
     };
     engine.tweens().to(shape, {.xScale = 1, .yScale = 1}, grow);
   }
-  if (auto* counter = dynamic_cast<engine::Text*>(items["cntr"].display()))
-    counter->setText(std::to_string(content->numChildren()));
+  if (auto* counter = items["cntr"].text()) counter->setText(std::to_string(content->numChildren()));
 }
 
 void SimulatedAdView::finish(bool success) {

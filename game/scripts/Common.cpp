@@ -1,11 +1,15 @@
 #include "game/scripts/Common.h"
 
 #include "engine/Engine.h"
+#include "engine/particles/Particles.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/effects/ParticlePreset.h"
 #include "game/scripts/green-house/GHCommon.h"
 #include "game/shell/fields.h"
 #include "game/shell/lib_ui.h"
+#include "game/shell/utils.h"
 
 namespace scripts {
 
@@ -28,6 +32,23 @@ void CoinUi::update() {
   if (text) text->setText(std::to_string(game_.global.score));
 }
 
+engine::Timer KitScene::timerOn(const engine::WeakObject& owner, double ms, std::function<void()> fn,
+                                int iterations) {
+  engine::Timer t = engine().timers().performWithDelay(owner, ms, std::move(fn), iterations);
+  markRes(t);
+  return t;
+}
+
+engine::Timer KitScene::timer(double ms, std::function<void()> fn, int iterations) {
+  return timerOn(view, ms, std::move(fn), iterations);
+}
+
+std::shared_ptr<shell::CoinCounter> KitScene::new_coin_counter() { return Common::createCoinUi(*this, true); }
+
+void KitScene::hide_coin_counter() {
+  if (coinUi) coinUi->isVisible = false;
+}
+
 namespace Common {
 
 std::shared_ptr<KitButton> createButton(KitScene& scene, const std::string& defaultImage,
@@ -46,33 +67,31 @@ std::shared_ptr<KitButton> createButton(KitScene& scene, const std::string& defa
   button->y = y;
   if (scene.view) scene.view->insert(button);
 
-  std::weak_ptr<KitButton> weak = button;
   KitScene* owner = &scene;
-  button->addTouchListener([weak, owner](const engine::TouchEvent& event) {
-    auto self = weak.lock();
-    if (!self || event.phase != engine::TouchPhase::Began) return true;
+  button->addTouchListener([self = button.get(), owner](const engine::TouchEvent& event) {
+    if (event.phase != engine::TouchPhase::Began) return true;
     if (self->clicked && !self->multiTaps) return true;
     self->clicked = true;
     owner->bubbleSelected = true;
     auto& engine = owner->game.engine;
-    engine.input().setFocus(self.get(), event.id);
+    engine.input().setFocus(self, event.id);
     playButtonSound(owner->game);
     engine::TweenOptions shrink;
     shrink.time = 200;
     shrink.easing = engine::easing::inBack;
-    engine.tweens().to(self, {.xScale = 0.9, .yScale = 0.9}, shrink);
+    engine.tweens().to(self->ptr(), {.xScale = 0.9, .yScale = 0.9}, shrink);
     engine::TweenOptions back;
     back.time = 200;
     back.delay = 200;
     back.easing = engine::easing::outBack;
     // The report comes 1 ms after the spring-back, so that the scene may remove or rebuild the button
-    // inside its listener.
-    back.onComplete = [weak, owner] {
-      owner->game.engine.timers().performWithDelay(1, [weak, owner] {
-        if (auto button = weak.lock()) owner->buttonListener({button.get(), button->action});
+    // inside its listener; a button removed by then reports nothing.
+    back.onComplete = [self, owner] {
+      owner->game.engine.timers().performWithDelay(self->ptr(), 1, [self, owner] {
+        owner->buttonListener({self, self->action});
       });
     };
-    engine.tweens().to(self, {.xScale = 1.0, .yScale = 1.0}, back);
+    engine.tweens().to(self->ptr(), {.xScale = 1.0, .yScale = 1.0}, back);
     return true;
   });
   return button;

@@ -3,6 +3,7 @@
 // shortcuts to the particle presets.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,12 +11,10 @@
 #include "engine/Display.h"
 #include "engine/Timers.h"
 #include "game/scripts/SceneBase.h"
+#include "game/shell/lib_ui.h"
 
 namespace game {
 class Game;
-}
-namespace shell {
-class Popup;
 }
 
 namespace scripts {
@@ -39,11 +38,10 @@ class KitButton : public engine::Image {
 
 // The coin counter: a middle bar as wide as the count, a cap each side and the count on top. It shows
 // `score` of `global` when built and on update(); the bar keeps its first width.
-class CoinUi : public engine::Group {
+class CoinUi : public shell::CoinCounter {
  public:
   explicit CoinUi(game::Game& game) : game_(game) {}
-  void update();
-  std::shared_ptr<engine::Image> coin;  // the left cap, where flying coins land
+  void update() override;
   std::shared_ptr<engine::Text> text;
 
  private:
@@ -52,11 +50,20 @@ class CoinUi : public engine::Group {
 
 // A game scene with the kit's fields: the standard row, the coin counter, the open shell popup and the
 // scene's delayed call.
-class KitScene : public SceneBase {
+class KitScene : public SceneBase, public shell::PopupScene {
  public:
   explicit KitScene(game::Game& game) : game(game) {}
   // The tag of every tween the scene starts on its own objects: its scene name.
   const std::string& tag() const { return sceneName(); }
+  // A delayed call that belongs to `owner`: it never fires once the owner has left the display, and it
+  // is recorded (markRes), so it ends when the scene starts to hide.
+  engine::Timer timerOn(const engine::WeakObject& owner, double ms, std::function<void()> fn,
+                        int iterations = 1);
+  // The same for the scene itself (its view).
+  engine::Timer timer(double ms, std::function<void()> fn, int iterations = 1);
+  const std::string& popup_tag() const override { return tag(); }
+  std::shared_ptr<shell::CoinCounter> new_coin_counter() override;
+  void hide_coin_counter() override;
 
   game::Game& game;
   std::shared_ptr<KitButton> homeButton, nextButton, confirmButton, doneButton, exitPopButton;

@@ -5,7 +5,9 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/TrunelLib/MathUtils.h"
+#include "game/scripts/Global.h"
 
 namespace scripts {
 
@@ -201,17 +203,11 @@ std::shared_ptr<DecorationPiece> DecorationMenu::makeTool(const std::shared_ptr<
   piece->tool = Tool::new_(game.engine, picture, grip);
   piece->tool->offsetX = offsetX.value_or(member.pieceOffsetX);
   piece->tool->offsetY = member.pieceOffsetY;
-  // The menu object lives as long as the run; the piece only while the view holds it.
-  const std::weak_ptr<DecorationPiece> weak = piece;
-  piece->tool->onTouched = [this, weak](double x, double y) {
-    if (const auto p = weak.lock()) onPieceTouched(*p, x, y);
-  };
-  piece->tool->onMoved = [this, weak](double, double, double, double) {
-    if (const auto p = weak.lock()) followPiece(*p);
-  };
-  piece->tool->onReleased = [this, weak](double x, double y) {
-    if (const auto p = weak.lock()) onPieceReleased(p, x, y);
-  };
+  // The menu object lives as long as the run; the tool and its hooks belong to the piece alone.
+  DecorationPiece* p = piece.get();
+  piece->tool->onTouched = [this, p](double x, double y) { onPieceTouched(*p, x, y); };
+  piece->tool->onMoved = [this, p](double, double, double, double) { followPiece(*p); };
+  piece->tool->onReleased = [this, p](double x, double y) { onPieceReleased(p->shared_from_this(), x, y); };
   keep(piece);
   return piece;
 }

@@ -68,7 +68,7 @@ class DecorationCell : public engine::Group {
 };
 
 // A piece: the drag picture made into a draggable tool, with what the slots need to know of it.
-struct DecorationPiece {
+struct DecorationPiece : std::enable_shared_from_this<DecorationPiece> {
   std::shared_ptr<DraggableTool> tool;
   std::shared_ptr<engine::Image> image;
   std::string itemType;

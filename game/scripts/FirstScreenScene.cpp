@@ -2,10 +2,16 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
+#include "game/scripts/Global.h"
+#include "game/services/lib_cmp.h"
+#include "game/services/lib_crosspromo_v3.h"
 #include "game/services/lib_crosspromo_v3_panel.h"
+#include "game/services/parental_gate.h"
 #include "game/services/privacy_page.h"
 #include "game/shell/fields.h"
 #include "game/shell/lib_languages.h"
+#include "game/shell/utils.h"
 
 namespace scripts {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/TrunelLib/Helper.h"
+#include "game/shell/popup_state.h"
 
 namespace game {
 class Game;
@@ -40,7 +41,7 @@ struct Customize {
   std::optional<int> eyes, shoes;
 };
 
-class Global : public TrunelLib::GameState {
+class Global : public TrunelLib::GameState, public shell::PopupState {
  public:
   static constexpr int kDefaultScore = 5;
   static constexpr int kMaxScore = std::numeric_limits<int>::max();
@@ -78,9 +79,9 @@ class Global : public TrunelLib::GameState {
   } configure;
 
   // "sounds/" + name + ".caf" in the "itunes" edition and in the simulator, else ".ogg".
-  std::string soundPath(const std::string& name) const;
+  std::string soundPath(const std::string& name) const override;
   // Coins paid (or, negative, spent), held within 0..kMaxScore.
-  void addToScore(int coins);
+  void addToScore(int coins) override;
   // volume and soundOn, and the music channel's volume.
   void setVolume(int v);
   void toggleSounds();

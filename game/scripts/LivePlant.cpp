@@ -5,7 +5,9 @@
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/scripts/Common.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/Tool.h"
 #include "game/scripts/green-house/GHCommon.h"
 

@@ -5,10 +5,13 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/effects/ParticlePreset.h"
 #include "game/scripts/green-house/GHCommon.h"
 #include "game/shell/lib_object.h"
 #include "game/shell/lib_ui.h"
+#include "game/shell/utils.h"
 
 namespace scripts {
 
@@ -169,17 +172,6 @@ void MiniGameScene::fix_ui() {
 }
 
 // --- timers and sounds ----------------------------------------------------------------------------
-
-engine::Timer MiniGameScene::timerOn(const engine::WeakObject& owner, double ms, std::function<void()> fn,
-                                     int iterations) {
-  engine::Timer t = engine().timers().performWithDelay(owner, ms, std::move(fn), iterations);
-  markRes(t);
-  return t;
-}
-
-engine::Timer MiniGameScene::timer(double ms, std::function<void()> fn, int iterations) {
-  return timerOn(view, ms, std::move(fn), iterations);
-}
 
 int MiniGameScene::random(int lo, int hi) {
   return std::uniform_int_distribution<int>(lo, hi)(engine().random());

@@ -105,11 +105,6 @@ class MiniGameScene : public KitScene {
   void openFinishedPopup();
   // Destroys an open popup and forgets it; every way a popup goes passes here (onPopupClosed()).
   void closePopup();
-  // A delayed call that belongs to `owner`: it never fires once the owner has left the display.
-  engine::Timer timerOn(const engine::WeakObject& owner, double ms, std::function<void()> fn,
-                        int iterations = 1);
-  // The same for the scene itself (its view).
-  engine::Timer timer(double ms, std::function<void()> fn, int iterations = 1);
   // A whole number from lo to hi, both included, from the engine's random generator.
   int random(int lo, int hi);
   // A sound of the game (through soundPath), on a channel when given.

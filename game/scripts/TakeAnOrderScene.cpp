@@ -5,10 +5,15 @@
 #include "engine/Engine.h"
 #include "engine/widgets/ScrollView.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/effects/ParticlePreset.h"
 #include "game/scripts/skeleton_customer.h"
+#include "game/services/lib_crosspromo_icon.h"
 #include "game/services/lib_crosspromo_icon_button.h"
+#include "game/services/lib_notification.h"
 #include "game/shell/fields.h"
+#include "game/shell/utils.h"
 
 namespace scripts {
 
@@ -218,27 +223,22 @@ void TakeAnOrderScene::createSpeechBubbles(engine::Group& counter,
   bubble->y = customer->y - 120;
   bubble->isVisible = false;
   counter.insert(bubble);
-  std::weak_ptr<engine::Group> weak = bubble;
   auto* tweens = &engine().tweens();
   const std::string tag = sceneName();
-  markRes(engine().timers().performWithDelay(1000, [weak, tweens, tag] {
-    auto b = weak.lock();
-    if (!b) return;
+  markRes(engine().timers().performWithDelay(bubble, 1000, [b = bubble.get(), tweens, tag] {
     b->isVisible = true;
     b->xScale = b->yScale = 0.1;
     engine::TweenOptions grow;
     grow.time = 100;
     grow.tag = tag;
-    grow.onComplete = [weak, tweens, tag] {
-      auto again = weak.lock();
-      if (!again) return;
+    grow.onComplete = [b, tweens, tag] {
       engine::TweenOptions settle;
       settle.time = 400;
       settle.easing = engine::easing::outElastic;
       settle.tag = tag;
-      tweens->to(again, {.xScale = 1.0, .yScale = 1.0}, settle);
+      tweens->to(b->ptr(), {.xScale = 1.0, .yScale = 1.0}, settle);
     };
-    tweens->to(b, {.xScale = 1.25, .yScale = 1.25}, grow);
+    tweens->to(b->ptr(), {.xScale = 1.25, .yScale = 1.25}, grow);
   }));
 }
 
@@ -287,19 +287,16 @@ void TakeAnOrderScene::takeOrder(engine::DisplayObject& target) {
   }
   auto* tweens = &engine().tweens();
   const std::string tag = sceneName();
-  std::weak_ptr<engine::DisplayObject> weakBubble = bubble;
   engine::TweenOptions grow;
   grow.time = 100;
   grow.tag = tag;
-  grow.onComplete = [tweens, tag, weakBubble, route] {
-    auto b = weakBubble.lock();
-    if (!b) return;
+  grow.onComplete = [tweens, tag, b = bubble.get(), route] {
     engine::TweenOptions settle;
     settle.time = 400;
     settle.easing = engine::easing::outElastic;
     settle.tag = tag;
     settle.onComplete = route;
-    tweens->to(b, {.xScale = 1.0, .yScale = 1.0}, settle);
+    tweens->to(b->ptr(), {.xScale = 1.0, .yScale = 1.0}, settle);
   };
   markRes(tweens->to(bubble, {.xScale = 1.25, .yScale = 1.25}, grow));
 }
@@ -315,10 +312,7 @@ void TakeAnOrderScene::startCharacterAnimations() {
   auto second = characters[1];
   second->endEventEnabled = false;
   second->setAnimation(second->prefix + "idle_normal_0" + std::to_string(uniform(game, 1, 2)), true);
-  std::weak_ptr<Customer> weak = second;
-  markRes(engine().timers().performWithDelay(100.0 * uniform(game, 30, 50), [weak] {
-    auto c = weak.lock();
-    if (!c) return;
+  markRes(engine().timers().performWithDelay(second, 100.0 * uniform(game, 30, 50), [c = second.get()] {
     c->setAnimation(c->prefix + "hello_01", false);
     c->endEventEnabled = true;
   }));

@@ -44,31 +44,25 @@ std::shared_ptr<DraggableTool> DraggableTool::make(engine::Engine& engine, const
   std::shared_ptr<DraggableTool> tool(new DraggableTool(engine, object));
   tool->treeObj = TrunelLib::kids_kit::Item::create(engine, object, touchObject);
   tool->wateringActive() = true;
-  std::weak_ptr<DraggableTool> weak = tool;
-  tool->onTouched = [weak](double x, double y) {
-    if (const auto t = weak.lock()) t->superOnTouched(x, y);
+  // The hooks and the drag item (treeObj) belong to the tool alone, so they never run after it.
+  DraggableTool* t = tool.get();
+  tool->onTouched = [t](double x, double y) { t->superOnTouched(x, y); };
+  tool->onMoved = [t](double ox, double oy, double nx, double ny) { t->superOnMoved(ox, oy, nx, ny); };
+  tool->onReleased = [t](double x, double y) { t->superOnReleased(x, y); };
+  tool->moveOut = [t](double x, double y, std::optional<double> time, std::optional<double> delay) {
+    t->superMoveOut(x, y, time, delay);
   };
-  tool->onMoved = [weak](double ox, double oy, double nx, double ny) {
-    if (const auto t = weak.lock()) t->superOnMoved(ox, oy, nx, ny);
+  tool->finalize = [t] { t->superFinalize(); };
+  // The drag item reaches whatever hooks the owner has put in place by then. The tool is held for the
+  // call: a hook may let go of the tool's last owner (a step that ends).
+  tool->treeObj->onTouched = [t](double x, double y) {
+    if (const auto held = t->shared_from_this(); !t->gone() && t->onTouched) t->onTouched(x, y);
   };
-  tool->onReleased = [weak](double x, double y) {
-    if (const auto t = weak.lock()) t->superOnReleased(x, y);
+  tool->treeObj->onMoved = [t](double ox, double oy, double nx, double ny) {
+    if (const auto held = t->shared_from_this(); !t->gone() && t->onMoved) t->onMoved(ox, oy, nx, ny);
   };
-  tool->moveOut = [weak](double x, double y, std::optional<double> time, std::optional<double> delay) {
-    if (const auto t = weak.lock()) t->superMoveOut(x, y, time, delay);
-  };
-  tool->finalize = [weak] {
-    if (const auto t = weak.lock()) t->superFinalize();
-  };
-  // The drag item reaches whatever hooks the owner has put in place by then.
-  tool->treeObj->onTouched = [weak](double x, double y) {
-    if (const auto t = weak.lock(); t && !t->gone() && t->onTouched) t->onTouched(x, y);
-  };
-  tool->treeObj->onMoved = [weak](double ox, double oy, double nx, double ny) {
-    if (const auto t = weak.lock(); t && !t->gone() && t->onMoved) t->onMoved(ox, oy, nx, ny);
-  };
-  tool->treeObj->onReleased = [weak](double x, double y) {
-    if (const auto t = weak.lock(); t && !t->gone() && t->onReleased) t->onReleased(x, y);
+  tool->treeObj->onReleased = [t](double x, double y) {
+    if (const auto held = t->shared_from_this(); !t->gone() && t->onReleased) t->onReleased(x, y);
   };
   return tool;
 }
@@ -134,6 +128,7 @@ bool DraggableTool::held() const { return treeObj && treeObj->xStart.has_value()
 void DraggableTool::releaseIfLetGo() {
   const auto obj = object();
   if (held() || !obj || gone() || !onReleased) return;
+  const auto self = shared_from_this();  // the release may end the step that owns the tool
   onReleased(obj->x, obj->y);
 }
 
@@ -159,13 +154,9 @@ Hint::~Hint() { engine_.timers().cancel(hintTimer); }
 std::shared_ptr<Hint> Hint::attach(engine::Engine& engine, const engine::ObjectPtr& object,
                                    std::optional<double> scale, std::optional<double> interval) {
   std::shared_ptr<Hint> h(new Hint(engine, object, scale.value_or(1.15), interval.value_or(3000)));
-  std::weak_ptr<Hint> weak = h;
+  // The hint cancels its timer when it goes.
   h->hintTimer = engine.timers().performWithDelay(
-      object, h->interval,
-      [weak] {
-        if (const auto self = weak.lock()) self->hint();
-      },
-      0);
+      object, h->interval, [self = h.get()] { self->hint(); }, 0);
   engine.timers().pause(h->hintTimer);
   return h;
 }

@@ -5,7 +5,11 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/orchard/FOCommon.h"
+#include "game/shell/ui_effects.h"
+#include "game/shell/utils.h"
 
 namespace scripts {
 

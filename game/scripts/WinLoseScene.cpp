@@ -3,11 +3,17 @@
 #include <random>
 
 #include "engine/Engine.h"
+#include "engine/particles/Particles.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/scripts/Character.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/orchard/FOCommon.h"
 #include "game/scripts/skeleton_customer.h"
+#include "game/scripts/skeleton_gardener.h"
+#include "game/shell/lib_object.h"
 #include "game/shell/lib_ui.h"
+#include "game/shell/utils.h"
 
 namespace scripts {
 
@@ -187,15 +193,12 @@ void WinLoseScene::createCustomer() {
     idle = shed ? "idle_sad_0" : "b_idle_sad_0";
   }
   // Every animation that ends is followed, a moment later, by one of the two idles of the mood.
-  std::weak_ptr<Customer> weak = customer;
+  // The customer's animation state and the timer end with the customer.
   engine::Engine* eng = &engine();
-  customer->state->onEnd = [weak, eng, idle](int, const std::string&) {
-    const auto self = weak.lock();
-    if (!self) return;
+  customer->state->onEnd = [self = customer.get(), eng, idle](int, const std::string&) {
     const std::string next = idle + std::to_string(std::uniform_int_distribution<int>(1, 2)(eng->random()));
-    eng->timers().performWithDelay(self->skeleton->group(), 1, [weak, next] {
-      if (const auto c = weak.lock()) c->setAnimation(next, false);
-    });
+    eng->timers().performWithDelay(self->weak_from_this(), 1,
+                                   [self, next] { self->setAnimation(next, false); });
   };
   customer->setAnimation(start, false);
 }

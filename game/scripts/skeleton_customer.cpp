@@ -4,7 +4,9 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/TrunelLib/RecoUtils.h"
+#include "game/scripts/Global.h"
 
 namespace scripts {
 
@@ -94,17 +96,12 @@ void SkeletonCustomer::assemble(const std::shared_ptr<Customer>& character, cons
   character->skeleton->group()->name = file;
   character->skeleton->setToSetupPose();
   character->state = std::make_unique<engine::AnimationState>(data, &engine.errors());
-  std::weak_ptr<Customer> weak = character;
-  character->state->onStart = [weak](int, const std::string& animation) {
-    if (auto c = weak.lock()) c->start(animation);
-  };
-  character->state->onEnd = [weak](int, const std::string& animation) {
-    if (auto c = weak.lock()) c->ended(animation);
-  };
+  // The animation state and the frame listener end with the customer.
+  Customer* c = character.get();
+  character->state->onStart = [c](int, const std::string& animation) { c->start(animation); };
+  character->state->onEnd = [c](int, const std::string& animation) { c->ended(animation); };
   character->lastFrame_ = engine.clock().nowMs() / 1000;
-  character->frameListener_ = engine.events().addFrameListener(weak, [weak](double) {
-    if (auto c = weak.lock()) c->update();
-  });
+  character->frameListener_ = engine.events().addFrameListener(character, [c](double) { c->update(); });
 }
 
 Customer::Customer(game::Game& game, SkeletonCustomer& module, std::string gender,
@@ -242,10 +239,7 @@ void Customer::ended(const std::string& animation) {
     next = p + "idle_normal_0" + std::to_string(idleIndex);
   }
   // Set a moment later, so that the ending animation has been cleared first.
-  std::weak_ptr<Customer> weak = weak_from_this();
-  game_.engine.timers().performWithDelay(1, [weak, next] {
-    if (auto c = weak.lock()) c->setAnimation(next, false);
-  });
+  game_.engine.timers().performWithDelay(weak_from_this(), 1, [this, next] { setAnimation(next, false); });
 }
 
 }  // namespace scripts

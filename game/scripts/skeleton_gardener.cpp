@@ -4,6 +4,8 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
+#include "game/scripts/Global.h"
 
 namespace scripts {
 
@@ -53,10 +55,7 @@ void Gardener::ended(const std::string&) {
     return;
   const std::string next =
       idle + std::to_string(std::uniform_int_distribution<int>(1, 2)(game_.engine.random()));
-  std::weak_ptr<Customer> weak = weak_from_this();
-  game_.engine.timers().performWithDelay(skeleton->group(), 1, [weak, next] {
-    if (const auto self = weak.lock()) self->setAnimation(next, false);
-  });
+  game_.engine.timers().performWithDelay(weak_from_this(), 1, [this, next] { setAnimation(next, false); });
 }
 
 }  // namespace scripts

@@ -10,10 +10,8 @@
 #include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Png.h"
 #include "engine/Screen.h"
 #include "engine/System.h"
-#include "engine/net/Http.h"
 #include "game/shell/lib_overlay.h"
 #include "game/shell/ui_effects.h"
 
@@ -91,20 +89,6 @@ void keep_first_apps(nlohmann::json& entries, engine::Log& log, std::string_view
   entries.erase(entries.begin() + kMaxListedApps, entries.end());
 }
 
-bool kept_image_download(engine::Files& files, const engine::HttpResponse& response,
-                         const std::filesystem::path& file, std::string& why) {
-  if (response.isError || response.file.empty()) {
-    why = response.isError ? response.errorText : "status " + std::to_string(response.status);
-    return false;
-  }
-  if (!engine::is_decodable_png(file)) {
-    why = "not a PNG the game may decode";
-    files.remove(file);
-    return false;
-  }
-  return true;
-}
-
 bool is_layer_back_key(const engine::System& system, const engine::KeyEvent& event) {
   const bool simulator = system.isSimulator();
   return (event.keyName == "back" && (simulator || system.platform() == "android")) ||
@@ -146,12 +130,10 @@ void pop_in(shell::UiEffects& effects, const engine::ObjectPtr& button) {
 }
 
 engine::Tween shrink_away(engine::Tweens& tweens, const engine::ObjectPtr& button) {
-  std::weak_ptr<engine::DisplayObject> weak = button;
   engine::TweenOptions shrink;
   shrink.time = 150;
-  shrink.onComplete = [weak] {
-    if (auto b = weak.lock()) b->isVisible = false;
-  };
+  // A completion runs only while the tween's object lives.
+  shrink.onComplete = [b = button.get()] { b->isVisible = false; };
   return tweens.to(button, {.xScale = 0.01, .yScale = 0.01}, shrink);
 }
 

@@ -3,7 +3,6 @@
 // controls of their full-screen layers.
 #pragma once
 #include <cstddef>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -15,8 +14,6 @@
 #include "engine/Tweens.h"
 
 namespace engine {
-class Files;
-struct HttpResponse;
 class Log;
 class Input;
 class Screen;
@@ -62,11 +59,6 @@ void keep_first_apps(nlohmann::json& entries, engine::Log& log, std::string_view
 // the content scale that picks it, or the file itself. The stage remembers a missing file as missing, so
 // the views ask first.
 bool shown_image_exists(const engine::Screen& screen, const std::string& path);
-
-// Whether a finished download left an image to keep: an answer of status 2xx whose file is a PNG. A
-// file that is not a PNG is removed; why says what was wrong.
-bool kept_image_download(engine::Files& files, const engine::HttpResponse& response,
-                         const std::filesystem::path& file, std::string& why);
 
 // The back key of a full-screen layer: "back" on Android and in the desktop simulator, where "q" and
 // Escape stand for it too.

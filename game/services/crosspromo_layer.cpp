@@ -12,10 +12,8 @@ CrosspromoLayer::CrosspromoLayer(shell::LibObject& lib, const shell::ObjectParam
 void CrosspromoLayer::open_layer() {
   key_event_blocked_ = true;
   auto self = self_as<CrosspromoLayer>();
-  key_listener_ = lib().engine().events().addKeyListener([self](const engine::KeyEvent& e) {
-    auto layer = self.lock();
-    return layer && !layer->destroyed() && layer->key(e);
-  });
+  key_listener_ = lib().engine().events().addKeyListener(
+      self, [this](const engine::KeyEvent& e) { return !destroyed() && key(e); });
 }
 
 bool CrosspromoLayer::key(const engine::KeyEvent& event) {

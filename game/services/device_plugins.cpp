@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/crypto/SystemRandom.h"
+#include "engine/plugins/Plugins.h"
 #include "game/Game.h"
 #include "game/services/lib_notification.h"
 #include "game/services/lib_singular.h"

@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "game/TrunelLib/ScreenGeometry.h"
 #include "game/shell/fields.h"
+#include "game/shell/utils.h"
 
 namespace services {
 
@@ -150,7 +151,7 @@ void LibCmp::create_default_settings_button(const ConsentButtonDef& def) {
   const double width = def.width.value_or(40), height = def.height.value_or(38);
   const double offset_x = def.offset_x.value_or(def.offset.value_or(10));
   const double offset_y = def.offset_y.value_or(def.offset.value_or(10));
-  auto* group = dynamic_cast<engine::Group*>(def.group.get());
+  auto* group = def.group ? def.group->asGroup() : nullptr;
   if (def.group && !group) log_("ERROR: bad group");
   auto button = engine.stage().newImageRect(group, def.icon.value_or(kDefaultIcon), width, height);
   button->name = "gdpr_settings_button";

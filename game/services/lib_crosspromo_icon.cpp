@@ -13,7 +13,11 @@
 #include "game/services/lib_crosspromo_icon_button.h"
 #include "game/services/lib_crosspromo_icon_carousel.h"
 #include "game/shell/fields.h"
+#include "game/shell/image_download.h"
+#include "game/shell/lib_object.h"
+#include "game/shell/lib_overlay.h"
 #include "game/shell/strings.h"
+#include "game/shell/utils.h"
 
 namespace services {
 
@@ -227,10 +231,7 @@ void LibCrosspromoIcon::download_creatives_data(bool refresh) {
   reloading_creatives_data = refresh;
   auto& timers = game_.engine.timers();
   timers.cancel(request_timer_);
-  std::weak_ptr<int> alive = alive_;
-  request_timer_ = timers.performWithDelay(kRequestDelayMs, [this, alive] {
-    if (!alive.expired()) send_request();
-  });
+  request_timer_ = timers.performWithDelay(alive_, kRequestDelayMs, [this] { send_request(); });
 }
 
 void LibCrosspromoIcon::send_request() {
@@ -294,10 +295,10 @@ void LibCrosspromoIcon::download_images() {
     for (const std::string& address : {icon_address(entry), creative_address(entry)}) {
       if (image_present(address)) continue;
       const std::string name = *image_file_name(address);
-      std::weak_ptr<int> alive = alive_;
-      image_timer_ = timers.performWithDelay(kImageDelayMs, [this, alive, address, name] {
-        if (alive.expired()) return;
+      image_timer_ = timers.performWithDelay(alive_, kImageDelayMs, [this, address, name] {
         debug_("downloading " + address);
+        // The module may be gone before the answer comes.
+        std::weak_ptr<int> alive = alive_;
         game_.engine.http().download(service_url(address), game_.engine.files().documents(), name,
                                      [this, alive, name](const engine::HttpResponse& r) {
                                        if (!alive.expired()) on_image_downloaded(r, name);
@@ -312,7 +313,8 @@ void LibCrosspromoIcon::download_images() {
 
 void LibCrosspromoIcon::on_image_downloaded(const engine::HttpResponse& response, const std::string& name) {
   std::string why;
-  if (!kept_image_download(game_.engine.files(), response, game_.engine.files().documentPath(name), why)) {
+  if (!shell::kept_image_download(game_.engine.files(), response, game_.engine.files().documentPath(name),
+                                  why)) {
     debug_("image download failed, " + why + ": " + name);
     return;
   }

@@ -8,7 +8,9 @@
 #include "game/services/lib_crosspromo_icon.h"
 #include "game/services/lib_crosspromo_icon_carousel.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_object.h"
 #include "game/shell/ui_effects.h"
+#include "game/shell/utils.h"
 
 namespace services {
 
@@ -33,8 +35,8 @@ void CrosspromoIconButton::create() {
       std::static_pointer_cast<CrosspromoIconButton>(shared_from_this());
   using Handler = std::function<void(CrosspromoIconButton&, const json&)>;
   auto subscribe = [&](const char* name, Handler handler) {
-    listeners_.push_back(events.addEventListener(name, self, [self, handler](const json& e) {
-      if (auto button = self.lock(); button && !button->destroyed()) handler(*button, e);
+    listeners_.push_back(events.addEventListener(name, self, [this, handler](const json& e) {
+      if (!destroyed()) handler(*this, e);
     }));
   };
   subscribe("remote_config_event", [](CrosspromoIconButton& b, const json& e) { b.remote_config_event(e); });

@@ -8,8 +8,12 @@
 #include "game/services/crosspromo_kit.h"
 #include "game/services/lib_crosspromo_icon.h"
 #include "game/services/lib_crosspromo_icon_button.h"
+#include "game/services/parental_gate.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_object.h"
+#include "game/shell/lib_overlay.h"
 #include "game/shell/ui_effects.h"
+#include "game/shell/utils.h"
 
 namespace services {
 
@@ -270,11 +274,10 @@ void CrosspromoCarousel::build_controls(int start) {
     image->y = 160;
     image->xScale = direction > 0 ? -1 : 1;
     image->name = direction > 0 ? "arrow_left" : "arrow_right";
-    std::weak_ptr<engine::DisplayObject> weak = image;
-    image->addTouchListener([self, weak, direction](const engine::TouchEvent& e) {
+    // The arrow's own listener: the arrow lives while it runs.
+    image->addTouchListener([self, arrow = image.get(), direction](const engine::TouchEvent& e) {
       auto carousel = self.lock();
-      auto target = weak.lock();
-      return !carousel || !target || carousel->destroyed() || carousel->arrow_touch(direction, target, e);
+      return !carousel || carousel->destroyed() || carousel->arrow_touch(direction, arrow->ptr(), e);
     });
     items[image->name] = image;
     return image;

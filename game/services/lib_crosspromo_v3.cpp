@@ -11,7 +11,12 @@
 #include "game/Game.h"
 #include "game/services/crosspromo_kit.h"
 #include "game/services/lib_crosspromo_v3_panel.h"
+#include "game/services/parental_gate.h"
 #include "game/shell/fields.h"
+#include "game/shell/image_download.h"
+#include "game/shell/lib_object.h"
+#include "game/shell/lib_overlay.h"
+#include "game/shell/utils.h"
 
 namespace services {
 
@@ -247,7 +252,8 @@ void LibCrosspromoV3::on_icon_downloaded(const engine::HttpResponse& response, c
                                          const std::string& name) {
   downloading_ = false;
   std::string why;
-  if (!kept_image_download(game_.engine.files(), response, game_.engine.files().documentPath(name), why)) {
+  if (!shell::kept_image_download(game_.engine.files(), response, game_.engine.files().documentPath(name),
+                                  why)) {
     debug_("Download failed, " + why + ": " + address);
     return;
   }
@@ -306,13 +312,8 @@ void LibCrosspromoV3::askForDownload(int mode, const std::shared_ptr<MoreGamesPa
   check_count = 0;
   stop_download_check();
   check_panel_ = panel;
-  std::weak_ptr<int> alive = alive_;
   downloadCheckTimer = game_.engine.timers().performWithDelay(
-      kCheckMs,
-      [this, alive] {
-        if (!alive.expired()) check_downloads();
-      },
-      kChecks);
+      alive_, kCheckMs, [this] { check_downloads(); }, kChecks);
 }
 
 void LibCrosspromoV3::stop_download_check() {

@@ -9,7 +9,10 @@
 #include "game/services/lib_crosspromo_v3.h"
 #include "game/shell/fields.h"
 #include "game/shell/lib_loading.h"
+#include "game/shell/lib_object.h"
+#include "game/shell/lib_overlay.h"
 #include "game/shell/ui_effects.h"
+#include "game/shell/utils.h"
 
 namespace services {
 
@@ -66,11 +69,11 @@ void MoreGamesButton::create() {
   enabled = true;
   remote_config_event(nullptr);
   unsubscribe();
-  listeners_.push_back(engine.events().addEventListener("remote_config_event", self, [self](const json& e) {
-    if (auto button = self.lock(); button && !button->destroyed()) button->remote_config_event(&e);
+  listeners_.push_back(engine.events().addEventListener("remote_config_event", self, [this](const json& e) {
+    if (!destroyed()) remote_config_event(&e);
   }));
-  listeners_.push_back(engine.events().addEventListener("new_crosspromo_apps", self, [self](const json& e) {
-    if (auto button = self.lock(); button && !button->destroyed()) button->new_crosspromo_apps(e);
+  listeners_.push_back(engine.events().addEventListener("new_crosspromo_apps", self, [this](const json& e) {
+    if (!destroyed()) new_crosspromo_apps(e);
   }));
 }
 
@@ -201,11 +204,11 @@ void MoreGamesPanel::build_front() {
   close->name = "top_close";
   items["top_close"] = close;
   auto self = weak_self(this);
-  std::weak_ptr<engine::DisplayObject> weak_close = close;
-  close->addTouchListener([self, weak_close](const engine::TouchEvent& e) {
+  // The button's own listener: the button lives while it runs.
+  close->addTouchListener([self, button = close.get()](const engine::TouchEvent& e) {
     auto panel = self.lock();
-    auto target = weak_close.lock();
-    if (!panel || !target || panel->destroyed() || !panel->enabled) return true;
+    if (!panel || panel->destroyed() || !panel->enabled) return true;
+    auto target = button->ptr();
     if (e.phase == engine::TouchPhase::Began) panel->focus_touch_ = e.id;
     press_control(panel->lib().engine().input(), panel->focused_, target, e, [panel, target] {
       panel->enabled = false;
@@ -315,11 +318,10 @@ void MoreGamesPanel::create_cross_slider(const std::optional<std::filesystem::pa
       cell->data = {{"crosspromo_index", position}, {"app_name", entry.value("app_name", json())}};
       scroll_->insert(cell);
       groups[cell->name] = cell;
-      std::weak_ptr<engine::DisplayObject> weak_cell = cell;
-      cell->addTouchListener([self, weak_cell](const engine::TouchEvent& e) {
+      // The cell's own listener: the cell lives while it runs.
+      cell->addTouchListener([self, owner = cell.get()](const engine::TouchEvent& e) {
         auto panel = self.lock();
-        auto target = weak_cell.lock();
-        return !panel || !target || panel->destroyed() || panel->touch(target, e);
+        return !panel || panel->destroyed() || panel->touch(owner->ptr(), e);
       });
       std::optional<std::string> path;
       if (resources) {

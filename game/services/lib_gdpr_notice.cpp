@@ -8,11 +8,13 @@
 #include "engine/net/Url.h"
 #include "game/Game.h"
 #include "game/TrunelLib/ScreenGeometry.h"
-#include "game/services/lib_crosspromo_icon.h"
-#include "game/services/lib_crosspromo_v3.h"
+#include "game/services/parental_gate.h"
 #include "game/services/privacy_page.h"
+#include "game/shell/ads_core.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_object.h"
 #include "game/shell/settings.h"
+#include "game/shell/utils.h"
 
 namespace services {
 
@@ -46,12 +48,6 @@ std::string text_of(const json& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_null()) return "";
   return value.dump();
-}
-
-// The cross-promotion carousel or the more-games panel is open.
-bool full_screen_panel_open(const game::Game& game) {
-  return (game.lib_crosspromo_icon && game.lib_crosspromo_icon->crosspromo_obj) ||
-         (game.lib_crosspromo_v3 && game.lib_crosspromo_v3->crosspromo_obj);
 }
 
 }  // namespace
@@ -200,13 +196,9 @@ void GdprNoticeBar::create() {
   auto& stage = engine.stage();
   game.lib_ads->hide_banner();
 
-  // Raised every frame, so the bar stays above every scene and overlay made after it; a full-screen
-  // panel opened after it keeps the top, so the bar never lies over the panel's close button.
-  std::weak_ptr<engine::Group> weak_group = group();
-  frame_listener_ = engine.events().addFrameListener(group(), [weak_group, &game](double) {
-    if (full_screen_panel_open(game)) return;
-    if (auto g = weak_group.lock()) g->toFront();
-  });
+  // Above every scene and overlay, under the full-screen panels (opened in the stage's root), so the
+  // bar never lies over a panel's close button.
+  engine.scenes().layer(engine::SceneManager::Layer::Top).insert(group());
 
   const auto lines = my_split(record_.text, kLineBreak);
   const double count = static_cast<double>(lines.size());
@@ -302,8 +294,6 @@ void GdprNoticeBar::close() {
 
 void GdprNoticeBar::on_destroy() {
   auto& game = module_.game_;
-  if (frame_listener_) lib().engine().events().removeFrameListener(frame_listener_);
-  frame_listener_ = 0;
   game.lib_ads->keep_banner_hidden = false;
   game.lib_ads->show_banner();
   if (record_.notify) {

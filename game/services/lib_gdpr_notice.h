@@ -63,7 +63,6 @@ class GdprNoticeBar : public shell::ManagedObject {
   LibGdprNotice& module_;
   GdprNoticeRecord record_;
   double height_ = 0;
-  engine::ListenerId frame_listener_ = 0;
 };
 
 // The module `lib_gdpr_notice`; it starts itself when first loaded.

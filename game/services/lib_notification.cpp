@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "game/shell/fields.h"
 #include "game/shell/lib_languages.h"
+#include "game/shell/utils.h"
 
 using nlohmann::json;
 using shell::is_true;

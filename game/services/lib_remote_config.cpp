@@ -88,8 +88,8 @@ std::shared_ptr<engine::Group> LibRemoteConfig::test(double x, double y) {
   mode.label = "Mode: " + panel_config_->mode;
   mode.listeners.onRelease = [this](const engine::ButtonEvent& e) {
     panel_config_->set_mode(panel_config_->mode == "local" ? "remote" : "local");
-    if (auto* button = dynamic_cast<engine::PushButton*>(e.target))
-      button->label()->setText("Mode: " + panel_config_->mode);
+    // Only the mode button raises this listener's events.
+    static_cast<engine::PushButton*>(e.target)->label()->setText("Mode: " + panel_config_->mode);
   };
   auto toggle = engine::PushButton::create(engine, mode, panel.get());
   toggle->y = 40;

@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "engine/Engine.h"
+#include "engine/plugins/Plugins.h"
 #include "game/Game.h"
 #include "game/shell/fields.h"
+#include "game/shell/utils.h"
 
 using nlohmann::json;
 using shell::is_true;

@@ -7,6 +7,7 @@
 #include "game/TrunelLib/GraphicsHelper.h"
 #include "game/TrunelLib/ScreenGeometry.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_object.h"
 
 namespace services {
 
@@ -69,10 +70,8 @@ void ParentalGateDialog::create() {
   key_event_blocked_before_ = game.KEY_EVENT_BLOCKED;
   game.KEY_EVENT_BLOCKED = true;
   std::weak_ptr<ParentalGateDialog> self = std::static_pointer_cast<ParentalGateDialog>(shared_from_this());
-  key_listener_ = engine.events().addKeyListener([self](const engine::KeyEvent& e) {
-    auto dialog = self.lock();
-    return dialog && !dialog->destroyed() && dialog->on_key(e);
-  });
+  key_listener_ = engine.events().addKeyListener(
+      self, [this](const engine::KeyEvent& e) { return !destroyed() && on_key(e); });
 
   const auto geometry = TrunelLib::screen_geometry(engine.screen());
   group()->x = geometry.centerX;
@@ -160,41 +159,41 @@ void ParentalGateDialog::build_keypad() {
       auto pressed = stage.newImageRect(group.get(), folder + "button_active.png", kKeyWidth, kKeyHeight);
       pressed->isVisible = false;
       stage.newImageRect(group.get(), folder + key + ".png", kKeyWidth, kKeyHeight);
-      std::weak_ptr<engine::Image> weak_normal = normal, weak_pressed = pressed;
+      std::weak_ptr<engine::Image> weak_pressed = pressed;
       // Whether the touch that began on the key still counts.
       auto held = std::make_shared<bool>(false);
-      normal->addTouchListener([self, weak_normal, weak_pressed, held, key](const engine::TouchEvent& e) {
-        auto dialog = self.lock();
-        auto normal_image = weak_normal.lock();
-        auto pressed_image = weak_pressed.lock();
-        if (!dialog || dialog->destroyed() || !normal_image || !pressed_image || !dialog->enabled)
-          return true;
-        auto& input = dialog->lib().engine().input();
-        auto release = [&] {
-          *held = false;
-          input.setFocus(nullptr, e.id);
-          pressed_image->isVisible = false;
-          normal_image->isVisible = true;
-        };
-        switch (e.phase) {
-          case engine::TouchPhase::Began:
-            *held = true;
-            input.setFocus(normal_image.get(), e.id);
-            pressed_image->isVisible = true;
-            break;
-          case engine::TouchPhase::Moved:
-            if (*held && !normal_image->contentBounds().contains(e.x, e.y)) release();
-            break;
-          case engine::TouchPhase::Ended:
-          case engine::TouchPhase::Cancelled:
-            if (*held) {
-              release();
-              dialog->press_key(key);
+      // The key's own listener: the key lives while it runs.
+      normal->addTouchListener(
+          [self, normal_image = normal.get(), weak_pressed, held, key](const engine::TouchEvent& e) {
+            auto dialog = self.lock();
+            auto pressed_image = weak_pressed.lock();
+            if (!dialog || dialog->destroyed() || !pressed_image || !dialog->enabled) return true;
+            auto& input = dialog->lib().engine().input();
+            auto release = [&] {
+              *held = false;
+              input.setFocus(nullptr, e.id);
+              pressed_image->isVisible = false;
+              normal_image->isVisible = true;
+            };
+            switch (e.phase) {
+              case engine::TouchPhase::Began:
+                *held = true;
+                input.setFocus(normal_image, e.id);
+                pressed_image->isVisible = true;
+                break;
+              case engine::TouchPhase::Moved:
+                if (*held && !normal_image->contentBounds().contains(e.x, e.y)) release();
+                break;
+              case engine::TouchPhase::Ended:
+              case engine::TouchPhase::Cancelled:
+                if (*held) {
+                  release();
+                  dialog->press_key(key);
+                }
+                break;
             }
-            break;
-        }
-        return true;
-      });
+            return true;
+          });
     }
   }
 }
@@ -226,14 +225,13 @@ void ParentalGateDialog::build_buttons(engine::Group& layer) {
 void ParentalGateDialog::wire_button(const engine::ObjectPtr& button,
                                      std::function<void(ParentalGateDialog&)> act) {
   std::weak_ptr<ParentalGateDialog> self = std::static_pointer_cast<ParentalGateDialog>(shared_from_this());
-  std::weak_ptr<engine::DisplayObject> weak = button;
-  button->addTouchListener([self, weak, act = std::move(act)](const engine::TouchEvent& e) {
+  // The button's own listener: the button lives while it runs.
+  button->addTouchListener([self, object = button.get(), act = std::move(act)](const engine::TouchEvent& e) {
     auto dialog = self.lock();
-    auto object = weak.lock();
-    if (!dialog || dialog->destroyed() || !object || !dialog->enabled) return true;
+    if (!dialog || dialog->destroyed() || !dialog->enabled) return true;
     auto& input = dialog->lib().engine().input();
     if (e.phase == engine::TouchPhase::Began) {
-      input.setFocus(object.get(), e.id);
+      input.setFocus(object, e.id);
     } else if (e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) {
       input.setFocus(nullptr, e.id);
       if (object->contentBounds().contains(e.x, e.y)) {
@@ -255,7 +253,7 @@ void ParentalGateDialog::press_key(const std::string& key) {
 }
 
 void ParentalGateDialog::show_input() {
-  if (auto* text = dynamic_cast<engine::Text*>(items["input_text"].display())) text->setText(input);
+  if (auto* text = items["input_text"].text()) text->setText(input);
 }
 
 void ParentalGateDialog::set_colors(engine::Color question, engine::Color entry) {
@@ -337,6 +335,8 @@ void ParentalGate::show_dialog(const Options& options) {
   if (dialog_) return;
   new_dialog(options);
 }
+
+void ParentalGate::pass(std::function<void()> open_link) { show_dialog({std::move(open_link), nullptr}); }
 
 std::shared_ptr<ParentalGateDialog> ParentalGate::new_dialog(const Options& options) {
   if (!parental_gate_on_) {

@@ -9,6 +9,7 @@
 #include "engine/Events.h"
 #include "game/shell/debug_log.h"
 #include "game/shell/lib_object.h"
+#include "game/shell/link_gate.h"
 
 namespace game {
 class Game;
@@ -78,7 +79,7 @@ class ParentalGateDialog : public shell::ManagedObject {
 };
 
 // The module `parental_gate`: at most one gate at a time.
-class ParentalGate {
+class ParentalGate final : public shell::LinkGate {
  public:
   using Options = ParentalGateDialog::Options;
 
@@ -90,6 +91,8 @@ class ParentalGate {
   // Opens a gate unless one is open (then the request is dropped and neither callback ever runs). With the
   // gate switched off the success callback runs at once and nothing is shown.
   void show_dialog(const Options& options);
+  // show_dialog with open_link on success and nothing on failure.
+  void pass(std::function<void()> open_link) override;
   bool is_open() const { return dialog_ != nullptr; }
   // The open gate, or null.
   const std::shared_ptr<ParentalGateDialog>& dialog() const { return dialog_; }

@@ -2,21 +2,23 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
-#include "game/scripts/SceneBase.h"
-#include "game/scripts/Scenes.h"
+#include "game/TrunelLib/LocaleHelper.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_languages.h"
+#include "game/shell/lib_object.h"
 #include "game/shell/lib_overlay.h"
 #include "game/shell/lib_system_ui.h"
 #include "game/shell/refPointConversions.h"
 #include "game/shell/session.h"
 #include "game/shell/shader_outline_text.h"
+#include "game/shell/utils.h"
 
 namespace shell {
 
 Main::Main(game::Game& game)
     : game_(game), log_(game.engine.log(), game.engine.clock(), game.zelmor_settings, "MAIN") {
   auto& engine = game.engine;
-  scripts::register_scenes(game);
+  game.start_modules->register_scenes();
   game.lib_object.set_audio(&engine.audio());
   game.lib_object.set_sound_switch([&game] { return is_true(game.session, "sound"); });
   install_text_offset(engine);
@@ -98,7 +100,7 @@ bool Main::on_key(const engine::KeyEvent& event) {
 
   auto& scenes = game_.engine.scenes();
   engine::Scene* target = scenes.overlay() ? scenes.overlay() : scenes.current();
-  if (auto* scene = dynamic_cast<scripts::SceneBase*>(target)) scene->onBackPressed();
+  if (target) game_.start_modules->back_pressed(*target);
   return true;
 }
 

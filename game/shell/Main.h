@@ -6,14 +6,19 @@
 #include "engine/Timers.h"
 #include "game/shell/debug_log.h"
 
+namespace engine {
+class Group;
+class Scene;
+}  // namespace engine
 namespace game {
 class Game;
 }
 
 namespace shell {
 
-// The start-up modules of the later subsystems, called by the start in its order. Each does nothing
-// here: the subsystems replace these stand-ins with their real start as they join.
+// What the shell calls of the subsystems above it: their start-up modules, called by the start in its
+// order, the scenes, the back key and the effect behind a finished popup. Each does nothing here: the
+// game answers them with the subsystems it has.
 class StartModules {
  public:
   virtual ~StartModules() = default;
@@ -25,6 +30,13 @@ class StartModules {
   virtual void init_singular() {}
   // The ad mediation core, published as lib_ads; loading it arms its own init 1000 ms later.
   virtual void load_lib_ads() {}
+  // The game's scenes, registered with the engine's scene manager when `main` is loaded.
+  virtual void register_scenes() {}
+  // The back key, handed to the overlay showing, else to the current scene.
+  virtual void back_pressed(engine::Scene&) {}
+  // The stars behind a finished popup, in parent, and their end when the popup goes.
+  virtual void load_popup_effect(engine::Group* /*parent*/) {}
+  virtual void clean_up_popup_effect() {}
 };
 
 // The program's entry: fixes the order in which everything comes up, owns the back key for the whole run

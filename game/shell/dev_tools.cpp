@@ -365,11 +365,10 @@ bool DevTools::show_coords(const std::shared_ptr<engine::DisplayObject>& object,
   if (!is_true(settings_, "debug") || !object) return false;
   object->data["x_offset"] = x_offset;
   object->data["y_offset"] = y_offset;
-  std::weak_ptr<engine::DisplayObject> weak = object;
   auto grab = std::make_shared<engine::Point>();
-  object->addTouchListener([this, weak, grab](const engine::TouchEvent& e) {
-    auto obj = weak.lock();
-    if (!obj || !is_true(settings_, "debug")) return false;
+  // The object's own listener: the object lives while it runs.
+  object->addTouchListener([this, obj = object.get(), grab](const engine::TouchEvent& e) {
+    if (!is_true(settings_, "debug")) return false;
     const double dx = number_or(obj->data, "x_offset", 0), dy = number_or(obj->data, "y_offset", 0);
     const auto readout = [&] {
       auto& stage = engine_.stage();
@@ -391,7 +390,7 @@ bool DevTools::show_coords(const std::shared_ptr<engine::DisplayObject>& object,
     };
     switch (e.phase) {
       case engine::TouchPhase::Began: {
-        engine_.input().setFocus(obj.get(), e.id);
+        engine_.input().setFocus(obj, e.id);
         const auto p = in_parent();
         *grab = {p.x - obj->x, p.y - obj->y};
         readout();

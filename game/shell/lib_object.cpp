@@ -241,7 +241,7 @@ void ManagedObject::pause(bool flag) {
     if (item.managed) {
       // Pauses itself, its own tween and timer included.
       if (!ignore) item.managed->pause(flag);
-    } else if (auto* sprite = dynamic_cast<engine::Sprite*>(item.object.get())) {
+    } else if (auto* sprite = item.object->asSprite()) {
       if (!ignore) flag ? sprite->pause() : sprite->play();
       pause_fields(*item.object, flag);
     } else {

@@ -120,6 +120,8 @@ class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
     requires std::derived_from<T, ManagedObject> Item(std::shared_ptr<T> m)
         : Item(std::shared_ptr<ManagedObject>(std::move(m)), 0) {}  // NOLINT
     engine::DisplayObject* display() const { return object.get(); }
+    // The item's text, or null when it is no text.
+    engine::Text* text() const { return object ? object->asText() : nullptr; }
 
    private:
     Item(std::shared_ptr<ManagedObject> m, int);

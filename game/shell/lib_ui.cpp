@@ -5,9 +5,14 @@
 #include "engine/Engine.h"
 #include "engine/particles/Particles.h"
 #include "game/Game.h"
-#include "game/scripts/Common.h"
-#include "game/scripts/effects/ParticlePreset.h"
+#include "game/TrunelLib/Helper.h"
+#include "game/shell/Main.h"
+#include "game/shell/ads_core.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_object.h"
+#include "game/shell/popup_state.h"
+#include "game/shell/ui_effects.h"
+#include "game/shell/utils.h"
 
 namespace shell {
 
@@ -106,7 +111,7 @@ bool Popup::pressTouch(ToggleButton& toggle, const engine::TouchEvent& event, st
     case engine::TouchPhase::Ended:
     case engine::TouchPhase::Cancelled: {
       if (toggle.mode) {
-        game_.load_helper().AudioUtils.playSound(game_.global.soundPath("snd_generic"));
+        game_.load_helper().AudioUtils.playSound(game_.popup_state().soundPath("snd_generic"));
         UiEffects::BounceParams p;
         p.times = {100, 50, 50, 50, 50};
         p.scales = {1.2, 0.9, 1.1, 0.95, 1};
@@ -199,11 +204,11 @@ void FinishedPopup::create() {
   auto* front = layers["front"].get();
   auto dim = newDim(0.5);
   dim->isHitTestable = true;
-  scripts::Common::loadEffect(game_, scripts::effects::kStarEffect, layers["back"].get());
+  game_.start_modules->load_popup_effect(layers["back"].get());
   items["frame"] = newImage(front, "images/UI/pop_up.png", 260, 182, 0, 0);
   items["title"] = newImage(front, "images/UI/title_finished.png", 95, 51, 0, -55);
   if (request_.scene) {
-    coin_ui = scripts::Common::createCoinUi(*request_.scene, true);
+    coin_ui = request_.scene->new_coin_counter();
     front->insert(coin_ui);
     coin_ui->x = actualWidth_ / 2 - 4 - inset_;
     coin_ui->y = -actualHeight_ / 2 + coin_ui->height() / 2 + 4;
@@ -287,10 +292,7 @@ void FinishedPopup::show_game_over_buttons(bool show) {
 void FinishedPopup::start_coin() {
   coin_started = true;
   cancel_timer("wait_key_release");
-  std::weak_ptr<ManagedObject> weak = weak_from_this();
-  timers["delay_coin"] = game_.engine.timers().performWithDelay(1, [weak] {
-    if (auto popup = std::static_pointer_cast<FinishedPopup>(weak.lock())) popup->init_coin();
-  });
+  timers["delay_coin"] = game_.engine.timers().performWithDelay(weak_from_this(), 1, [this] { init_coin(); });
 }
 
 void FinishedPopup::init_coin() {
@@ -299,7 +301,7 @@ void FinishedPopup::init_coin() {
   auto& particles = game_.particles();
   particles.startEmitter("E1");
   particles.placeEmitter("E1", 0, 125);
-  helper.AudioUtils.playSound(game_.global.soundPath("all_success_03"));
+  helper.AudioUtils.playSound(game_.popup_state().soundPath("all_success_03"));
 
   auto coin = std::static_pointer_cast<engine::Group>(items["coin"].object);
   auto rolling = helper.GraphicsHelper.newSpriteHelperAnimation(
@@ -331,7 +333,7 @@ void FinishedPopup::init_coin() {
   engine::TweenOptions fly;
   fly.delay = 1500;
   fly.time = 500;
-  fly.tag = request_.scene ? request_.scene->tag() : std::string();
+  fly.tag = request_.scene ? request_.scene->popup_tag() : std::string();
   std::weak_ptr<ManagedObject> weak = weak_from_this();
   fly.onComplete = [weak] {
     auto popup = std::static_pointer_cast<FinishedPopup>(weak.lock());
@@ -340,7 +342,7 @@ void FinishedPopup::init_coin() {
     popup->pay_coin();
     popup->blocked = false;
     if (popup->coin_ui) popup->coin_ui->update();
-    popup->game_.load_helper().AudioUtils.playSound(popup->game_.global.soundPath("mng_coin"));
+    popup->game_.load_helper().AudioUtils.playSound(popup->game_.popup_state().soundPath("mng_coin"));
   };
   transitions["transition_coin"] = engine.tweens().to(flying, {.x = target.x, .y = target.y}, fly);
 }
@@ -348,9 +350,9 @@ void FinishedPopup::init_coin() {
 void FinishedPopup::pay_coin() {
   if (coin_paid) return;
   coin_paid = true;
-  game_.global.addToScore(1);
+  game_.popup_state().addToScore(1);
   // Saved as it is paid: a run that ends before the next suspend keeps the coin.
-  game_.global.save();
+  game_.popup_state().save();
 }
 
 void FinishedPopup::done() {
@@ -371,7 +373,7 @@ void FinishedPopup::on_destroy() {
   game_.engine.events().removeEventListener(closeListener_);
   if (!effectCleaned_) {
     effectCleaned_ = true;
-    scripts::Common::cleanUpEffect(game_, scripts::effects::kStarEffect);
+    game_.start_modules->clean_up_popup_effect();
   }
 }
 
@@ -382,7 +384,7 @@ std::shared_ptr<Popup> new_popup(game::Game& game, PopupRequest request) {
   if (request.type == "exit") {
     popup = game.lib_object.new_object<ExitPopup>({}, game, request);
   } else if (request.type == "finished") {
-    if (request.scene && request.scene->coinUi) request.scene->coinUi->isVisible = false;
+    if (request.scene) request.scene->hide_coin_counter();
     popup = game.lib_object.new_object<FinishedPopup>({}, game, request);
   } else {
     game.engine.log().print("lib_ui: no popup of type \"" + request.type + "\"");

@@ -13,19 +13,37 @@
 namespace game {
 class Game;
 }
-namespace scripts {
-class KitScene;
-class CoinUi;
-}  // namespace scripts
 
 namespace shell {
+
+// A coin counter as a finished popup shows it: the coin where the flying coin lands, and the count.
+class CoinCounter : public engine::Group {
+ public:
+  // Shows the score again.
+  virtual void update() = 0;
+  std::shared_ptr<engine::Image> coin;  // the left cap, where flying coins land
+};
+
+// The scene that opens a finished popup, as the popup sees it (the scenes' kit implements it).
+class PopupScene {
+ public:
+  // The tag of the scene's own tweens, which the coin's flight shares.
+  virtual const std::string& popup_tag() const = 0;
+  // A coin counter of the scene's kind for the popup, outside the scene's view.
+  virtual std::shared_ptr<CoinCounter> new_coin_counter() = 0;
+  // Hides the scene's own coin counter while the popup shows its own.
+  virtual void hide_coin_counter() = 0;
+
+ protected:
+  ~PopupScene() = default;
+};
 
 struct PopupRequest {
   std::string type;  // "exit" or "finished"
   // exit: true when confirmed, false when cancelled; finished: after Done (the argument is unused).
   std::function<void(bool)> callback;
   std::optional<std::string> item_name;  // exit: the current order, shown as an icon
-  scripts::KitScene* scene = nullptr;    // finished: the scene that opens it
+  PopupScene* scene = nullptr;           // finished: the scene that opens it
   double x = 0, y = 0;                   // where the popup's centre goes
   engine::Group* group = nullptr;        // where the popup goes
 };
@@ -88,7 +106,7 @@ class FinishedPopup : public Popup {
   bool coin_started = false;
   bool coin_paid = false;  // the coin is in the score and saved; the landing pays nothing more
   ToggleButton button;
-  std::shared_ptr<scripts::CoinUi> coin_ui;
+  std::shared_ptr<CoinCounter> coin_ui;
 
  private:
   // Pays the popup's one coin into the score and saves it, once.

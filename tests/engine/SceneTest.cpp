@@ -206,16 +206,16 @@ TEST(SceneManager, TheLayerAboveEverythingStaysOnTopOfTheRoot) {
   auto& scenes = engine.scenes();
   using L = SceneManager::Layer;
   const Group* layers[] = {&scenes.layer(L::BelowScenes), &scenes.layer(L::Scenes), &scenes.layer(L::Overlay),
-                           &scenes.layer(L::AboveAll)};
-  auto popup = engine.stage().newGroup();  // no parent: into the root
+                           &scenes.layer(L::Top), &scenes.layer(L::AboveAll)};
+  auto popup = engine.stage().newGroup();  // no parent: into the root, over the top layer
   auto later = engine.stage().newRect(nullptr, 0, 0, 10, 10);
   popup->toFront();
   Group& root = engine.stage().root();
-  ASSERT_EQ(root.numChildren(), 6u);
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(root.child(i).get(), layers[i]) << i;
-  EXPECT_EQ(root.child(3), later);
-  EXPECT_EQ(root.child(4), popup);
-  EXPECT_EQ(root.child(5).get(), layers[3]);
+  ASSERT_EQ(root.numChildren(), 7u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(root.child(i).get(), layers[i]) << i;
+  EXPECT_EQ(root.child(4), later);
+  EXPECT_EQ(root.child(5), popup);
+  EXPECT_EQ(root.child(6).get(), layers[4]);
   EXPECT_EQ(&scenes.layer(), layers[1]);
 }
 

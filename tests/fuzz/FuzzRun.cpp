@@ -10,9 +10,30 @@
 #include <string>
 #include <string_view>
 
+#include "engine/particles/Particles.h"
 #include "engine/plugins/Plugins.h"
+#include "game/TrunelLib/Helper.h"
+#include "game/TrunelLib/LocaleHelper.h"
 #include "game/lib_ads/adapters/SimulatedPlugin.h"
+#include "game/lib_ads/lib_ads_utils.h"
+#include "game/lib_ads/simulated_ads.h"
+#include "game/scripts/effects/ParticlePreset.h"
+#include "game/scripts/skeleton_customer.h"
+#include "game/scripts/skeleton_gardener.h"
 #include "game/services/device_plugins.h"
+#include "game/services/lib_cmp.h"
+#include "game/services/lib_crosspromo_icon.h"
+#include "game/services/lib_crosspromo_v3.h"
+#include "game/services/lib_gdpr_notice.h"
+#include "game/services/lib_notification.h"
+#include "game/services/lib_remote_config.h"
+#include "game/services/lib_singular.h"
+#include "game/services/parental_gate.h"
+#include "game/shell/Main.h"
+#include "game/shell/ads_core.h"
+#include "game/shell/lib_languages.h"
+#include "game/shell/lib_system_ui.h"
+#include "game/shell/utils.h"
 
 namespace fuzz {
 
@@ -277,7 +298,8 @@ bool FuzzRun::reset() {
   // Every display object goes, but the scene manager's layers stay in the stage's root.
   std::vector<const engine::DisplayObject*> layers;
   for (auto layer : {engine::SceneManager::Layer::BelowScenes, engine::SceneManager::Layer::Scenes,
-                     engine::SceneManager::Layer::Overlay, engine::SceneManager::Layer::AboveAll}) {
+                     engine::SceneManager::Layer::Overlay, engine::SceneManager::Layer::Top,
+                     engine::SceneManager::Layer::AboveAll}) {
     auto& group = e.scenes().layer(layer);
     layers.push_back(&group);
     remove_children(group);

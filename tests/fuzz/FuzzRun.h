@@ -19,7 +19,10 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/plugins/Plugins.h"
 #include "game/Game.h"
+#include "game/lib_ads/Adapter.h"
+#include "game/shell/lib_overlay.h"
 #include "support/TestPaths.h"
 
 namespace fuzz {

@@ -40,7 +40,7 @@ void build_creative_view(FuzzRun& run, const nlohmann::json& assets, const nlohm
   auto& game = run.game();
   const lib_ads::CreativeViewContext context{run.engine(),
                                              game.lib_object,
-                                             *game.parental_gate,
+                                             game.link_gate(),
                                              480,
                                              320,
                                              run.documents() / lib_ads::zelmor::kCacheFolder,

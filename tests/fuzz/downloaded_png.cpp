@@ -3,7 +3,7 @@
 #include "FuzzRun.h"
 #include "Targets.h"
 #include "engine/render/Renderer.h"
-#include "game/services/crosspromo_kit.h"
+#include "game/shell/image_download.h"
 
 int fuzz::downloaded_png(const std::uint8_t* data, std::size_t size) {
   auto& run = fuzz::FuzzRun::clean();
@@ -14,7 +14,7 @@ int fuzz::downloaded_png(const std::uint8_t* data, std::size_t size) {
   response.status = 200;
   response.file = file;
   std::string why;
-  if (!services::kept_image_download(engine.files(), response, file, why)) return 0;
+  if (!shell::kept_image_download(engine.files(), response, file, why)) return 0;
   auto renderer = engine::Renderer::offscreen(engine.screen(), engine.files(), engine.log());
   engine.stage().newImageRect(&engine.stage().root(), file.string(), 60, 60);
   renderer->draw(engine.stage());

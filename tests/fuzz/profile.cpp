@@ -5,6 +5,7 @@
 #include "FuzzRun.h"
 #include "Targets.h"
 #include "game/TrunelLib/Data.h"
+#include "game/scripts/Global.h"
 
 int fuzz::profile(const std::uint8_t* data, std::size_t size) {
   auto& run = fuzz::FuzzRun::clean();

@@ -4,7 +4,9 @@
 
 #include "FuzzRun.h"
 #include "Targets.h"
+#include "game/shell/lib_languages.h"
 #include "game/shell/session.h"
+#include "game/shell/utils.h"
 
 int fuzz::session_dat(const std::uint8_t* data, std::size_t size) {
   auto& run = fuzz::FuzzRun::clean();

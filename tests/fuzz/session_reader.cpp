@@ -5,6 +5,7 @@
 #include "FuzzRun.h"
 #include "Targets.h"
 #include "game/shell/session.h"
+#include "game/shell/utils.h"
 
 int fuzz::session_reader(const std::uint8_t* data, std::size_t size) {
   auto& run = fuzz::FuzzRun::documents_emptied();

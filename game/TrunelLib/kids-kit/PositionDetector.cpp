@@ -38,10 +38,8 @@ std::shared_ptr<PositionDetector> PositionDetector::create(engine::Engine& engin
   std::shared_ptr<PositionDetector> detector(
       new PositionDetector(engine, id, x, y, width, height, std::move(target), listener, timeMs, loopCount));
   detector->timer = detector->newTimer(/*announceFirings=*/true);
-  std::weak_ptr<PositionDetector> weak = detector;
-  detector->frameListener_ = engine.events().addFrameListener(weak, [weak](double) {
-    if (const auto self = weak.lock()) self->testTarget();
-  });
+  detector->frameListener_ =
+      engine.events().addFrameListener(detector, [self = detector.get()](double) { self->testTarget(); });
   const auto rect = engine.stage().newRect(&group, x, y, width, height);
   rect->setFillColor(1, 0, 0);
   rect->alpha = 0;
@@ -63,19 +61,9 @@ PositionDetector::PositionDetector(engine::Engine& engine, int id, double x, dou
       loopCount(loopCount),
       engine_(engine) {}
 
-PositionDetector::~PositionDetector() {
-  engine_.timers().cancel(timer);
-  if (frameListener_ != 0) engine_.events().removeFrameListener(frameListener_);
-}
-
 engine::Timer PositionDetector::newTimer(bool announceFirings) {
-  std::weak_ptr<PositionDetector> weak = weak_from_this();
   engine::Timer t = engine_.timers().performWithDelay(
-      time,
-      [weak, announceFirings] {
-        if (const auto self = weak.lock()) self->fire(announceFirings);
-      },
-      loopCount);
+      weak_from_this(), time, [this, announceFirings] { fire(announceFirings); }, loopCount);
   engine_.timers().pause(t);
   return t;
 }

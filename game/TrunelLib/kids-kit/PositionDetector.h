@@ -48,7 +48,6 @@ class PositionDetector : public std::enable_shared_from_this<PositionDetector> {
                                                   std::shared_ptr<DetectorTarget> target,
                                                   DetectorListener* listener, double timeMs,
                                                   int loopCount = -1);
-  ~PositionDetector();
   PositionDetector(const PositionDetector&) = delete;
   PositionDetector& operator=(const PositionDetector&) = delete;
 

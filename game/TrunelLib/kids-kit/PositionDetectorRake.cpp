@@ -21,10 +21,7 @@ std::shared_ptr<PositionDetectorRake> PositionDetectorRake::create(engine::Engin
   zone->updateRake = std::move(updateRake);
   zone->sprite = engine.stage().newRect(&group, x, y, width, height);
   zone->sprite->alpha = 0;
-  std::weak_ptr<PositionDetectorRake> weak = zone;
-  zone->frame_ = engine.events().addFrameListener(weak, [weak](double) {
-    if (const auto self = weak.lock()) self->enterFrame();
-  });
+  zone->frame_ = engine.events().addFrameListener(zone, [self = zone.get()](double) { self->enterFrame(); });
   return zone;
 }
 

@@ -4,11 +4,14 @@
 #include <cctype>
 
 #include "engine/Engine.h"
+#include "engine/plugins/Plugins.h"
 #include "engine/widgets/Button.h"
 #include "game/Game.h"
 #include "game/lib_ads/adapters/lib_ads_settings_test.h"
+#include "game/lib_ads/lib_ads_utils.h"
 #include "game/lib_ads/lib_ads_v2.h"
 #include "game/shell/fields.h"
+#include "game/shell/utils.h"
 
 namespace lib_ads::adapters {
 
@@ -212,10 +215,8 @@ void NetworkAdapter::log(const std::string& action) const {
 void NetworkAdapter::listen() {
   auto& events = game_.engine.events();
   if (listener_) events.removeEventListener(listener_);
-  std::weak_ptr<NetworkAdapter> weak = weak_from_this();
-  listener_ = events.addEventListener(traits_.plugin_event, weak, [weak](const json& event) {
-    if (auto self = weak.lock()) self->on_adsRequest(event);
-  });
+  listener_ = events.addEventListener(traits_.plugin_event, weak_from_this(),
+                                      [this](const json& event) { on_adsRequest(event); });
 }
 
 void NetworkAdapter::listen_to(const std::string& name, std::function<void(const json&)> handler) {

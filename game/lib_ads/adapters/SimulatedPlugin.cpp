@@ -84,18 +84,15 @@ void SimulatedPlugin::report(const std::string& kind, const std::string& status,
 }
 
 void SimulatedPlugin::load(const std::string& kind) {
-  std::weak_ptr<SimulatedPlugin> weak = weak_from_this();
-  game_.engine.timers().performWithDelay(spec_.load_delay_ms, [weak, kind] {
-    auto self = weak.lock();
-    if (!self) return;
-    auto it = self->fill_.find(kind);
-    const bool fill = it == self->fill_.end() || it->second;
-    self->loaded_[kind] = fill;
-    const auto& words = self->spec_.kinds.at(kind);
+  game_.engine.timers().performWithDelay(weak_from_this(), spec_.load_delay_ms, [this, kind] {
+    auto it = fill_.find(kind);
+    const bool fill = it == fill_.end() || it->second;
+    loaded_[kind] = fill;
+    const auto& words = spec_.kinds.at(kind);
     if (fill)
-      self->report(kind, words.loaded);
+      report(kind, words.loaded);
     else
-      self->report(kind, words.noads, "no fill");
+      report(kind, words.noads, "no fill");
   });
 }
 
@@ -184,7 +181,7 @@ void SimulatedPlugin::count_down() {
   if (!view_) return;
   --seconds_left_;
   for (std::size_t i = 0; i < view_->numChildren(); ++i)
-    if (auto* t = dynamic_cast<engine::Text*>(view_->child(i).get()); t && t->name == "ad_countdown")
+    if (auto* t = view_->child(i)->asText(); t && t->name == "ad_countdown")
       t->setText(std::to_string(seconds_left_));
   if (seconds_left_ <= 0) report(showing_, spec_.kinds.at(showing_).finished);
 }
@@ -208,18 +205,15 @@ void SimulatedPlugin::close() {
 }
 
 void SimulatedPlugin::load_banner(const std::string& kind, const json& position) {
-  std::weak_ptr<SimulatedPlugin> weak = weak_from_this();
   const bool bottom = position.is_string() && position.get<std::string>() == "bottom";
-  game_.engine.timers().performWithDelay(spec_.load_delay_ms, [weak, kind, bottom] {
-    auto self = weak.lock();
-    if (!self) return;
-    auto it = self->fill_.find(kind);
-    if (it != self->fill_.end() && !it->second) {
-      self->report(kind, self->spec_.kinds.at(kind).noads);
+  game_.engine.timers().performWithDelay(weak_from_this(), spec_.load_delay_ms, [this, kind, bottom] {
+    auto it = fill_.find(kind);
+    if (it != fill_.end() && !it->second) {
+      report(kind, spec_.kinds.at(kind).noads);
       return;
     }
-    self->draw_banner(kind, bottom);
-    self->report(kind, self->spec_.kinds.at(kind).loaded);
+    draw_banner(kind, bottom);
+    report(kind, spec_.kinds.at(kind).loaded);
   });
 }
 

@@ -4,6 +4,7 @@
 #include "engine/widgets/Button.h"
 #include "game/Game.h"
 #include "game/shell/fields.h"
+#include "game/shell/utils.h"
 
 namespace lib_ads::adapters {
 

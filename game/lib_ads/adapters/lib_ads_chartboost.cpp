@@ -1,6 +1,7 @@
 #include "game/lib_ads/adapters/lib_ads_chartboost.h"
 
 #include "engine/Engine.h"
+#include "engine/plugins/Plugins.h"
 #include "engine/widgets/Button.h"
 #include "game/Game.h"
 #include "game/shell/fields.h"

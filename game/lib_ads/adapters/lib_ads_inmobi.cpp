@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/lib_ads/lib_ads_utils.h"
 #include "game/shell/fields.h"
 
 namespace lib_ads::adapters {

@@ -4,7 +4,11 @@
 #include "engine/Json.h"
 #include "engine/widgets/Button.h"
 #include "game/Game.h"
+#include "game/lib_ads/lib_ads_utils.h"
+#include "game/services/lib_singular.h"
 #include "game/shell/fields.h"
+#include "game/shell/lib_overlay.h"
+#include "game/shell/utils.h"
 
 namespace lib_ads::adapters {
 

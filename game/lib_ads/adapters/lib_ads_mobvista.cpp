@@ -3,7 +3,9 @@
 #include "engine/Engine.h"
 #include "engine/widgets/Button.h"
 #include "game/Game.h"
+#include "game/lib_ads/lib_ads_utils.h"
 #include "game/shell/fields.h"
+#include "game/shell/utils.h"
 
 namespace lib_ads::adapters {
 

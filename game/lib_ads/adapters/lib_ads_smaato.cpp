@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/shell/fields.h"
+#include "game/shell/utils.h"
 
 namespace lib_ads::adapters {
 

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/widgets/Button.h"
 #include "game/Game.h"
+#include "game/lib_ads/lib_ads_utils.h"
 #include "game/shell/fields.h"
 
 namespace lib_ads::adapters {

@@ -1,6 +1,7 @@
 #include "game/lib_ads/adapters/network_modules.h"
 
 #include "game/Game.h"
+#include "game/lib_ads/Adapter.h"
 #include "game/lib_ads/adapters/lib_ads_adcolony.h"
 #include "game/lib_ads/adapters/lib_ads_admob.h"
 #include "game/lib_ads/adapters/lib_ads_applovin.h"

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/particles/Particles.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/scripts/effects/Presets.h"
 
 namespace scripts::effects {
@@ -35,8 +36,8 @@ void ParticlePreset::onEnterFrame() { game_.particles().update(); }
 void ParticlePreset::define(engine::ParticleLibrary& particles, const std::vector<EmitterDef>& emitters,
                             const std::vector<std::pair<std::string, engine::ParticleType>>& types) {
   for (const auto& e : emitters) {
-    particles.createEmitter(e.name, e.x, e.y, e.direction, false, true);
-    if (auto* made = particles.getEmitter(e.name)) Group->insert(made->node);
+    const auto made = particles.createEmitter(e.name, e.x, e.y, e.direction, false, true);
+    if (auto* emitter = made.get("placing in the preset's group")) Group->insert(emitter->node);
   }
   for (const auto& [name, type] : types) particles.createParticleType(name, type);
   for (const auto& e : emitters) particles.attachParticleType(e.name, e.type, e.rate, e.duration, 0);

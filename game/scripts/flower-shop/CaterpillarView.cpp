@@ -46,24 +46,21 @@ void CaterpillarView::prepare(MiniGameScene& s) {
                         .easing = engine::easing::continuousLoop,
                         .iterations = 0,
                         .tag = kTag});
-    std::weak_ptr<engine::Image> weak = worm;
-    worm->addTouchListener([this, weak](const engine::TouchEvent& e) {
-      const auto w = weak.lock();
-      if (e.phase != engine::TouchPhase::Began || !w) return true;
-      return onTapped(w);
+    worm->addTouchListener([this, w = worm.get()](const engine::TouchEvent& e) {
+      return e.phase != engine::TouchPhase::Began || onTapped(*w);
     });
     caterpillars.push_back(worm);
   }
 }
 
-bool CaterpillarView::onTapped(const std::shared_ptr<engine::Image>& worm) {
+bool CaterpillarView::onTapped(engine::Image& worm) {
   auto& shop = *shop_;
-  if (worm->removed()) return true;
+  if (worm.removed()) return true;
   shop.playSound("flower_caterpillar_touch");
-  Common::createParticleEffects(shop, "CaterpillarEffect", worm->x, worm->y, 100);
+  Common::createParticleEffects(shop, "CaterpillarEffect", worm.x, worm.y, 100);
   ++tapped;
   if (shop.progress) shop.progress->set(static_cast<double>(tapped) / count);
-  worm->removeSelf();
+  worm.removeSelf();
   if (tapped == count) gameOver();
   return true;
 }

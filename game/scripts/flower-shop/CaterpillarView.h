@@ -28,7 +28,7 @@ class CaterpillarView : public StepView {
   std::vector<std::weak_ptr<engine::Image>> caterpillars;
 
  private:
-  bool onTapped(const std::shared_ptr<engine::Image>& caterpillar);
+  bool onTapped(engine::Image& caterpillar);
   FlowerShopScene* shop_ = nullptr;
 };
 

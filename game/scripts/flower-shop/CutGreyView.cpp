@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/scripts/LivePlant.h"
 #include "game/scripts/flower-shop/FlowerShopScene.h"
 #include "game/scripts/green-house/GHCommon.h"
@@ -77,11 +78,9 @@ void CutGreyView::buildScissors() {
   tool->wateringActive() = true;
   tool->hint = FOCommon::attachHint(engine, shop.scissor);
   tool->hint->setHintActive(true);
-  std::weak_ptr<engine::Group> weak = shop.scissor;
-  shop.timerOn(shop.scissor, kScissorsWaitMs, [this, weak, restX] {
-    if (const auto scissors = weak.lock())
-      tool->enterTransition = shop_->engine().tweens().to(
-          scissors, {.x = restX}, {.time = kSlideInMs, .easing = engine::easing::outQuad});
+  shop.timerOn(shop.scissor, kScissorsWaitMs, [this, scissors = shop.scissor.get(), restX] {
+    tool->enterTransition = shop_->engine().tweens().to(
+        scissors->ptr(), {.x = restX}, {.time = kSlideInMs, .easing = engine::easing::outQuad});
   });
 
   tool->onTouched = [this](double x, double y) {

@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
+#include "game/scripts/Global.h"
 
 namespace scripts::flower_shop {
 

@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 #include "engine/particles/Particles.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/scripts/flower-shop/FlowerShopScene.h"
 #include "game/scripts/green-house/GHCommon.h"
 

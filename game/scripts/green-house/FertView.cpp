@@ -1,6 +1,7 @@
 #include "game/scripts/green-house/FertView.h"
 
 #include "engine/Engine.h"
+#include "engine/particles/Particles.h"
 #include "game/Game.h"
 #include "game/scripts/green-house/PlantScene02.h"
 

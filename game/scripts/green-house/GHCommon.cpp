@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/particles/Particles.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/scripts/Common.h"
 #include "game/scripts/Tool.h"
 #include "game/scripts/orchard/FOCommon.h"
@@ -55,10 +56,8 @@ void ProgressBar::set(double value, double delay) {
 void ProgressBar::init(double value) {
   const double clamped = value < 0 ? 0.01 : std::min(value, 1.0);
   engine_.tweens().cancel(progressTransition);
-  std::weak_ptr<engine::Rect> weakBar = bar;
-  slide(clamped > kEmpty, [weakBar, clamped] {
-    if (const auto b = weakBar.lock()) b->xScale = clamped;
-  });
+  // The bar lies in the sliding group, so it is there when the slide completes.
+  slide(clamped > kEmpty, [b = bar.get(), clamped] { b->xScale = clamped; });
 }
 
 void ProgressBar::show() { slide(true); }
@@ -102,19 +101,14 @@ std::shared_ptr<CuteTree> CuteTree::make(KitScene& scene, const std::string& ima
   tree->tool->enterTransition = engine.tweens().from(
       tree->group, {.x = from}, {.time = 1000, .easing = engine::easing::outQuad, .tag = kTag});
   tree->tool->wateringActive() = true;
-  std::weak_ptr<CuteTree> weak = tree;
-  tree->tool->onTouched = [weak](double tx, double ty) {
-    if (const auto t = weak.lock()) {
-      t->tool->superOnTouched(tx, ty);
-      t->cancelHintTimer();
-    }
+  // The tool, its hooks and its timers belong to the tree alone, so they never run after it.
+  CuteTree* t = tree.get();
+  tree->tool->onTouched = [t](double tx, double ty) {
+    t->tool->superOnTouched(tx, ty);
+    t->cancelHintTimer();
   };
-  tree->tool->onReleased = [weak](double rx, double ry) {
-    if (const auto t = weak.lock()) t->springBack(rx, ry);
-  };
-  tree->tool->finalize = [weak] {
-    if (const auto t = weak.lock()) t->finalize();
-  };
+  tree->tool->onReleased = [t](double rx, double ry) { t->springBack(rx, ry); };
+  tree->tool->finalize = [t] { t->finalize(); };
   tree->createHintTimer();
   return tree;
 }
@@ -131,13 +125,8 @@ void CuteTree::hint() {
 
 void CuteTree::createHintTimer() {
   cancelHintTimer();
-  std::weak_ptr<CuteTree> weak = weak_from_this();
   hintTimer = tool->performWithDelay(
-      kHintMs,
-      [weak] {
-        if (const auto t = weak.lock()) t->hint();
-      },
-      0);
+      kHintMs, [this] { hint(); }, 0);
 }
 
 void CuteTree::cancelHintTimer() {
@@ -158,22 +147,18 @@ void CuteTree::finalize() {
 
 void CuteTree::giveTask() {
   taskOk = false;
-  std::weak_ptr<CuteTree> weak = weak_from_this();
-  taskComplete = [weak] {
-    if (const auto t = weak.lock()) {
-      t->hint();
-      t->taskOk = true;
-      t->tool->releaseIfLetGo();
-    }
+  taskComplete = [this] {
+    hint();
+    taskOk = true;
+    tool->releaseIfLetGo();
   };
 }
 
 void CuteTree::leave() {
   const double width = group->contentBounds().width();
   tool->moveOut(scene_.game.load_helper().geometry.right + width, group->y, 500.0, 0.0);
-  std::weak_ptr<ProgressBar> bar = scene_.progress;
-  tool->performWithDelay(500, [bar] {
-    if (const auto b = bar.lock()) b->init(ProgressBar::kEmpty);
+  tool->performWithDelay(500, [scene = &scene_] {
+    if (scene->progress) scene->progress->init(ProgressBar::kEmpty);
   });
 }
 
@@ -220,10 +205,9 @@ std::shared_ptr<CuteTree> createShovel(KitScene& scene) {
   shovel->soilTarget = std::make_shared<TrunelLib::kids_kit::DetectorTarget>(shovel->soil);
   shovel->soilTarget->wateringActive = true;
   shovel->giveTask();
-  std::weak_ptr<CuteTree> weak = shovel;
   KitScene* owner = &scene;
-  shovel->tool->onReleased = [weak, owner](double x, double y) {
-    if (const auto t = weak.lock(); t && t->releaseTask(x, y)) owner->prepareStep("WoodStickScene-05");
+  shovel->tool->onReleased = [t = shovel.get(), owner](double x, double y) {
+    if (t->releaseTask(x, y)) owner->prepareStep("WoodStickScene-05");
   };
   return shovel;
 }
@@ -252,6 +236,7 @@ std::shared_ptr<CuteTree> createFertilizerBag(KitScene& scene, const std::vector
     engine.timers().cancel(t.emitterStart);
     game->particles().stopEmitter("Fertilizer");
   };
+  // The holes' detectors share the fertiliser's target, so it may report after the bag has gone.
   bag->fertTarget->activated = [weak, &holes, tilt, stopEmitter, game](
                                    TrunelLib::kids_kit::PositionDetector& zone, bool on) {
     const auto t = weak.lock();
@@ -259,9 +244,7 @@ std::shared_ptr<CuteTree> createFertilizerBag(KitScene& scene, const std::vector
     const auto index = static_cast<std::size_t>(zone.index - 1);
     if (on && index < holes.size() && !holes[index].fertilized) {
       tilt(*t, -100);
-      t->emitterStart = t->tool->performWithDelay(1, [weak, game] {
-        const auto b = weak.lock();
-        if (!b) return;
+      t->emitterStart = t->tool->performWithDelay(1, [b = t.get(), game] {
         auto& particles = game->particles();
         particles.placeEmitter("Fertilizer", b->group->x - 24, b->group->y + 24);
         particles.startEmitter("Fertilizer");
@@ -271,50 +254,42 @@ std::shared_ptr<CuteTree> createFertilizerBag(KitScene& scene, const std::vector
       stopEmitter(*t);
     }
   };
-  const auto follow = [weak, game](double, double) {
-    const auto t = weak.lock();
-    if (!t) return;
-    t->updateFertPosition();
-    game->particles().placeEmitter("Fertilizer", t->group->x - 24, t->group->y + 24);
+  // The tool's hooks and timers belong to the bag alone, so they never run after it.
+  CuteTree* const b = bag.get();
+  const auto follow = [b, game](double, double) {
+    b->updateFertPosition();
+    game->particles().placeEmitter("Fertilizer", b->group->x - 24, b->group->y + 24);
   };
-  bag->tool->onTouched = [weak, follow](double x, double y) {
-    if (const auto t = weak.lock()) {
-      t->tool->superOnTouched(x, y);
-      t->cancelHintTimer();
-      follow(x, y);
-    }
+  bag->tool->onTouched = [b, follow](double x, double y) {
+    b->tool->superOnTouched(x, y);
+    b->cancelHintTimer();
+    follow(x, y);
   };
   bag->tool->onMoved = [follow](double, double, double nx, double ny) { follow(nx, ny); };
-  bag->taskComplete = [weak, stopEmitter] {
-    if (const auto t = weak.lock()) {
-      t->hint();
-      t->group->rotation = 0;
-      stopEmitter(*t);
-      t->taskOk = true;
-      t->tool->releaseIfLetGo();
-    }
+  bag->taskComplete = [b, stopEmitter] {
+    b->hint();
+    b->group->rotation = 0;
+    stopEmitter(*b);
+    b->taskOk = true;
+    b->tool->releaseIfLetGo();
   };
-  bag->tool->moveOut = [weak, stopEmitter](double x, double y, std::optional<double> time,
-                                           std::optional<double> delay) {
-    if (const auto t = weak.lock()) {
-      t->tool->superMoveOut(x, y, time, delay);
-      t->group->rotation = 0;
-      stopEmitter(*t);
-    }
+  bag->tool->moveOut = [b, stopEmitter](double x, double y, std::optional<double> time,
+                                        std::optional<double> delay) {
+    b->tool->superMoveOut(x, y, time, delay);
+    b->group->rotation = 0;
+    stopEmitter(*b);
   };
   KitScene* owner = &scene;
-  bag->tool->onReleased = [weak, owner, tilt, stopEmitter](double x, double y) {
-    const auto t = weak.lock();
-    if (!t) return;
-    stopEmitter(*t);
-    if (t->taskOk) {
-      t->leave();
-      t->cutSceneTimer =
-          t->tool->performWithDelay(1000, [owner] { owner->prepareStep("FillHolesScene-04"); });
+  bag->tool->onReleased = [b, owner, tilt, stopEmitter](double x, double y) {
+    stopEmitter(*b);
+    if (b->taskOk) {
+      b->leave();
+      b->cutSceneTimer =
+          b->tool->performWithDelay(1000, [owner] { owner->prepareStep("FillHolesScene-04"); });
       return;
     }
-    tilt(*t, 0);
-    t->springBack(x, y);
+    tilt(*b, 0);
+    b->springBack(x, y);
   };
   return bag;
 }

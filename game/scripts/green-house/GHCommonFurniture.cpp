@@ -5,7 +5,9 @@
 #include "engine/Engine.h"
 #include "engine/particles/Particles.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/scripts/GameObject.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/Tool.h"
 #include "game/scripts/green-house/GHCommon.h"
 #include "game/scripts/green-house/PlantScene02.h"
@@ -89,13 +91,10 @@ void openValve(Greenhouse& scene, Valve& valve) {
     owner->playSound("vege_watering_loop", 2, -1);
     startWaterCans(*owner, 0);
   });
-  std::weak_ptr<engine::Sprite> sprite = valve.sprite;
-  scene.timerOn(valve.sprite, 6000, [owner, sprite] {
+  scene.timerOn(valve.sprite, 6000, [owner, s = valve.sprite.get()] {
     if (owner->progress) owner->progress->set(1);
-    if (const auto s = sprite.lock()) {
-      s->setSequence("close");
-      s->play();
-    }
+    s->setSequence("close");
+    s->play();
     stopWaterCans(*owner, 3000);
   });
   scene.cutSceneTimer = scene.timer(12000, [owner] { owner->gameOver(); });
@@ -239,21 +238,12 @@ void createVent(Greenhouse& scene) {
   fan->blades = image(scene, fan.get(), "images/scene_5_1/vent_1.png", 0, 0, 3.0 / 7.0);
   fan->blades->name = "blades";
   Greenhouse* owner = &scene;
-  std::weak_ptr<Fan> weak = fan;
-  fan->blades->addTouchListener([owner, weak](const engine::TouchEvent& e) {
-    if (const auto f = weak.lock(); f && e.phase == engine::TouchPhase::Began) switchFan(*owner, *f);
+  // The blades lie in the fan, so it is there whenever they are touched.
+  fan->blades->addTouchListener([owner, f = fan.get()](const engine::TouchEvent& e) {
+    if (e.phase == engine::TouchPhase::Began) switchFan(*owner, *f);
     return true;
   });
-  auto& events = scene.engine().events();
-  const auto id = std::make_shared<engine::ListenerId>(0);
-  *id = events.addFrameListener(fan, [owner, weak, id, &events](double) {
-    const auto f = weak.lock();
-    if (!f || f->removed()) {
-      events.removeFrameListener(*id);
-      return;
-    }
-    spin(*owner, *f);
-  });
+  scene.engine().events().addFrameListener(fan, [owner, f = fan.get()](double) { spin(*owner, *f); });
   scene.fan = fan;
 }
 

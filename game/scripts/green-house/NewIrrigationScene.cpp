@@ -5,9 +5,12 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/effects/ParticlePreset.h"
 #include "game/scripts/effects/Presets.h"
 #include "game/scripts/green-house/PlantScene02.h"
+#include "game/shell/utils.h"
 
 namespace scripts::green_house {
 

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/LivePlant.h"
 #include "game/scripts/green-house/FertView.h"
 
@@ -214,10 +215,7 @@ void PlantScene02::updateFillHoles(TrunelLib::kids_kit::PositionDetector& detect
 void PlantScene02::prepareStakes() {
   // The shovel let go slides off; once it has left it goes, and its timers with it.
   if (shovel) {
-    std::weak_ptr<engine::Group> leaving = shovel->group;
-    timerOn(shovel->group, kToolLeavesMs + 100, [leaving] {
-      if (const auto group = leaving.lock()) group->removeSelf();
-    });
+    timerOn(shovel->group, kToolLeavesMs + 100, [group = shovel->group.get()] { group->removeSelf(); });
   }
   GHCommon::createPlants(*this, item);
   for (auto& hole : holes)

@@ -23,14 +23,14 @@ std::shared_ptr<DraggableTool> createTool(engine::Scene& scene, const engine::Ob
   obj->anchorX = anchorX;
   obj->anchorY = anchorY;
   scene.engine().log().print("cute tree anchorY: " + std::to_string(obj->anchorY));
-  if (auto* group = dynamic_cast<engine::Group*>(obj.get())) group->anchorChildren = true;
+  if (auto* group = obj->asGroup()) group->anchorChildren = true;
   return DraggableTool::make(scene.engine(), obj);
 }
 
 Attachment createToolAttachment(engine::Engine& engine, DraggableTool& tool, const std::string& path,
                                 double x, double y, double anchorX, double anchorY) {
   const auto obj = tool.object();
-  auto* group = dynamic_cast<engine::Group*>(obj.get());
+  auto* group = obj ? obj->asGroup() : nullptr;
   auto image = engine.stage().newImage(group, path);
   image->anchorX = anchorX;
   image->anchorY = anchorY;
@@ -110,11 +110,9 @@ std::shared_ptr<CuteTree> createShovel(KitScene& scene, const std::string& path,
   auto shovel = GHCommon::createCuteTree(scene, path, x, y, anchorX, anchorY);
   shovel->group->name = "shovel";
   shovel->giveTask();
-  std::weak_ptr<CuteTree> weak = shovel;
   KitScene* owner = &scene;
-  shovel->tool->onReleased = [weak, owner](double rx, double ry) {
-    if (const auto t = weak.lock(); t && t->releaseTask(rx, ry) && t->nextStep)
-      owner->prepareStep(*t->nextStep);
+  shovel->tool->onReleased = [t = shovel.get(), owner](double rx, double ry) {
+    if (t->releaseTask(rx, ry) && t->nextStep) owner->prepareStep(*t->nextStep);
   };
   return shovel;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/scripts/orchard/OrchardScene.h"
 
 namespace scripts::orchard {
@@ -54,13 +55,10 @@ void OrchardScene::digHint() {
   auto& tweens = engine().tweens();
   for (double at : {0.0, 1000.0}) {
     tweens.to(hintSprite, {.xScale = 1.2, .yScale = 1.2}, {.time = 250, .delay = at, .tag = tag()});
-    std::weak_ptr<engine::Image> weak = hintSprite;
     tweens.to(hintSprite, {.alpha = 0.01},
-              {.time = 250, .delay = at + 250, .tag = tag(), .onComplete = [weak] {
-                 if (const auto h = weak.lock()) {
-                   h->xScale = h->yScale = 0.01;
-                   h->alpha = 1;
-                 }
+              {.time = 250, .delay = at + 250, .tag = tag(), .onComplete = [h = hintSprite.get()] {
+                 h->xScale = h->yScale = 0.01;
+                 h->alpha = 1;
                }});
   }
 }
@@ -113,11 +111,10 @@ void OrchardScene::updateFillHole(TrunelLib::kids_kit::PositionDetector& detecto
   } else if (detector.name == "hole" && soilIndex == detector.index) {
     ++hole.soilPhase;
     const double scale = 1 - 0.33 * hole.soilPhase;
-    std::weak_ptr<engine::Image> weak = hole.image;
     const bool last = hole.soilPhase == kShovelfuls;
     engine().tweens().to(hole.image, {.xScale = scale, .yScale = scale},
-                         {.time = 400, .tag = tag(), .onComplete = [weak, last] {
-                            if (const auto h = weak.lock(); h && last) h->isVisible = false;
+                         {.time = 400, .tag = tag(), .onComplete = [h = hole.image.get(), last] {
+                            if (last) h->isVisible = false;
                           }});
     shovelLoad.image->isVisible = false;
     soilIndex = 0;
@@ -189,7 +186,6 @@ void OrchardScene::rain() {
   const double flash = 100.0 * random(1, 50);
   tweens.to(lightning, {.xScale = 1.15, .yScale = 1.15},
             {.time = 100, .delay = flash, .easing = engine::easing::outBack, .tag = tag()});
-  std::weak_ptr<engine::Image> weak = lightning;
   tweens.to(lightning, {.alpha = 0.01},
             {.time = 500,
              .delay = flash + 100,
@@ -197,11 +193,9 @@ void OrchardScene::rain() {
              .tag = tag(),
              .onStart = [this] { playSound("fruit_lightning"); },
              .onComplete =
-                 [weak] {
-                   if (const auto l = weak.lock()) {
-                     l->xScale = l->yScale = 0.01;
-                     l->alpha = 1;
-                   }
+                 [l = lightning.get()] {
+                   l->xScale = l->yScale = 0.01;
+                   l->alpha = 1;
                  }});
   Common::createParticleEffects(*this, "Rain01", x, y + 15, 6000);
   playSound("fruit_rain_loop", 2, -1);

@@ -77,8 +77,7 @@ void SortingScene::buildView() {
   parallax->x = g.left;
   parallax->y = kBeltY;
   firstFrame_ = true;
-  updatePara = engine().events().addFrameListener(std::weak_ptr<const void>(parallax),
-                                                  [this](double dt) { moveBelt(dt); });
+  updatePara = engine().events().addFrameListener(parallax, [this](double dt) { moveBelt(dt); });
 
   spawn(g.right - 50, kFruitY, false);
   spawn(g.right - 50 - kSpacing, kFruitY, false);
@@ -222,11 +221,11 @@ std::shared_ptr<engine::Image> SortingScene::createRandomFruit(double x, double 
 
 void SortingScene::createDragable(const std::shared_ptr<engine::Image>& fruit) {
   auto tool = FOCommon::createTool(*this, fruit);
-  std::weak_ptr<engine::Image> weak = fruit;
+  // The drag item reaches the hooks only while the fruit is in the view.
   DraggableTool* t = tool.get();
-  tool->onTouched = [this, weak, t](double x, double y) {
-    const auto f = weak.lock();
-    if (!f) return;
+  const auto thisFruit = [f = fruit.get()] { return std::static_pointer_cast<engine::Image>(f->ptr()); };
+  tool->onTouched = [this, thisFruit, t](double x, double y) {
+    const auto f = thisFruit();
     t->superOnTouched(x, y);
     if (auto body = physics->body(*f)) body.setLinearVelocity(0, 0);
     currentFruit = f;
@@ -234,15 +233,11 @@ void SortingScene::createDragable(const std::shared_ptr<engine::Image>& fruit) {
     fix_ui();
     playSound("sort_pick");
   };
-  tool->onMoved = [this, weak](double, double, double, double) {
-    if (const auto f = weak.lock()) checkCollision(f);
-  };
-  tool->onReleased = [this, weak, t](double, double) {
-    const auto f = weak.lock();
-    if (!f) return;
+  tool->onMoved = [this, thisFruit](double, double, double, double) { checkCollision(thisFruit()); };
+  tool->onReleased = [this, thisFruit, t](double, double) {
     // Let go away from both crates: the fruit is lost, the score stays.
     t->cancelTransitions();
-    throwAway(f, 10, 100, 0);
+    throwAway(thisFruit(), 10, 100, 0);
   };
   tools_.push_back(std::move(tool));
 }

@@ -2,8 +2,11 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/orchard/FOCommon.h"
 #include "game/shell/lib_languages.h"
+#include "game/shell/utils.h"
 
 namespace scripts::other {
 
@@ -176,13 +179,13 @@ void DailyBonusScene::collect() {
   coinAnimation->isVisible = true;
   const auto target = coinUi->coin->localToContent(0, 0);
   const auto from = coinAnimation->parent()->contentToLocal(target.x, target.y);
-  std::weak_ptr<engine::Sprite> coin = coinAnimation;
-  markRes(engine().tweens().to(coinAnimation, {.x = from.x, .y = from.y},
-                               {.time = 500, .delay = 500, .tag = tag(), .onComplete = [this, coin] {
-                                  if (const auto c = coin.lock()) c->isVisible = false;
-                                  land();
-                                  engine().scenes().hideOverlay();
-                                }}));
+  markRes(engine().tweens().to(
+      coinAnimation, {.x = from.x, .y = from.y},
+      {.time = 500, .delay = 500, .tag = tag(), .onComplete = [this, c = coinAnimation.get()] {
+         c->isVisible = false;
+         land();
+         engine().scenes().hideOverlay();
+       }}));
   Common::createParticleEffects(*this, "ScarecrowSuccess", coinAnimation->x, coinAnimation->y);
 }
 

@@ -5,9 +5,13 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/UseNowScene.h"
+#include "game/scripts/effects/ParticlePreset.h"
 #include "game/scripts/orchard/FOCommon.h"
 #include "game/shell/fields.h"
+#include "game/shell/utils.h"
 
 namespace scripts::other {
 
@@ -134,8 +138,7 @@ void FarmPuzzleScene::create(const engine::SceneEvent&) {
   createRandomLevel();
   Common::createCoinUi(*this);
   Common::createButtons(*this);
-  std::weak_ptr<const void> owner = view;
-  frameListener_ = engine().events().addFrameListener(owner, [this](double) { updateFrame(); });
+  frameListener_ = engine().events().addFrameListener(view, [this](double) { updateFrame(); });
 }
 
 void FarmPuzzleScene::createBackground() {

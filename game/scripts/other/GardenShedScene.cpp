@@ -7,12 +7,15 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/TrunelLib/MathUtils.h"
 #include "game/TrunelLib/data/ArtData.h"
 #include "game/scripts/GameObject.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/green-house/GHCommon.h"
 #include "game/scripts/orchard/FOCommon.h"
 #include "game/shell/lib_ui.h"
+#include "game/shell/utils.h"
 
 namespace scripts::other {
 
@@ -120,15 +123,16 @@ void GardenShedScene::create(const engine::SceneEvent&) {
   createBackground();
   createMouse();
   createRandomLevel();
-  fallSoundTimer = engine().timers().performWithDelay(1000, [this] { playSound("shed_tool_fall"); });
+  timer(1000, [this] { playSound("shed_tool_fall"); });
   const auto& g = game.load_helper().geometry;
   progress = ProgressBar::create(*this, g, ProgressBar::kEmpty, g.left, g.bottom);
   progress->init(0.0001);
   Common::createCoinUi(*this);
   Common::createButtons(*this);
   placeCount = 0;
-  frameListener_ = engine().events().addFrameListener([this](const auto&) {
-    if (!mouse) return;
+  // The mouse squeaks while it is on the screen of the current scene.
+  engine().events().addFrameListener(view, [this](const auto&) {
+    if (!mouse || engine().scenes().current() != this) return;
     const auto& geo = game.load_helper().geometry;
     auto& audio = engine().audio();
     if (mouse->x > geo.left && mouse->x < geo.right) {
@@ -368,11 +372,10 @@ void GardenShedScene::respawn() {
   if (!mouse) return;
   const int direction = mouse->x > game.load_helper().geometry.centerX ? -1 : 1;
   mouse->xScale = -direction;
-  std::weak_ptr<engine::Sprite> weak = mouse;
   engine().tweens().to(
       mouse, {.x = mouse->x + 1000 * direction},
-      {.time = 5000, .delay = randomInt(engine(), 2, 3) * 1000.0, .tag = tag(), .onComplete = [this, weak] {
-         if (weak.lock()) respawn();
+      {.time = 5000, .delay = randomInt(engine(), 2, 3) * 1000.0, .tag = tag(), .onComplete = [this] {
+         respawn();
        }});
 }
 
@@ -431,17 +434,14 @@ void GardenShedScene::show(const engine::SceneEvent& event) {
 void GardenShedScene::hide(const engine::SceneEvent& event) {
   if (event.phase != engine::ScenePhase::Will) return;
   releaseRes();
-  engine().events().removeFrameListener(frameListener_);
-  engine().tweens().cancel(tag());
   if (physics) physics->pause();
   engine().audio().stop(2);
-  for (const auto& t : {fallSoundTimer, progressTimer, cutSceneTimer}) engine().timers().cancel(t);
   Common::cleanUpStarEffect(game);
 }
 
 void GardenShedScene::gameOver() {
-  progressTimer = engine().timers().performWithDelay(800, [this] { progress->init(0.001); });
-  cutSceneTimer = engine().timers().performWithDelay(1000, [this] {
+  timer(800, [this] { progress->init(0.001); });
+  cutSceneTimer = timer(1000, [this] {
     if (homeButton) homeButton->isVisible = false;
     if (popup) popup->destroy();
     const auto& g = game.load_helper().geometry;

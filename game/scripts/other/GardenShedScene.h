@@ -91,7 +91,6 @@ class GardenShedScene : public KitScene {
   std::shared_ptr<engine::Image> cupboard;
   std::shared_ptr<engine::Rect> ground;
   std::unique_ptr<engine::Physics> physics;
-  engine::Timer fallSoundTimer, progressTimer;
   ShedLayout& layout() { return layouts_[layoutIndex]; }
 
  private:
@@ -102,7 +101,6 @@ class GardenShedScene : public KitScene {
   void playSound(const std::string& name, int channel = 0, int loops = 0);
   std::array<ShedLayout, 3> layouts_;
   std::array<std::shared_ptr<engine::Image>, 4> doors_;  // open left, open right, closed left, closed right
-  engine::ListenerId frameListener_ = 0;
 };
 
 }  // namespace scripts::other

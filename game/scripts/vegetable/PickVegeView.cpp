@@ -97,11 +97,10 @@ bool PickVegeView::collectFlower(std::size_t crop, const engine::TouchEvent& eve
   const double bx = g.basket->x, by = g.basket->y - 10;
   engine.tweens().to(piece, {.x = bx}, {.time = 1000, .easing = engine::easing::outQuad, .tag = kTag});
   engine.tweens().to(piece, {.y = by}, {.time = 1000, .easing = engine::easing::outBack, .tag = kTag});
-  std::weak_ptr<engine::DisplayObject> weak = piece;
   engine.tweens().to(piece, {.xScale = 0.6, .yScale = 0.6},
-                     {.time = 1000, .tag = kTag, .onComplete = [this, weak] {
+                     {.time = 1000, .tag = kTag, .onComplete = [this, p = piece.get()] {
                         auto& garden = *garden_;
-                        if (const auto p = weak.lock(); p && garden.physics)
+                        if (garden.physics)
                           if (auto body = garden.physics->body(*p)) body.setGravityScale(1);
                         for (auto it = garden.flowers.rbegin(); it != garden.flowers.rend(); ++it)
                           (*it)->toBack();

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/scripts/green-house/GHCommon.h"
 #include "game/scripts/vegetable/VegetableScene.h"
 
@@ -198,15 +199,14 @@ void RakeView::play(Pump& pump) {
   }
   g.playSound("vege_water_pump");
   g.engine().tweens().to(pump.handle, {.rotation = 30}, {.time = 100, .tag = g.tag()});
-  std::weak_ptr<Pump> weak = std::static_pointer_cast<Pump>(pump.shared_from_this());
-  g.timerOn(weak, 6000, [this, weak] {
-    const auto p = weak.lock();
-    if (!p) return;
+  // The handle lies in the pump, so the pump is there whenever the handle's tween completes.
+  Pump* p = &pump;
+  g.timerOn(pump.ptr(), 6000, [this, p] {
     garden().engine().tweens().to(p->handle, {.rotation = 0},
-                                  {.time = 100, .tag = garden().tag(), .onComplete = [weak] {
-                                     if (const auto q = weak.lock(); q && q->water) {
-                                       q->water->pause();
-                                       q->water->isVisible = false;
+                                  {.time = 100, .tag = garden().tag(), .onComplete = [p] {
+                                     if (p->water) {
+                                       p->water->pause();
+                                       p->water->isVisible = false;
                                      }
                                    }});
   });
@@ -215,17 +215,14 @@ void RakeView::play(Pump& pump) {
 void RakeView::activate(Pump& pump, std::function<void()> callback) {
   pump.taskOk = false;
   pump.activated = false;
-  std::weak_ptr<Pump> weak = std::static_pointer_cast<Pump>(pump.shared_from_this());
-  pump.addTapListener([this, weak, callback](const engine::TapEvent&) {
-    const auto p = weak.lock();
-    if (!p || p->activated) return true;
+  Pump* p = &pump;
+  pump.addTapListener([this, p, callback](const engine::TapEvent&) {
+    if (p->activated) return true;
     p->activated = true;
     if (p->taskOk) return true;
-    FOCommon::bounceHint(garden().engine(), p, 0, kTag, [this, weak, callback] {
-      const auto q = weak.lock();
-      if (!q) return;
-      play(*q);
-      q->taskOk = true;
+    FOCommon::bounceHint(garden().engine(), p->ptr(), 0, kTag, [this, p, callback] {
+      play(*p);
+      p->taskOk = true;
       if (callback) callback();
     });
     return true;

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/TrunelLib/GraphicsHelper.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/scripts/vegetable/VegetableScene.h"
 
 namespace scripts::vegetable {
@@ -141,8 +142,7 @@ std::shared_ptr<engine::Group> VegetableScene::createBackground() {
 
   lastFrameMs_ = -1;
   if (frameListener_) engine().events().removeFrameListener(frameListener_);
-  frameListener_ =
-      engine().events().addFrameListener(std::weak_ptr<const void>(group), [this](double) { updateFrame(); });
+  frameListener_ = engine().events().addFrameListener(group, [this](double) { updateFrame(); });
   return group;
 }
 
@@ -184,15 +184,13 @@ void VegetableScene::tapTractor() {
 
 void VegetableScene::makeShaker(const engine::ObjectPtr& object, const std::string& emitter,
                                 double emitterY) {
-  std::weak_ptr<engine::DisplayObject> weak = object;
-  object->addTouchListener([this, weak, emitter, emitterY](const engine::TouchEvent& e) {
-    const auto obj = weak.lock();
-    if (!obj || e.phase != engine::TouchPhase::Began) return true;
-    if (popup || shaking_.count(obj.get())) return true;
-    shaking_.insert(obj.get());
-    const engine::DisplayObject* key = obj.get();
+  engine::DisplayObject* obj = object.get();
+  obj->addTouchListener([this, obj, emitter, emitterY](const engine::TouchEvent& e) {
+    if (e.phase != engine::TouchPhase::Began) return true;
+    if (popup || shaking_.count(obj)) return true;
+    shaking_.insert(obj);
     FOCommon::bounceHint(
-        engine(), obj, 0, tag(), [this, key] { shaking_.erase(key); }, 1.05);
+        engine(), obj->ptr(), 0, tag(), [this, obj] { shaking_.erase(obj); }, 1.05);
     // A treetop puffs where it is touched, a bush two thirds of its height above its base point.
     if (emitterY < 0)
       Common::createParticleEffects(*this, emitter, e.x, e.y);
@@ -221,10 +219,7 @@ void VegetableScene::makeCrows() {
     crow.sprite->xScale = -crow.direction;
     crow.baseY = g.centerY + 20 * i - 98;
     crow.sprite->y = crow.baseY;
-    std::weak_ptr<engine::Sprite> weak = crow.sprite;
-    crow.startTimer = timerOn(crow.sprite, (i - 1) * 200.0, [weak] {
-      if (const auto s = weak.lock()) s->play();
-    });
+    crow.startTimer = timerOn(crow.sprite, (i - 1) * 200.0, [s = crow.sprite.get()] { s->play(); });
     const std::size_t index = crows.size();
     crow.sprite->addTouchListener([this, index](const engine::TouchEvent& e) {
       if (e.phase != engine::TouchPhase::Began || popup || index >= crows.size()) return true;

@@ -4,7 +4,9 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/LivePlant.h"
+#include "game/scripts/effects/ParticlePreset.h"
 #include "game/scripts/green-house/GHCommon.h"
 #include "game/scripts/vegetable/PickVegeView.h"
 #include "game/scripts/vegetable/PutSeedsView.h"

@@ -168,7 +168,7 @@ TEST_F(ParticlesTest, CleanUpRemovesEveryEmitterAndType) {
   frames(10);
   particles.cleanUp();
   EXPECT_TRUE(node->removed());
-  EXPECT_EQ(particles.getEmitter("E"), nullptr);
+  EXPECT_FALSE(particles.getEmitter("E"));
   EXPECT_EQ(particles.getParticleType("Drop"), nullptr);
   EXPECT_FALSE(particles.startEmitter("E"));
   EXPECT_EQ(particles.liveParticles(), 0u);
@@ -187,7 +187,7 @@ TEST_F(ParticlesTest, AHandleToAReplacedEmitterIsRefusedWithALogLine) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "ENGINE: particle emitter \"E\" is gone; placing refused");
   ASSERT_TRUE(second);
-  EXPECT_EQ(second.get("placing"), particles.getEmitter("E"));
+  EXPECT_EQ(second, particles.getEmitter("E"));
   particles.cleanUp();
   EXPECT_FALSE(second);
 }

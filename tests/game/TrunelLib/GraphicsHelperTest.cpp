@@ -199,7 +199,8 @@ TEST(GraphicsHelperEmitter, AnEmitterFromItsDescriptionFileEmitsWhereItIsPlaced)
       << R"({"direction": 90, "types": [{"name": "spark", "rate": 60, "duration": 1000,
             "properties": {"lifeTime": 500, "velocityStart": 10, "images": ["spark.png"], "colorStart": [1, 0.5, 0]}}]})";
   std::ofstream(h.res.path() / "nothing.json") << R"({"types": []})";
-  auto* emitter = GraphicsHelper::newEmitter(particles, "sparks.json", 30, 40);
+  const auto handle = GraphicsHelper::newEmitter(particles, "sparks.json", 30, 40);
+  auto* emitter = handle.get("test");
   ASSERT_NE(emitter, nullptr);
   EXPECT_TRUE(emitter->running());
   EXPECT_EQ(emitter->node->x, 30);
@@ -208,12 +209,12 @@ TEST(GraphicsHelperEmitter, AnEmitterFromItsDescriptionFileEmitsWhereItIsPlaced)
   particles.advance(200);
   EXPECT_GT(emitter->liveParticles(), 0u);
   // A second emitter of the same file is its own; files describing nothing make none.
-  auto* second = GraphicsHelper::newEmitter(particles, "sparks.json");
-  ASSERT_NE(second, nullptr);
-  EXPECT_NE(second, emitter);
+  const auto second = GraphicsHelper::newEmitter(particles, "sparks.json");
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, handle);
   EXPECT_TRUE(emitter->running());
-  EXPECT_EQ(GraphicsHelper::newEmitter(particles, "nothing.json"), nullptr);
-  EXPECT_EQ(GraphicsHelper::newEmitter(particles, "missing.json"), nullptr);
+  EXPECT_FALSE(GraphicsHelper::newEmitter(particles, "nothing.json"));
+  EXPECT_FALSE(GraphicsHelper::newEmitter(particles, "missing.json"));
   EXPECT_EQ(h.printedCount("PARTICLES: no emitter described in"), 2);
 }
 

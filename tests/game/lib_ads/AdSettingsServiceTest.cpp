@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/lib_ads/lib_ads_v2.h"
+#include "game/shell/utils.h"
 #include "support/StandinServer.h"
 #include "support/TestPaths.h"
 

@@ -7,6 +7,7 @@
 #include "AdsFixture.h"
 #include "game/lib_ads/lib_ads_config.h"
 #include "game/lib_ads/lib_ads_settings.h"
+#include "game/lib_ads/lib_ads_utils.h"
 
 namespace ads_test {
 namespace {

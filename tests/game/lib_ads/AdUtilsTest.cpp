@@ -4,6 +4,8 @@
 
 #include "AdsFixture.h"
 #include "engine/Files.h"
+#include "game/lib_ads/lib_ads_utils.h"
+#include "game/shell/utils.h"
 
 namespace ads_test {
 namespace {

@@ -9,7 +9,9 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/lib_ads/Adapter.h"
 #include "game/lib_ads/lib_ads_v2.h"
+#include "game/shell/utils.h"
 #include "support/FakeAdapter.h"
 #include "support/FakeHttpTransport.h"
 #include "support/TestPaths.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AdsFixture.h"
+#include "game/scripts/Global.h"
 #include "game/shell/lib_ui.h"
 
 namespace ads_test {

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../scripts/GameHarness.h"
-#include "../services/GateDriver.h"
 #include "ZelmorHarness.h"
 #include "game/lib_ads/lib_ads_house_banner.h"
 #include "game/lib_ads/lib_ads_v2.h"
 #include "support/StandinServer.h"
+#include "tests/game/scripts/GameHarness.h"
+#include "tests/game/services/GateDriver.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "AdsFixture.h"
 #include "game/lib_ads/lib_ads_house_banner.h"
 #include "game/services/parental_gate.h"
+#include "game/shell/lib_overlay.h"
 
 namespace ads_test {
 namespace {

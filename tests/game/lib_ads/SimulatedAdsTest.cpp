@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/lib_ads/Adapter.h"
+#include "game/lib_ads/lib_ads_v2.h"
 #include "game/lib_ads/simulated_ads.h"
 #include "support/EngineFixture.h"
 

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../scripts/GameHarness.h"
 #include "game/lib_ads/lib_ads_v2.h"
 #include "game/lib_ads/simulated_ads.h"
+#include "game/shell/lib_overlay.h"
+#include "game/shell/utils.h"
 #include "support/TestPaths.h"
+#include "tests/game/scripts/GameHarness.h"
 
 namespace {
 

@@ -10,6 +10,9 @@
 #include "game/Game.h"
 #include "game/lib_ads/lib_ads_zelmor.h"
 #include "game/services/parental_gate.h"
+#include "game/shell/lib_object.h"
+#include "game/shell/lib_overlay.h"
+#include "game/shell/utils.h"
 #include "support/EngineFixture.h"
 #include "support/StandinServer.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "../services/GateDriver.h"
 #include "ZelmorHarness.h"
 #include "engine/Engine.h"
 #include "game/lib_ads/lib_ads_zelmor_view.h"
+#include "tests/game/services/GateDriver.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "engine/Driver.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/scripts/Global.h"
 #include "game/scripts/MiniGameScene.h"
 #include "game/scripts/UseNowScene.h"
 #include "game/scripts/other/DailyBonusScene.h"

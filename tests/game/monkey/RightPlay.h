@@ -7,12 +7,12 @@
 #include <map>
 #include <string>
 
-#include "../scripts/flower-shop/FlowerHarness.h"
-#include "../scripts/green-house/GreenhouseHarness.h"
-#include "../scripts/orchard/OrchardHarness.h"
-#include "../scripts/orchard/SortingHarness.h"
-#include "../scripts/vegetable/GardenHarness.h"
 #include "Screen.h"
+#include "tests/game/scripts/flower-shop/FlowerHarness.h"
+#include "tests/game/scripts/green-house/GreenhouseHarness.h"
+#include "tests/game/scripts/orchard/OrchardHarness.h"
+#include "tests/game/scripts/orchard/SortingHarness.h"
+#include "tests/game/scripts/vegetable/GardenHarness.h"
 
 namespace monkey {
 

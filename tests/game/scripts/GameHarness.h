@@ -11,7 +11,9 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/TrunelLib/Helper.h"
 #include "game/scripts/DecorationMenu.h"
+#include "game/scripts/Global.h"
 #include "game/shell/Main.h"
 #include "support/EngineFixture.h"
 

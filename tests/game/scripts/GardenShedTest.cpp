@@ -7,6 +7,7 @@
 
 #include "GameHarness.h"
 #include "engine/Engine.h"
+#include "game/scripts/TakeAnOrderScene.h"
 #include "game/scripts/green-house/GHCommon.h"
 #include "game/scripts/other/GardenShedScene.h"
 #include "game/shell/lib_ui.h"
@@ -38,6 +39,15 @@ class ShedRun : public GameHarness {
     move(x, y + 20);
     release(x, y + 20);
     wait(50);
+  }
+  // Every loose tool onto its slot, the cupboard's last, so that the doors close with the last of them.
+  void placeAll() {
+    auto tools = loose();
+    std::stable_partition(tools.begin(), tools.end(), [](auto* t) { return !t->isCupboardItem; });
+    for (auto* t : tools) {
+      const auto& slot = shed->layout().slots[t->index - 1];
+      dropAt(*t, slot.x, slot.y);
+    }
   }
   std::vector<GardenShedScene::Tool*> loose() {
     std::vector<GardenShedScene::Tool*> out;
@@ -232,6 +242,24 @@ TEST(GardenShed, TheCupboardClosesWithItsLastLooseToolAndTenPlacedFinish) {
     EXPECT_TRUE(run.shed->popup);
     EXPECT_FALSE(run.shed->homeButton->isVisible);
   }
+}
+
+// Leaving the shed ends what it started, from the moment it starts to hide: the finished popup due after
+// the tenth tool never opens, and the mouse's squeak stays off while the shed fades out.
+TEST(GardenShed, WhatTheShedStartedEndsWhenItLeaves) {
+  ShedRun run(1);
+  run.placeAll();
+  ASSERT_EQ(run.shed->placeCount, 10);
+  run.shed->mouse->x = run.toolkit().geometry.centerX;
+  run.wait(50);
+  ASSERT_TRUE(run.engine().audio().isChannelPlaying(2));
+  run.engine().scenes().gotoScene(scripts::TakeAnOrderScene::kName, {.effect = "crossFade", .time = 250});
+  run.wait(100);  // in the cross-fade
+  EXPECT_FALSE(run.engine().audio().isChannelPlaying(2));
+  run.wait(1500);
+  EXPECT_FALSE(run.shed->popup);
+  EXPECT_FALSE(run.engine().audio().isChannelPlaying(2));
+  EXPECT_FALSE(run.shed->view);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "GameHarness.h"
 #include "game/scripts/Common.h"
+#include "game/shell/ads_core.h"
 #include "game/shell/lib_ui.h"
 
 namespace {

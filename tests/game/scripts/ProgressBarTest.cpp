@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "../TrunelLib/ToolkitHarness.h"
 #include "game/scripts/green-house/GHCommon.h"
+#include "tests/game/TrunelLib/ToolkitHarness.h"
 
 namespace scripts {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "../TrunelLib/ToolkitHarness.h"
 #include "game/scripts/Tool.h"
 #include "game/scripts/orchard/FOCommon.h"
+#include "tests/game/TrunelLib/ToolkitHarness.h"
 
 namespace scripts {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "GameHarness.h"
 #include "engine/Engine.h"
+#include "engine/particles/Particles.h"
 #include "game/scripts/WinLoseScene.h"
 #include "game/scripts/other/FarmPuzzleScene.h"
 #include "game/scripts/skeleton_gardener.h"

@@ -3,6 +3,7 @@
 #include "game/services/lib_firebase.h"
 #include "game/services/lib_singular.h"
 #include "game/shell/ShellTestRun.h"
+#include "game/shell/utils.h"
 #include "support/FakePlugin.h"
 
 using nlohmann::json;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../scripts/GameHarness.h"
 #include "engine/Engine.h"
 #include "game/lib_ads/lib_ads_v2.h"
 #include "game/services/lib_cmp.h"
 #include "support/FakePlugin.h"
+#include "tests/game/scripts/GameHarness.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "../scripts/GameHarness.h"
 #include "game/services/crosspromo_kit.h"
 #include "game/services/lib_crosspromo_icon.h"
 #include "support/StandinServer.h"
+#include "tests/game/scripts/GameHarness.h"
 
 namespace crosspromo_test {
 

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
-#include "../scripts/GameHarness.h"
 #include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "game/services/crosspromo_kit.h"
 #include "game/services/lib_crosspromo_v3.h"
 #include "game/services/lib_crosspromo_v3_panel.h"
 #include "game/services/lib_gdpr_notice.h"
+#include "game/shell/ads_core.h"
 #include "support/StandinServer.h"
+#include "tests/game/scripts/GameHarness.h"
 
 namespace {
 
@@ -263,6 +267,10 @@ TEST(GdprNotice, TheMoreGamesPanelOpenedUnderTheBarClosesWithItsOwnButton) {
   run.boot();
   run.game->lib_gdpr_notice->apply_config({{"t", "We keep a little data.\\nTap to read how."}});
   run.wait(100);
+  // Over every scene and overlay, in the scene manager's top layer.
+  EXPECT_EQ(run.bar()->group()->parent(), &run.engine().scenes().layer(engine::SceneManager::Layer::Top));
+  const char* shots = std::getenv("GDPR_SHOTS");
+  if (shots) run.screenshot(std::filesystem::path(shots) / "gdpr-over-title.png");
   const auto area = services::visible_area(run.game->screen_origin);
   run.tap(area.right - 88 / 2.0 - 10, area.bottom - 83 / 2.0 + 12);  // the more-games button
   run.wait(1000);
@@ -271,6 +279,7 @@ TEST(GdprNotice, TheMoreGamesPanelOpenedUnderTheBarClosesWithItsOwnButton) {
   const auto close = more_games.crosspromo_obj->items.at("top_close").display()->contentBounds();
   const engine::Point at{(close.xMin + close.xMax) / 2, (close.yMin + close.yMax) / 2};
   ASSERT_LT(at.y, run.item("bg").contentBounds().yMax);  // the bar's band covers the button's middle
+  if (shots) run.screenshot(std::filesystem::path(shots) / "gdpr-under-panel.png");
 
   run.tap(at.x, at.y);
   run.wait(1000);

@@ -9,6 +9,7 @@
 #include "GateDriver.h"
 #include "game/services/lib_crosspromo_v3.h"
 #include "game/services/lib_crosspromo_v3_panel.h"
+#include "game/shell/lib_overlay.h"
 
 namespace {
 

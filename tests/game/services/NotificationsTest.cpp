@@ -5,6 +5,7 @@
 
 #include "game/services/lib_notification.h"
 #include "game/shell/ShellTestRun.h"
+#include "game/shell/lib_languages.h"
 #include "support/FakePlugin.h"
 
 using nlohmann::json;

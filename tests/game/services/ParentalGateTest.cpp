@@ -4,10 +4,10 @@
 #include <map>
 #include <set>
 
-#include "../scripts/GameHarness.h"
 #include "GateDriver.h"
 #include "engine/Engine.h"
 #include "game/services/parental_gate.h"
+#include "tests/game/scripts/GameHarness.h"
 
 namespace {
 

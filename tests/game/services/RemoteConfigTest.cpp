@@ -4,10 +4,10 @@
 #include <fstream>
 #include <thread>
 
-#include "../scripts/GameHarness.h"
 #include "engine/Engine.h"
 #include "game/services/lib_remote_config.h"
 #include "support/StandinServer.h"
+#include "tests/game/scripts/GameHarness.h"
 
 namespace {
 

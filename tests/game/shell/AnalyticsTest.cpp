@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestRun.h"
+#include "game/shell/analytics.h"
+#include "game/shell/console.h"
+#include "game/shell/utils.h"
 #include "support/FakePlugin.h"
 
 using nlohmann::json;

@@ -4,6 +4,7 @@
 
 #include "ShellTestRun.h"
 #include "engine/text/SystemFonts.h"
+#include "game/shell/console.h"
 
 using shell_test::RunOptions;
 using shell_test::ShellRun;

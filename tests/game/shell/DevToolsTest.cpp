@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "engine/crypto/Base64.h"
 #include "game/shell/dev_tools.h"
+#include "game/shell/utils.h"
 #include "support/FakePlugin.h"
 
 namespace {

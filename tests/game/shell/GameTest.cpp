@@ -2,6 +2,7 @@
 
 #include "ShellTestRun.h"
 #include "game/shell/settings.h"
+#include "game/shell/utils.h"
 
 using shell_test::RunOptions;
 using shell_test::ShellRun;

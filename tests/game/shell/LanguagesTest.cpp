@@ -2,6 +2,8 @@
 
 #include "ShellTestRun.h"
 #include "game/shell/languages/string_tables.h"
+#include "game/shell/lib_languages.h"
+#include "game/shell/utils.h"
 
 using nlohmann::json;
 using shell_test::RunOptions;

@@ -3,6 +3,8 @@
 #include "ShellFixture.h"
 #include "game/shell/lib_loading.h"
 #include "game/shell/lib_object.h"
+#include "game/shell/object_fields.h"
+#include "game/shell/ui_effects.h"
 
 namespace {
 

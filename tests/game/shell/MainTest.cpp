@@ -5,13 +5,17 @@
 #include "ShellFixture.h"
 #include "game/scripts/SceneBase.h"
 #include "game/shell/Main.h"
+#include "game/shell/shader_outline_text.h"
 
 namespace {
 
-// Records which later-subsystem module the start reached, and what the start had done by then.
+// Records which later-subsystem module the start reached, and what the start had done by then; the scenes
+// and the back key stay the game's own.
 class RecordingModules : public shell::StartModules {
  public:
-  explicit RecordingModules(game::Game& game) : game_(game) {}
+  explicit RecordingModules(game::Game& game) : game_(game), game_modules_(std::move(game.start_modules)) {}
+  void register_scenes() override { game_modules_->register_scenes(); }
+  void back_pressed(engine::Scene& scene) override { game_modules_->back_pressed(scene); }
   void publish_particles() override { record("particles"); }
   void get_remote_config() override { record("remote_config"); }
   void init_singular() override { record("singular"); }
@@ -33,6 +37,7 @@ class RecordingModules : public shell::StartModules {
     calls.push_back(state);
   }
   game::Game& game_;
+  std::unique_ptr<shell::StartModules> game_modules_;
 };
 
 class Main : public shell_test::ShellFixture {

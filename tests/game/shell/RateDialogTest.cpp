@@ -3,6 +3,7 @@
 #include "ShellTestRun.h"
 #include "game/shell/load_save.h"
 #include "game/shell/session.h"
+#include "game/shell/utils.h"
 
 using nlohmann::json;
 using shell_test::kEpoch;

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "ShellFixture.h"
+#include "game/shell/Main.h"
 #include "game/shell/lib_overlay.h"
 #include "game/shell/lib_system_ui.h"
 #include "game/shell/refPointConversions.h"

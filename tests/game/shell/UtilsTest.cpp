@@ -4,6 +4,7 @@
 
 #include "ShellTestRun.h"
 #include "game/shell/session.h"
+#include "game/shell/utils.h"
 
 using nlohmann::json;
 using shell_test::RunOptions;

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "../ToolkitHarness.h"
 #include "engine/Engine.h"
 #include "game/TrunelLib/DragableObject.h"
 #include "game/TrunelLib/MyClass.h"
 #include "game/TrunelLib/kids-kit/BrushItem.h"
 #include "game/TrunelLib/kids-kit/ItemRotating.h"
 #include "game/TrunelLib/kids-kit/SimpleItem.h"
+#include "tests/game/TrunelLib/ToolkitHarness.h"
 
 namespace TrunelLib::kids_kit {
 namespace {

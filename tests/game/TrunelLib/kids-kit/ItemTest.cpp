@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../ToolkitHarness.h"
 #include "game/TrunelLib/kids-kit/Item.h"
+#include "tests/game/TrunelLib/ToolkitHarness.h"
 
 namespace TrunelLib::kids_kit {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "../ToolkitHarness.h"
 #include "game/TrunelLib/kids-kit/Item.h"
 #include "game/TrunelLib/kids-kit/PositionDetector.h"
+#include "tests/game/TrunelLib/ToolkitHarness.h"
 
 namespace TrunelLib::kids_kit {
 namespace {

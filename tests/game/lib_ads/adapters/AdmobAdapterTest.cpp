@@ -2,6 +2,8 @@
 
 #include "AdapterHarness.h"
 #include "game/lib_ads/adapters/lib_ads_admob.h"
+#include "game/lib_ads/lib_ads_utils.h"
+#include "game/shell/lib_overlay.h"
 
 namespace adapters_test {
 namespace {

@@ -12,6 +12,7 @@
 #include "game/lib_ads/adapters/lib_ads_mobvista.h"
 #include "game/lib_ads/adapters/lib_ads_onemobile.h"
 #include "game/lib_ads/adapters/lib_ads_vungle.h"
+#include "game/lib_ads/lib_ads_utils.h"
 
 namespace adapters_test {
 namespace {

@@ -3,6 +3,7 @@
 #include "AdapterHarness.h"
 #include "engine/widgets/Button.h"
 #include "game/lib_ads/adapters/lib_ads_ironsource.h"
+#include "game/lib_ads/lib_ads_utils.h"
 #include "game/shell/fields.h"
 
 namespace adapters_test {

@@ -16,6 +16,7 @@
 #include "game/lib_ads/adapters/lib_ads_startapp.h"
 #include "game/lib_ads/adapters/lib_ads_superawesome.h"
 #include "game/lib_ads/adapters/lib_ads_unityads.h"
+#include "game/lib_ads/lib_ads_utils.h"
 
 namespace adapters_test {
 namespace {

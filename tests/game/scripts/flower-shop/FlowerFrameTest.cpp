@@ -105,8 +105,8 @@ TEST(FlowerFrame, LeavingMidPourOrDuringAHandOverLeavesNothingRunning) {
   run.holdOver(run.can(), 0, 100);  // tipped; the water would start at 300 ms
   run.engine().scenes().gotoScene("scripts.TakeAnOrderScene", {});
   run.wait(1000);
-  const auto* water = run.game->particles().getEmitter("WaterCan");
-  EXPECT_TRUE(!water || !water->running());
+  const auto water = run.game->particles().getEmitter("WaterCan");
+  EXPECT_TRUE(!water || !water.get("test")->running());
   EXPECT_FALSE(run.engine().audio().isChannelPlaying(2));
 
   run.enter("orchid");

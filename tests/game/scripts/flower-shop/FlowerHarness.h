@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "../GameHarness.h"
 #include "engine/Engine.h"
 #include "game/scripts/LivePlant.h"
 #include "game/scripts/flower-shop/CaterpillarView.h"
@@ -15,6 +14,7 @@
 #include "game/scripts/flower-shop/PickFlowerView.h"
 #include "game/scripts/flower-shop/PutSeedsView.h"
 #include "game/scripts/flower-shop/WaterFlowerView.h"
+#include "tests/game/scripts/GameHarness.h"
 
 namespace flower_test {
 

@@ -16,8 +16,8 @@ using scripts::flower_shop::PickFlowerView;
 using scripts::flower_shop::WaterFlowerView;
 
 bool running(FlowerRun& run, const std::string& emitter) {
-  const auto* e = run.game->particles().getEmitter(emitter);
-  return e && e->running();
+  const auto e = run.game->particles().getEmitter(emitter);
+  return e && e.get("test")->running();
 }
 
 TEST(FlowerPour, TheSeedBagSowsAPotOnlyWhenHeldThereASecond) {
@@ -98,7 +98,7 @@ TEST(FlowerPour, TheCansDropsFaceTheirWayAsTheyFall) {
   FlowerRun run;
   run.holdCan();
   run.holdOver(run.can(), 1, 1500);
-  auto* water = run.game->particles().getEmitter("WaterCan");
+  auto* water = run.game->particles().getEmitter("WaterCan").get("test");
   ASSERT_TRUE(water && water->running());
   std::map<const engine::DisplayObject*, engine::Point> before;
   for (const auto& drop : water->node->children())

@@ -3,7 +3,6 @@
 // touching what shows where it shows.
 #include <string>
 
-#include "../GameHarness.h"
 #include "engine/Engine.h"
 #include "game/scripts/LivePlant.h"
 #include "game/scripts/green-house/FertView.h"
@@ -11,6 +10,7 @@
 #include "game/scripts/green-house/Levels.h"
 #include "game/scripts/green-house/NewIrrigationScene.h"
 #include "game/scripts/green-house/PlantScene02.h"
+#include "tests/game/scripts/GameHarness.h"
 
 namespace greenhouse_test {
 

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "../GameHarness.h"
 #include "engine/Engine.h"
 #include "game/scripts/orchard/HitMoleView.h"
 #include "game/scripts/orchard/OrchardScene.h"
+#include "tests/game/scripts/GameHarness.h"
 
 namespace orchard_test {
 

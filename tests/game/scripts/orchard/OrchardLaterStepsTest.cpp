@@ -6,6 +6,7 @@
 #include <set>
 
 #include "OrchardHarness.h"
+#include "engine/particles/Particles.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST(OrchardRain, TheCloudsTapStartsATimelineThatEndsTheStep13SecondsLater) {
     SCOPED_TRACE(m.at);
     run.wait(m.at - now);
     now = m.at;
-    auto* rain = run.game->particles().getEmitter("Rain01");
+    auto* rain = run.game->particles().getEmitter("Rain01").get("test");
     ASSERT_TRUE(rain);
     EXPECT_EQ(rain->running(), m.raining);
     EXPECT_EQ(run.engine().audio().isChannelPlaying(2), m.loop);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "../GameHarness.h"
 #include "engine/Engine.h"
 #include "game/scripts/orchard/SortingScene.h"
+#include "tests/game/scripts/GameHarness.h"
 
 namespace sorting_test {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "../GameHarness.h"
 #include "engine/Engine.h"
 #include "game/scripts/Common.h"
 #include "game/scripts/UseNowScene.h"
 #include "game/scripts/green-house/GHCommon.h"
 #include "game/scripts/vegetable/ScarecrowView.h"
+#include "tests/game/scripts/GameHarness.h"
 
 namespace dress_up_test {
 

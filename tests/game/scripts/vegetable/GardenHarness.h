@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "../GameHarness.h"
 #include "engine/Engine.h"
 #include "game/scripts/LivePlant.h"
 #include "game/scripts/green-house/GHCommon.h"
@@ -15,6 +14,7 @@
 #include "game/scripts/vegetable/RakeView.h"
 #include "game/scripts/vegetable/VegetableScene.h"
 #include "game/scripts/vegetable/WaterPlantsView.h"
+#include "tests/game/scripts/GameHarness.h"
 
 namespace garden_test {
 

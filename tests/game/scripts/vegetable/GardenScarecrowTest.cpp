@@ -12,8 +12,8 @@ namespace {
 using garden_test::GardenRun;
 
 bool burstRunning(GardenRun& run) {
-  const auto* e = run.game->particles().getEmitter("ScarecrowSuccess");
-  return e && e->running();
+  const auto e = run.game->particles().getEmitter("ScarecrowSuccess");
+  return e && e.get("test")->running();
 }
 
 TEST(GardenScarecrow, DoneWithNothingPlacedOnlyClosesTheViewAndTheCrowsStay) {
