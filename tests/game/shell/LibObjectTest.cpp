@@ -67,7 +67,7 @@ TEST_F(LibObject, DestroyCallsTheOwnerFirstThenReleasesEverythingItOwns) {
   EXPECT_TRUE(obj->sprites.empty());
   EXPECT_TRUE(obj->timers.empty());
   EXPECT_TRUE(obj->transitions.empty());
-  EXPECT_TRUE(obj->data().is_null());
+  EXPECT_TRUE(obj->data.is_null());
   run(500);
   EXPECT_EQ(trace.size(), 2u);  // no timer fired
   EXPECT_EQ(root->x, 0);
