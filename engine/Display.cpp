@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <numbers>
+#include <utility>
 
 #include "engine/text/Utf8.h"
 
@@ -27,11 +29,41 @@ Affine Affine::inverse() const {
   return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
 }
 
-const std::string& FillEffect::cacheKey() const {
-  if (keyed.key.empty() || keyed.name != name || keyed.params != params) {
-    keyed = {"\neffect\n" + name + '\n' + params.dump(), name, params};
+struct FillEffect::State {
+  nlohmann::json params;
+  std::string key, keyed_name;
+  nlohmann::json keyed_params;
+};
+
+FillEffect::FillEffect(std::string name) : FillEffect(std::move(name), nlohmann::json::object()) {}
+
+FillEffect::FillEffect(std::string name, nlohmann::json params)
+    : name(std::move(name)), state_(std::make_unique<State>(State{std::move(params), {}, {}, {}})) {}
+
+FillEffect::FillEffect(const FillEffect& other)
+    : name(other.name), state_(std::make_unique<State>(*other.state_)) {}
+
+FillEffect& FillEffect::operator=(const FillEffect& other) {
+  if (this != &other) {
+    *state_ = *other.state_;
+    name = other.name;
   }
-  return keyed.key;
+  return *this;
+}
+
+FillEffect::~FillEffect() = default;
+
+nlohmann::json& FillEffect::params() { return state_->params; }
+const nlohmann::json& FillEffect::params() const { return state_->params; }
+
+const std::string& FillEffect::cacheKey() const {
+  State& s = *state_;
+  if (s.key.empty() || s.keyed_name != name || s.keyed_params != s.params) {
+    s.key = "\neffect\n" + name + '\n' + s.params.dump();
+    s.keyed_name = name;
+    s.keyed_params = s.params;
+  }
+  return s.key;
 }
 
 const char* to_string(TouchPhase phase) {
@@ -83,7 +115,19 @@ std::optional<Bounds> covered(const DisplayObject& o, const Affine& to) {
 
 // --- display objects -----------------------------------------------------------------------------
 
+DisplayObject::DisplayObject(Kind kind) : kind_(kind) {}
+
 DisplayObject::~DisplayObject() = default;
+
+nlohmann::json& DisplayObject::data() {
+  if (!data_) data_ = std::make_unique<nlohmann::json>();
+  return *data_;
+}
+
+const nlohmann::json& DisplayObject::data() const {
+  static const nlohmann::json none;
+  return data_ ? *data_ : none;
+}
 
 const char* DisplayObject::typeName() const {
   switch (kind_) {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,8 +117,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool isHitTestable = false;  // touchable while invisible or at alpha 0
   BlendMode blendMode = BlendMode::Normal;
   std::string name;
-  // Free-form per-object data the game attaches (an item's kind, an action string, ...).
-  nlohmann::json data;
+  // Free-form per-object data the game attaches (an item's kind, an action string, ...), null until
+  // written. Most objects carry none: it is made by the first data() that may write.
+  nlohmann::json& data();
+  const nlohmann::json& data() const;
   // The object's mask, none when null; its centre lies at (maskX, maskY) in the object's own coordinates,
   // scaled and turned (degrees, clockwise) about that centre.
   std::shared_ptr<const Mask> mask;
@@ -186,7 +188,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
  protected:
   // Made only by the classes of this file, each with its own kind.
-  explicit DisplayObject(Kind kind) : kind_(kind) {}
+  explicit DisplayObject(Kind kind);
   double width_ = 0, height_ = 0;
   Color fill_{1, 1, 1, 1};
   Color stroke_{0, 0, 0, 1};
@@ -204,6 +206,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   ListenerList<TouchListener> touch_listeners_;
   ListenerList<TapListener> tap_listeners_;
   ListenerId next_listener_id_ = 1;
+  std::unique_ptr<nlohmann::json> data_;
   // The inputs the cached local transform was made from (NaN: not made yet).
   mutable std::array<double, 5> transform_inputs_{std::numeric_limits<double>::quiet_NaN()};
   mutable Affine transform_;
@@ -279,16 +282,22 @@ struct QuadPath {
 
 // A named filter effect with its parameters, applied when the object's texture is made.
 struct FillEffect {
+  explicit FillEffect(std::string name);  // with no parameters (an empty object)
+  FillEffect(std::string name, nlohmann::json params);
+  FillEffect(const FillEffect& other);
+  FillEffect& operator=(const FillEffect& other);
+  ~FillEffect();
+
   std::string name;
-  nlohmann::json params = nlohmann::json::object();
+  nlohmann::json& params();
+  const nlohmann::json& params() const;
   // Tells the effect's textures apart: name and parameters, serialised again only after they changed.
   const std::string& cacheKey() const;
-  // What cacheKey() last serialised.
-  struct Keyed {
-    std::string key, name;
-    nlohmann::json params;
-  };
-  mutable Keyed keyed{};
+
+ private:
+  // The parameters and what cacheKey() last serialised.
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 // What images, rectangles and texts paint with besides their colours: the corner offsets of their quad

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <vector>
 
@@ -11,8 +12,8 @@ namespace engine {
 namespace {
 
 double param(const FillEffect& e, const char* key, double fallback) {
-  const auto it = e.params.find(key);
-  return it != e.params.end() && it->is_number() ? it->get<double>() : fallback;
+  const auto it = e.params().find(key);
+  return it != e.params().end() && it->is_number() ? it->get<double>() : fallback;
 }
 
 std::uint8_t alpha_of(std::uint32_t p) { return static_cast<std::uint8_t>(p >> 24); }
@@ -25,8 +26,8 @@ std::uint32_t byte(double v) {
 
 // A parameter group's number ("horizontal": {"blurSize": 8}), or the fallback.
 double group_param(const FillEffect& e, const char* group, const char* key, double fallback) {
-  const auto it = e.params.find(group);
-  if (it == e.params.end() || !it->is_object()) return fallback;
+  const auto it = e.params().find(group);
+  if (it == e.params().end() || !it->is_object()) return fallback;
   const auto v = it->find(key);
   return v != it->end() && v->is_number() ? v->get<double>() : fallback;
 }

@@ -1,5 +1,7 @@
 #include "game/TrunelLib/GameSaladHelper.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Stage.h"
 
 namespace TrunelLib::GameSaladHelper {
@@ -9,7 +11,7 @@ void place(engine::DisplayObject& object, double x, double y, const ActorOptions
   const auto at = positionG2CLower(x, y);
   object.x = at.x;
   object.y = at.y;
-  if (options.action) object.data["action"] = *options.action;
+  if (options.action) object.data()["action"] = *options.action;
   if (options.tapListener) object.addTapListener(options.tapListener);
 }
 }  // namespace

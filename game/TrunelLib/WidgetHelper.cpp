@@ -53,7 +53,7 @@ int ScrollLayout::add(const engine::ObjectPtr& object) {
     line << "add sprite: " << column * colWidth << ", " << row * rowHeight << ", " << n;
     engine_.log().print(line.str());
     count = n + 1;
-    object->data["gridIndex"] = count;
+    object->data()["gridIndex"] = count;
   } else if (layout == "horizontal") {
     object->anchorX = object->anchorY = 0;
     object->x = contentX + spaceH;
@@ -77,7 +77,8 @@ namespace {
 engine::ButtonListener widget_call(WidgetListener listener) {
   return [listener = std::move(listener)](const engine::ButtonEvent& e) {
     if (listener)
-      listener({{"action", e.target ? e.target->data.value("action", nlohmann::json()) : nlohmann::json()}});
+      listener(
+          {{"action", e.target ? e.target->data().value("action", nlohmann::json()) : nlohmann::json()}});
   };
 }
 }  // namespace

@@ -274,7 +274,7 @@ void CreativeView::build(const json& assets_data, const json& layout) {
 void CreativeView::ensure_close() {
   for (const auto& weak : wired_) {
     const auto obj = weak.lock();
-    if (obj && obj->data.value("touch_id", "") == "close" && obj->isVisible && obj->alpha > 0 &&
+    if (obj && obj->data().value("touch_id", "") == "close" && obj->isVisible && obj->alpha > 0 &&
         !obj->removed())
       return;
   }
@@ -477,12 +477,12 @@ void CreativeView::apply_look(const json& def, engine::DisplayObject& obj) {
 }
 
 void CreativeView::wire_touch(const engine::ObjectPtr& obj, const std::string& touch_id) {
-  if (obj->data.is_object() && obj->data.contains("touch_id")) {
-    obj->data["touch_id"] = touch_id;
+  if (obj->data().is_object() && obj->data().contains("touch_id")) {
+    obj->data()["touch_id"] = touch_id;
     return;
   }
-  if (!obj->data.is_object()) obj->data = json::object();
-  obj->data["touch_id"] = touch_id;
+  if (!obj->data().is_object()) obj->data() = json::object();
+  obj->data()["touch_id"] = touch_id;
   wired_.push_back(obj);
   std::weak_ptr<CreativeView> self = std::static_pointer_cast<CreativeView>(shared_from_this());
   // The element's own listener: the element lives while it runs.
@@ -494,7 +494,7 @@ void CreativeView::wire_touch(const engine::ObjectPtr& obj, const std::string& t
 }
 
 bool CreativeView::touch(const engine::ObjectPtr& element, const engine::TouchEvent& event) {
-  const std::string id = element->data.value("touch_id", "");
+  const std::string id = element->data().value("touch_id", "");
   if (id == "block") return true;
   auto& input = lib().engine().input();
   if (event.phase == engine::TouchPhase::Began) {

@@ -18,7 +18,7 @@ PouringTool PouringTool::make(MiniGameScene& scene, const PouringSpec& spec) {
   p.image = engine.stage().newImage(scene.view.get(), spec.image);
   p.image->name = spec.tag;
   p.image->xScale = p.image->yScale = spec.scale;
-  p.image->data["originScale"] = spec.scale;
+  p.image->data()["originScale"] = spec.scale;
   p.image->x = spec.homeX;
   p.image->y = spec.homeY;
   p.tool = FOCommon::createTool(scene, p.image, spec.anchorX, spec.anchorY);

@@ -208,14 +208,14 @@ void TakeAnOrderScene::createSpeechBubbles(engine::Group& counter,
   }
   for (auto* target : {static_cast<engine::DisplayObject*>(bubble.get()),
                        static_cast<engine::DisplayObject*>(customer.get())}) {
-    target->data["action"] = product;
-    target->data["touchEnable"] = true;
-    target->data["index"] = index;
+    target->data()["action"] = product;
+    target->data()["touchEnable"] = true;
+    target->data()["index"] = index;
     target->addTouchListener(
         [this, target](const engine::TouchEvent& e) { return onBubbleTouched(*target, e); });
   }
-  customer->data["isCharacter"] = true;
-  customer->data["bubble"] = bubble->name;
+  customer->data()["isCharacter"] = true;
+  customer->data()["bubble"] = bubble->name;
   bubble->anchorChildren = true;
   bubble->anchorX = 0;
   bubble->anchorY = 1;
@@ -248,7 +248,7 @@ bool TakeAnOrderScene::onBubbleTouched(engine::DisplayObject& target, const engi
     scrollView->takeFocus(event);
     return false;
   }
-  if (target.data.value("touchEnable", false) == false) return true;
+  if (target.data().value("touchEnable", false) == false) return true;
   if (event.phase == engine::TouchPhase::Ended && !bubbleSelected) takeOrder(target);
   return true;
 }
@@ -258,13 +258,13 @@ void TakeAnOrderScene::takeOrder(engine::DisplayObject& target) {
   disableButtons();
   backReady = false;
   stopCharacterAnimations();
-  target.data["touchEnable"] = false;
+  target.data()["touchEnable"] = false;
   game.load_helper().AudioUtils.playSound(game.global.soundPath("snd_generic"));
-  const int index = target.data.value("index", 1);
-  const std::string product = target.data.value("action", "");
+  const int index = target.data().value("index", 1);
+  const std::string product = target.data().value("action", "");
   std::shared_ptr<engine::DisplayObject> bubble;
-  if (target.data.value("isCharacter", false)) {
-    bubble = scrollView->content().find(target.data.value("bubble", ""));
+  if (target.data().value("isCharacter", false)) {
+    bubble = scrollView->content().find(target.data().value("bubble", ""));
   } else {
     bubble = target.ptr();
   }
@@ -272,7 +272,7 @@ void TakeAnOrderScene::takeOrder(engine::DisplayObject& target) {
     game.global.customize = characters[static_cast<std::size_t>(index - 1)]->customize;
   std::weak_ptr<engine::DisplayObject> weakTarget = target.ptr();
   auto route = [this, weakTarget, product] {
-    if (auto t = weakTarget.lock()) t->data["touchEnable"] = true;
+    if (auto t = weakTarget.lock()) t->data()["touchEnable"] = true;
     const auto where = route_order(product);
     if (!where) {
       engine().log().print("TakeAnOrderScene: no mini-game for \"" + product + "\"");

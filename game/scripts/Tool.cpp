@@ -5,8 +5,8 @@
 namespace scripts {
 
 double originScale(const engine::DisplayObject& object) {
-  const auto it = object.data.is_object() ? object.data.find("originScale") : object.data.end();
-  return it != object.data.end() && it->is_number() ? it->get<double>() : 1.0;
+  const auto it = object.data().is_object() ? object.data().find("originScale") : object.data().end();
+  return it != object.data().end() && it->is_number() ? it->get<double>() : 1.0;
 }
 
 std::array<engine::Tween, 2> hintBounce(engine::Tweens& tweens, const engine::ObjectPtr& object, double peak,

@@ -83,7 +83,7 @@ void CrosspromoIconButton::load_icons() {
       icon = stage.newRect(layer.get(), 0, 0, w, h);
     icon->name = "crosspromo_icon_" + std::to_string(index);
     icon->isVisible = false;
-    icon->data = {{"sku", entry["app_sku"]}};
+    icon->data() = {{"sku", entry["app_sku"]}};
     std::weak_ptr<engine::DisplayObject> weak_icon = icon;
     icon->addTouchListener([self, weak_icon](const engine::TouchEvent& e) {
       auto button = self.lock();
@@ -156,7 +156,7 @@ bool CrosspromoIconButton::touch(const engine::ObjectPtr& icon, const engine::To
   if (!enabled) return true;
   if (event.phase == engine::TouchPhase::Began) focus_touch_ = event.id;
   auto& engine = lib().engine();
-  const std::string sku = shell::text_or(icon->data, "sku", "");
+  const std::string sku = shell::text_or(icon->data(), "sku", "");
   press_control(engine.input(), focused_, icon, event, [this, sku] {
     enabled = false;
     std::weak_ptr<CrosspromoIconButton> self =

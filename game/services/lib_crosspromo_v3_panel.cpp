@@ -315,7 +315,7 @@ void MoreGamesPanel::create_cross_slider(const std::optional<std::filesystem::pa
       cell->x = grid.first_x + grid.column_step * ((position - 1) % grid.columns);
       cell->y = grid.first_y + grid.row_step * ((position - 1) / grid.columns);
       cell->xScale = cell->yScale = grid.scale;
-      cell->data = {{"crosspromo_index", position}, {"app_name", entry.value("app_name", json())}};
+      cell->data() = {{"crosspromo_index", position}, {"app_name", entry.value("app_name", json())}};
       scroll_->insert(cell);
       groups[cell->name] = cell;
       // The cell's own listener: the cell lives while it runs.
@@ -374,8 +374,8 @@ bool MoreGamesPanel::touch(const engine::ObjectPtr& cell, const engine::TouchEve
     if (!panel || panel->destroyed()) return;
     if (target) {
       panel->module_.game().utils.logEvent("crosspromo_v3",
-                                           {{"app_name", target->data.value("app_name", json())}});
-      panel->module_.open_store_link(target->data.value("crosspromo_index", 0));
+                                           {{"app_name", target->data().value("app_name", json())}});
+      panel->module_.open_store_link(target->data().value("crosspromo_index", 0));
     }
     panel->game_selected = false;
   };

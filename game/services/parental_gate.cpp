@@ -152,7 +152,7 @@ void ParentalGateDialog::build_keypad() {
       auto group = add_group("button_" + key, "middle");
       group->x = (static_cast<double>(col) - 1) * kKeyWidth;
       group->y = kKeypadTopY + static_cast<double>(row) * kKeyHeight;
-      group->data = {{"key", key}};
+      group->data() = {{"key", key}};
       auto normal = stage.newImageRect(group.get(),
                                        folder + (key == "back" ? "button_back.png" : "button_inactive.png"),
                                        kKeyWidth, kKeyHeight);
@@ -209,7 +209,7 @@ void ParentalGateDialog::build_buttons(engine::Group& layer) {
   continue_button->x = kButtonsDx;
   continue_button->y = kButtonsY;
   continue_button->name = "continue";
-  continue_button->data = {{"confirm", true}};
+  continue_button->data() = {{"confirm", true}};
   auto close_button = stage.newImageRect(&layer, folder + "cancel_big.png", 41, 41);
   close_button->x = kPanelWidth / 2 - 8;
   close_button->y = -kPanelHeight / 2 + 8;

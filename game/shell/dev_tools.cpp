@@ -363,18 +363,18 @@ void DevTools::loading_screen(bool on) { engine_.alerts().setActivityIndicator(o
 bool DevTools::show_coords(const std::shared_ptr<engine::DisplayObject>& object, double x_offset,
                            double y_offset) {
   if (!is_true(settings_, "debug") || !object) return false;
-  object->data["x_offset"] = x_offset;
-  object->data["y_offset"] = y_offset;
+  object->data()["x_offset"] = x_offset;
+  object->data()["y_offset"] = y_offset;
   auto grab = std::make_shared<engine::Point>();
   // The object's own listener: the object lives while it runs.
   object->addTouchListener([this, obj = object.get(), grab](const engine::TouchEvent& e) {
     if (!is_true(settings_, "debug")) return false;
-    const double dx = number_or(obj->data, "x_offset", 0), dy = number_or(obj->data, "y_offset", 0);
+    const double dx = number_or(obj->data(), "x_offset", 0), dy = number_or(obj->data(), "y_offset", 0);
     const auto readout = [&] {
       auto& stage = engine_.stage();
       for (auto* t : {&coord_name_, &coord_x_, &coord_y_})
         if (*t) (*t)->removeSelf();
-      const std::string id = obj->data.contains("id") ? to_text(obj->data["id"]) : obj->name;
+      const std::string id = obj->data().contains("id") ? to_text(obj->data()["id"]) : obj->name;
       const auto text = [&](const std::string& s, double y) {
         auto t = stage.newText(&stage.systemLayer(), {.text = s, .x = 300, .y = y, .fontSize = 8});
         t->setFillColor(1, 0, 0);
@@ -580,7 +580,7 @@ void DevTools::set_thumb_mask(engine::DisplayObject& object, const std::string& 
     sx *= 0.5;
     sy *= 0.5;
   }
-  object.data["original_scale"] = hd ? 0.5 : 1;
+  object.data()["original_scale"] = hd ? 0.5 : 1;
   object.mask = engine_.stage().newMask(base_name + (hd ? "-hd.png" : ".png"));
   object.maskScaleX = sx;
   object.maskScaleY = sy;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <utility>
 
 #include "StageHarness.h"
 #include "engine/Display.h"
@@ -160,6 +162,29 @@ TEST(Display, RemoveSelfIsIdempotentAndMarksTheWholeSubtree) {
   EXPECT_EQ(held->parent(), nullptr);
   EXPECT_TRUE(held->removed());
   held->removeSelf();
+}
+
+// Data reads as null until written, from a const view too, and belongs to one object; a copied fill effect
+// owns its parameters, and each copy's texture key follows its own.
+TEST(Display, DataIsNullUntilWrittenAndCopiedEffectsOwnTheirParameters) {
+  StageHarness h;
+  auto written = h.stage.newRect(nullptr, 0, 0, 10, 10);
+  auto untouched = h.stage.newRect(nullptr, 0, 0, 10, 10);
+  EXPECT_TRUE(std::as_const(*written).data().is_null());
+  written->data()["kind"] = "seed";
+  EXPECT_EQ(std::as_const(*written).data().value("kind", ""), "seed");
+  EXPECT_TRUE(std::as_const(*untouched).data().is_null());
+
+  const FillEffect blur{"blur", {{"size", 4}}};
+  const std::string key = blur.cacheKey();
+  FillEffect copy = blur;
+  copy.params()["size"] = 8;
+  EXPECT_EQ(blur.params()["size"], 4);
+  EXPECT_EQ(blur.cacheKey(), key);
+  EXPECT_NE(copy.cacheKey(), key);
+  copy = blur;
+  EXPECT_EQ(copy.cacheKey(), key);
+  EXPECT_EQ(FillEffect{"blur"}.params(), nlohmann::json::object());
 }
 
 TEST(Display, TextsAreMeasuredByFixedAdvanceWithoutFonts) {

@@ -84,7 +84,7 @@ DailyBonusScene::DayButton DailyBonusScene::createButton(int day, int amount, do
   b.group->y = y;
   auto card = stage.newImage(b.group.get(), "images/UI/bonus_db.png");
   card->name = "day_button";
-  card->data["action"] = day;
+  card->data()["action"] = day;
   card->addTouchListener([](const engine::TouchEvent&) { return true; });
   card->addTapListener([this, day](const engine::TapEvent& e) {
     buttonListener({e.target, std::to_string(day)});
@@ -152,8 +152,8 @@ void DailyBonusScene::hide(const engine::SceneEvent& event) {
 
 bool DailyBonusScene::buttonListener(const ButtonEvent& event) {
   std::string action = event.action;
-  if (action.empty() && event.target && event.target->data.contains("action"))
-    action = std::to_string(event.target->data["action"].get<int>());
+  if (action.empty() && event.target && event.target->data().contains("action"))
+    action = std::to_string(event.target->data()["action"].get<int>());
   if (action == std::to_string(game.global.currentBonus) && game.global.bonusCollected == 0) collect();
   return true;
 }

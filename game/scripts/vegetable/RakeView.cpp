@@ -45,7 +45,7 @@ void RakeView::prepare(MiniGameScene& s) {
     hole->x = p.x;
     hole->y = p.y;
     hole->xScale = hole->yScale = 0.85;
-    hole->data["originScale"] = 0.85;
+    hole->data()["originScale"] = 0.85;
     g.pots.push_back({hole, nullptr});
   }
   g.basketRef = stage.newImage(g.view.get(), "images/scene_2_1/basket_b.png");

@@ -16,7 +16,7 @@ std::shared_ptr<Scarecrow> Scarecrow::create(engine::Engine& engine, engine::Gro
   figure->x = kX;
   figure->y = kY;
   figure->xScale = figure->yScale = kScale;
-  figure->data["originScale"] = kScale;
+  figure->data()["originScale"] = kScale;
   auto base = engine.stage().newImage(figure.get(), "images/scene_2_2/base.png");
   base->anchorY = 1;
   figure->hint = Hint::attach(engine, figure, std::nullopt, kHintMs);

@@ -156,7 +156,7 @@ void VegetableScene::driveIn() {
   const bool fromRight = t.direction == 1;
   t.originScale = fromRight ? 1 : -1;
   t.image->xScale = t.originScale;
-  t.image->data["originScale"] = t.originScale;
+  t.image->data()["originScale"] = t.originScale;
   const double delay = random(0, 1) == 0 ? 2000 : 3000;
   engine().tweens().from(
       t.image, {.x = fromRight ? g.right + 50 : g.left - 50},

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -367,7 +368,7 @@ TEST_F(RendererTest, OutlinedTextsDrawTheirGlyphsShrunkByTheEffect) {
   const auto uploads = renderer->stats().uploads;
   renderer->draw(stage);
   EXPECT_EQ(renderer->stats().uploads, uploads);
-  outlined->effect->params["width"] = 2 * std::ceil(plain->width());  // another effect: another texture
+  outlined->effect->params()["width"] = 2 * std::ceil(plain->width());  // another effect: another texture
   renderer->draw(stage);
   EXPECT_EQ(renderer->stats().uploads, uploads + 1);
 }

@@ -165,7 +165,7 @@ TEST(GameSaladHelper, LayoutsOfTheOtherToolAreDoubledAndTurnedUpsideDown) {
   EXPECT_EQ(rect->height(), 40);
   EXPECT_EQ(rect->x, 200);
   EXPECT_EQ(rect->y, 160);
-  EXPECT_EQ(rect->data["action"], "play");
+  EXPECT_EQ(rect->data()["action"], "play");
   h.touch(200, 160);
   h.release(200, 160);
   EXPECT_EQ(taps, 1);

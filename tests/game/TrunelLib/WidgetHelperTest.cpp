@@ -51,7 +51,7 @@ TEST_F(WidgetHelperTest, GridPlacesEachObjectAtTheCentreOfItsCell) {
       EXPECT_DOUBLE_EQ(object->x, c.centres[i].x) << i;
       EXPECT_DOUBLE_EQ(object->y, c.centres[i].y) << i;
       EXPECT_EQ(object->anchorX, 0.5);
-      EXPECT_EQ(object->data["gridIndex"], i + 1);
+      EXPECT_EQ(object->data()["gridIndex"], i + 1);
       EXPECT_EQ(object->parent(), layout->content.get());
     }
     EXPECT_EQ(layout->data.size(), c.centres.size());
@@ -68,7 +68,7 @@ TEST_F(WidgetHelperTest, HorizontalAndVerticalLayoutsLineObjectsUp) {
     EXPECT_EQ(row->add(object), 0);
     lefts.push_back(object->x);
     EXPECT_EQ(object->y, 33);
-    EXPECT_FALSE(object->data.contains("gridIndex"));
+    EXPECT_FALSE(object->data().contains("gridIndex"));
   }
   EXPECT_EQ(lefts, (std::vector<double>{5, 40, 95}));
   EXPECT_EQ(row->contentX, 115);
@@ -186,7 +186,7 @@ TEST_F(WidgetHelperTest, TheTwoWidgetButtonsReportTheirActionWhenTheyAct) {
   std::vector<nlohmann::json> heard;
   auto images =
       widgets.newButton2Images("up.png", "down.png", [&](const nlohmann::json& e) { heard.push_back(e); });
-  images->data["action"] = "play";
+  images->data()["action"] = "play";
   images->x = 100;
   images->y = 100;
   EXPECT_EQ(images->defaultImage()->width(), 40);
@@ -201,7 +201,7 @@ TEST_F(WidgetHelperTest, TheTwoWidgetButtonsReportTheirActionWhenTheyAct) {
   heard.clear();
   auto rounded = widgets.newRoundedRectButton(120, 40, 8, {0, 0.5, 1, 1}, {0, 0, 0, 1}, 16, {1, 1, 1, 1},
                                               "Go", [&](const nlohmann::json& e) { heard.push_back(e); });
-  rounded->data["action"] = "go";
+  rounded->data()["action"] = "go";
   rounded->x = 300;
   rounded->y = 200;
   EXPECT_EQ(rounded->plate()->strokeWidth, 4);

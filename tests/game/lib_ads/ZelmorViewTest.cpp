@@ -234,11 +234,11 @@ TEST_F(ZelmorViewTest, MissingImageIsSkippedAndOnlyAllowedPropertiesAreSet) {
   EXPECT_EQ(icon->fillColor(), (engine::Color{1, 0, 0, 1}));
   ASSERT_TRUE(icon->effect);
   EXPECT_EQ(icon->effect->name, "filter.brightness");
-  EXPECT_EQ(icon->effect->params, (json{{"intensity", 0.4}}));
+  EXPECT_EQ(icon->effect->params(), (json{{"intensity", 0.4}}));
   auto* box = dynamic_cast<engine::Rect*>(view->items.at("3").display());
   ASSERT_TRUE(box && box->effect);
   EXPECT_EQ(box->effect->name, "filter.blurGaussian");
-  EXPECT_EQ(box->effect->params["horizontal"]["blurSize"], 64);
+  EXPECT_EQ(box->effect->params()["horizontal"]["blurSize"], 64);
   EXPECT_FALSE(view->items.contains("4"));
   EXPECT_FALSE(view->items.contains("5"));  // cached, but it doesn't decode
   EXPECT_FALSE(CreativeView::new_creative_view(

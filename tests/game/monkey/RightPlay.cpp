@@ -97,7 +97,7 @@ std::string RightPlay::order(const std::map<std::string, int>& played, const std
     if (box.name.rfind("bubble_", 0) != 0) continue;
     const auto bubble = hub->scrollView->content().find(box.name);
     if (!bubble) continue;
-    const auto route = scripts::route_order(bubble->data.value("action", ""));
+    const auto route = scripts::route_order(bubble->data().value("action", ""));
     if (!route) continue;
     const auto it = played.find(route->scene);
     const int count = it == played.end() ? 0 : it->second;

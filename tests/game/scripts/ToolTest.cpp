@@ -183,7 +183,7 @@ TEST_F(HintTest, ClearHintStopsEveryRunningHintPulseAndForgetsItsTimer) {
 }
 
 TEST_F(HintTest, BounceHintPulsesTwiceAndCompletesAfter900Ms) {
-  obj->data["originScale"] = 2.0;
+  obj->data()["originScale"] = 2.0;
   double completedAt = -1;
   FOCommon::bounceHint(h.engine, obj, 0, "scene", [&] { completedAt = h.engine.timers().nowMs(); });
   const double start = h.engine.timers().nowMs();

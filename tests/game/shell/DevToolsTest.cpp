@@ -226,7 +226,7 @@ TEST_F(DevTools, EachTouchOnTheStripSavesANumberedScreenshotOfItsMode) {
 
 TEST_F(DevTools, ShowCoordsDragsTheObjectAndReadsItsPlaceOnlyInDebugBuilds) {
   auto box = engine->stage().newRect(nullptr, 100, 100, 40, 40);
-  box->data["id"] = "box";
+  box->data()["id"] = "box";
   game->zelmor_settings["debug"] = false;
   EXPECT_FALSE(tools->show_coords(box, 5, -5));
   game->zelmor_settings["debug"] = true;
@@ -311,13 +311,13 @@ TEST_F(DevTools, ThumbMasksTakeTheHdFileAtHalfScaleOnDenseScreens) {
   EXPECT_EQ(thumb->maskScaleY, 1);
   EXPECT_EQ(thumb->maskX, 3);
   EXPECT_EQ(thumb->maskY, 4);
-  EXPECT_EQ(thumb->data["original_scale"], 0.5);
+  EXPECT_EQ(thumb->data()["original_scale"], 0.5);
   engine->screen().setPixelSize(480, 320);  // content scale 1: the base file
   tools->set_thumb_mask(*thumb, "images/UI/mask", {.scale_x = 3});
   EXPECT_EQ(thumb->mask->path, "images/UI/mask.png");
   EXPECT_EQ(thumb->maskScaleX, 3);
   EXPECT_EQ(thumb->maskScaleY, 1);
-  EXPECT_EQ(thumb->data["original_scale"], 1);
+  EXPECT_EQ(thumb->data()["original_scale"], 1);
 }
 
 TEST_F(DevTools, TheActivityIndicatorTakesTouchesWhileItShows) {
