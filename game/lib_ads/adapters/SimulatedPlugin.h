@@ -72,7 +72,7 @@ struct SimulatedSpec {
 // bottom edge. Every outcome is the network's own plugin event.
 class SimulatedPlugin : public engine::NativePlugin, public std::enable_shared_from_this<SimulatedPlugin> {
  public:
-  // The spec outlives the plugin (the specs are the process's own, made once).
+  // The network's behaviour outlives the plugin (each network's is made once, for the whole process).
   SimulatedPlugin(game::Game& game, const SimulatedSpec& spec);
   bool offers(std::string_view op) const override;
 
